@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kal {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::optional<uint64_t> seed;
+    int width = 0, height = 0;  // --size; 0 means the default
+    float scale = 1;            // --scale, for headless shots
+    bool startMenu = false;
+    std::string record;
+    bool help = false;
+};
+
+// Parses the command line. On a bad option returns false with one line saying what is wrong.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace kal

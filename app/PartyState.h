@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace kal {
+
+class Random;
+
+// The party in play: a roster of 100 slots, how many of them are seated, the dare
+// percentage and whether the player page has been reached yet. Memory only.
+struct PartyState {
+    static constexpr int kSlots = 100;
+    static constexpr int kMinPlayers = 2, kMaxPlayers = 18;
+
+    // Index 0 is slot 1.
+    std::array<std::string, kSlots> pDataName;
+    std::array<std::string, kSlots> pDataImage;
+    int playern = 10;
+    int tdpn = 50;
+    bool firstplay = true;
+    std::vector<std::string> imageList{"hm"};
+
+    // Every slot back to "PLAYER n" with a freshly drawn avatar.
+    void fillDefaultRoster(Random& random);
+    // Closes up the roster over seat k (1-based): later slots move down one, the count drops.
+    // Slot 100 is left empty. A seat that is not taken, or a deletion at the
+    // smallest party, changes nothing.
+    void deleteSeat(int k);
+    // "New Party": new default roster and ten seats; everything else stays.
+    void newParty(Random& random);
+
+    const std::string& name(int slot) const { return pDataName[slot - 1]; }
+    // The avatar to show for a slot. An emptied slot shows the first avatar, so seating it never fails.
+    std::string avatarImage(int slot) const;
+
+    void dumpInto(nlohmann::json& state) const;
+};
+
+}  // namespace kal

@@ -1,0 +1,195 @@
+#include "app/Run.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "engine/Engine.h"
+#include "engine/Script.h"
+#include "engine/sdl/SdlPlatform.h"
+
+#ifndef KALOVRA_ASSETS_DIR
+#define KALOVRA_ASSETS_DIR "assets"
+#endif
+
+namespace kal {
+
+std::string assetsDir() {
+    if (const char* env = std::getenv("KALOVRA_ASSETS"); env && *env) return env;
+    return KALOVRA_ASSETS_DIR;
+}
+
+namespace {
+
+uint64_t clockSeed() {
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+int startSwitch(const Options& o) { return o.startMenu ? 1 : kStartSwitch; }
+
+}  // namespace
+
+int runHeadless(const Options& o) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) {
+        std::cerr << o.script << ":0: cannot open the script\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (!parseScript(text.str(), o.script, commands, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+
+    // Shots show the content area at --scale, or the whole simulated screen with --size.
+    bool whole = o.width > 0;
+    int w = whole ? o.width : static_cast<int>(320 * o.scale + 0.5f);
+    int h = whole ? o.height : static_cast<int>(480 * o.scale + 0.5f);
+    Console console;
+    SdlPlatform platform({false, w, h, false, assetsDir()}, console);
+    if (!platform.ok()) {
+        for (auto& l : console.lines()) std::cerr << l << "\n";
+        return 1;
+    }
+    Engine engine(platform, o.seed ? *o.seed : clockSeed());
+    // The console the game writes to is the engine's; the backend's start-up lines go first.
+    for (auto& l : console.lines()) engine.console().log(l);
+    Game game(engine);
+    game.start(startSwitch(o));
+
+    ScriptHooks hooks;
+    hooks.shot = [&](const std::string& file) {
+        platform.beginFrame();
+        engine.render();
+        return platform.savePng(file, whole);
+    };
+    hooks.dump = [&](const std::string& file) -> std::string {
+        std::ofstream out(file, std::ios::binary);
+        if (!out) return "cannot write \"" + file + "\"";
+        out << game.dump().dump(2) << "\n";
+        return out ? "" : "cannot write \"" + file + "\"";
+    };
+    std::string err = runScript(engine, commands, o.script, hooks);
+    if (!err.empty()) {
+        std::cerr << err << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+int runWindow(const Options& o) {
+    std::ofstream record;
+    if (!o.record.empty()) {
+        record.open(o.record, std::ios::binary);
+        if (!record) {
+            std::cerr << "kalovra: cannot write the recording \"" << o.record << "\"\n";
+            return 2;
+        }
+    }
+    Console console;
+    console.setEcho([](const std::string& l) { std::cout << l << std::endl; });
+    int w = o.width > 0 ? o.width : 480, h = o.height > 0 ? o.height : 720;
+    SdlPlatform platform({true, w, h, true, assetsDir()}, console);
+    if (!platform.ok()) return 1;
+    uint64_t seed = o.seed ? *o.seed : clockSeed();
+    Engine engine(platform, seed);
+    engine.console().setEcho([](const std::string& l) { std::cout << l << std::endl; });
+    Game game(engine);
+    game.start(startSwitch(o));
+
+    ScriptRecorder recorder(0);
+    if (record) record << "# recorded by kalovra; replay with --headless --script FILE --seed " << seed << "\n";
+    auto touch = [&](TouchPhase phase, int id, float px, float py) {
+        Vec2 p = platform.toContent(px, py);
+        engine.touchEvent(phase, id, p.x, p.y);
+        if (record && id == 0) recorder.touch(phase, p.x, p.y, engine.now());
+    };
+
+    const Uint64 start = SDL_GetTicks64();
+    auto elapsed = [&] { return static_cast<long long>(SDL_GetTicks64() - start); };
+    std::map<SDL_FingerID, int> fingers;
+    bool mouseDown = false;
+    bool running = true;
+    long long drawn = -1;
+    while (running) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            // Bring timers up to the moment of the event before it is seen.
+            engine.advanceTo(elapsed());
+            switch (ev.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_KEYDOWN:
+                    if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
+                    if (ev.key.keysym.sym == SDLK_F11) platform.toggleFullscreen();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) platform.updateLayout();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                        mouseDown = true;
+                        touch(TouchPhase::Began, 0, ev.button.x, ev.button.y);
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown) touch(TouchPhase::Moved, 0, ev.motion.x, ev.motion.y);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        touch(TouchPhase::Ended, 0, ev.button.x, ev.button.y);
+                    }
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    int ww, wh;
+                    SDL_GetWindowSize(platform.window(), &ww, &wh);
+                    if (ev.type == SDL_FINGERDOWN && !fingers.count(ev.tfinger.fingerId))
+                        fingers[ev.tfinger.fingerId] = static_cast<int>(fingers.size()) + 1;
+                    auto it = fingers.find(ev.tfinger.fingerId);
+                    if (it == fingers.end()) break;
+                    TouchPhase ph = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                  : ev.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+                    touch(ph, it->second, ev.tfinger.x * ww, ev.tfinger.y * wh);
+                    if (ph == TouchPhase::Ended) fingers.erase(it);
+                    break;
+                }
+                default: break;
+            }
+        }
+        engine.advanceTo(elapsed());
+        if (engine.frameCount() != drawn) {
+            drawn = engine.frameCount();
+            platform.beginFrame();
+            engine.render();
+            platform.endFrame();
+        } else {
+            SDL_Delay(2);
+        }
+    }
+    if (record) {
+        recorder.finish(engine.now());
+        record << recorder.text();
+        if (!record.flush()) {
+            std::cerr << "kalovra: cannot write the recording \"" << o.record << "\"\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace kal

@@ -1,0 +1,81 @@
+#include "engine/Engine.h"
+
+namespace kal {
+
+Engine::Engine(Platform& platform, uint64_t seed)
+    : platform_(platform), random_(seed), stage_(std::make_shared<Group>()), touch_(*stage_) {
+    stage_->name = "stage";
+    scenes_ = std::make_unique<SceneManager>(*this);
+    stage_->insert(scenes_->layer());
+}
+
+void Engine::advanceTo(long long t) {
+    while (true) {
+        long long nextFrame = frameTime(frames_ + 1);
+        long long due = timers_.nextDue();
+        if (due >= 0 && due <= t && due <= nextFrame) {
+            timers_.fireNext(due, [this](long long at) { now_ = std::max(now_, at); });
+            continue;
+        }
+        if (nextFrame <= t) {
+            now_ = nextFrame;
+            ++frames_;
+            runFrame();
+            continue;
+        }
+        break;
+    }
+    now_ = std::max(now_, t);
+}
+
+void Engine::runFrame() {
+    tweens_.step(now_);
+    for (Handle h : frameListeners_.handles()) {
+        auto* fn = frameListeners_.get(h);
+        if (!fn) continue;
+        auto copy = *fn;  // the listener may remove itself
+        copy(now_);
+    }
+    if (frameHook_) frameHook_();
+}
+
+Texture Engine::texture(const std::string& path) {
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second;
+    Texture t = platform_.loadImage(path);
+    if (!t) console_.error("cannot load image \"" + path + "\"");
+    textures_[path] = t;
+    return t;
+}
+
+std::shared_ptr<Image> Engine::newImage(const std::string& path) {
+    Texture t = texture(path);
+    return std::make_shared<Image>(t, SourceRect{0, 0, t.width, t.height}, static_cast<float>(t.width),
+                                   static_cast<float>(t.height), path);
+}
+
+std::shared_ptr<Image> Engine::newImage(const std::string& path, float w, float h) {
+    Texture t = texture(path);
+    return std::make_shared<Image>(t, SourceRect{0, 0, t.width, t.height}, w, h, path);
+}
+
+bool Engine::loadSound(const std::string& path) {
+    auto it = soundsLoaded_.find(path);
+    if (it != soundsLoaded_.end()) return it->second;
+    bool ok = platform_.loadSound(path);
+    if (!ok) console_.error("cannot load sound \"" + path + "\"");
+    soundsLoaded_[path] = ok;
+    return ok;
+}
+
+void Engine::playSound(const std::string& path) {
+    sounds_.push_back({now_, path});
+    if (loadSound(path)) platform_.playSound(path);
+}
+
+void Engine::render() {
+    Renderer& r = platform_.renderer();
+    drawTree(*stage_, r);
+}
+
+}  // namespace kal

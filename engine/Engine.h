@@ -1,0 +1,98 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Console.h"
+#include "engine/Display.h"
+#include "engine/Handle.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Scenes.h"
+#include "engine/Timers.h"
+#include "engine/Touch.h"
+#include "engine/Tweens.h"
+
+namespace kal {
+
+struct SoundPlay {
+    long long t;
+    std::string file;
+};
+
+// The 2D platform the game runs on: one clock in milliseconds, frames at 30 a second,
+// timers, tweens, per-frame listeners, the stage with its scene layer, touch delivery,
+// sounds, the random source and the console. The clock is virtual: a window moves it
+// along with real time, the headless runner and tests move it by hand.
+class Engine {
+public:
+    static constexpr int kWidth = 320, kHeight = 480, kFps = 30;
+
+    explicit Engine(Platform& platform, uint64_t seed = 1);
+
+    Platform& platform() { return platform_; }
+    Console& console() { return console_; }
+    Random& random() { return random_; }
+    Group& stage() { return *stage_; }
+    SceneManager& scenes() { return *scenes_; }
+    TouchDispatcher& touch() { return touch_; }
+    Tweens& tweens() { return tweens_; }
+
+    long long now() const { return now_; }
+
+    // --- timers, tweens and per-frame listeners ---
+    Handle after(long long ms, std::function<void()> fn) { return timers_.after(now_, ms, std::move(fn)); }
+    void cancelTimer(Handle h) { timers_.cancel(h); }
+    bool timerPending(Handle h) { return timers_.pending(h); }
+    Handle tween(const ObjectPtr& target, TweenTo params) { return tweens_.to(now_, target, std::move(params)); }
+    void cancelTween(Handle h) { tweens_.cancel(h); }
+    Handle onFrame(std::function<void(long long now)> fn) { return frameListeners_.add(std::move(fn)); }
+    void removeFrameListener(Handle h) { frameListeners_.remove(h); }
+
+    // Moves the clock to `t`, firing timers at their due times and running every frame
+    // that falls on the way, in time order (a timer due at a frame's time fires first).
+    void advanceTo(long long t);
+    void advance(long long ms) { advanceTo(now_ + ms); }
+    long long frameCount() const { return frames_; }
+    // Called after each frame's update, e.g. to draw it.
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+    // A touch, stamped with the current clock.
+    void touchEvent(TouchPhase phase, int id, float x, float y) { touch_.dispatch(phase, id, x, y, now_); }
+
+    // --- assets ---
+    // Loaded once and kept; a missing file writes one console error and gives an empty texture.
+    Texture texture(const std::string& path);
+    // An image at its own size in points (one pixel a point), or at a given size.
+    std::shared_ptr<Image> newImage(const std::string& path);
+    std::shared_ptr<Image> newImage(const std::string& path, float w, float h);
+    void playSound(const std::string& path);
+    bool loadSound(const std::string& path);
+    const std::vector<SoundPlay>& soundLog() const { return sounds_; }
+
+    void render();
+
+private:
+    long long frameTime(long long n) const { return n * 1000 / kFps; }
+    void runFrame();
+
+    Platform& platform_;
+    Console console_;
+    Random random_;
+    std::shared_ptr<Group> stage_;
+    std::unique_ptr<SceneManager> scenes_;
+    TouchDispatcher touch_;
+    Timers timers_;
+    Tweens tweens_;
+    SlotMap<std::function<void(long long)>> frameListeners_;
+    std::function<void()> frameHook_;
+    long long now_ = 0;
+    long long frames_ = 0;
+    std::map<std::string, Texture> textures_;
+    std::map<std::string, bool> soundsLoaded_;
+    std::vector<SoundPlay> sounds_;
+};
+
+}  // namespace kal

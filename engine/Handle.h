@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kal {
+
+// A small value naming a timer, tween or listener. Index and generation are both
+// non-zero for a live handle, so a default-constructed handle means "none" and a
+// handle whose slot was reused simply stops matching.
+struct Handle {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    bool operator==(const Handle&) const = default;
+};
+
+// Generation-counted slots: removal bumps the generation so stale handles are harmless.
+template <typename T>
+class SlotMap {
+public:
+    Handle add(T value) {
+        uint32_t i;
+        if (!free_.empty()) {
+            i = free_.back();
+            free_.pop_back();
+        } else {
+            i = static_cast<uint32_t>(slots_.size());
+            slots_.push_back({});
+        }
+        Slot& s = slots_[i];
+        s.value = std::move(value);
+        s.generation = nextGeneration(s.generation);
+        return Handle{i + 1, s.generation};
+    }
+
+    T* get(Handle h) {
+        if (!h || h.index == 0 || h.index > slots_.size()) return nullptr;
+        Slot& s = slots_[h.index - 1];
+        if (s.generation != h.generation || !s.value) return nullptr;
+        return &*s.value;
+    }
+
+    bool remove(Handle h) {
+        if (!get(h)) return false;
+        Slot& s = slots_[h.index - 1];
+        s.value.reset();
+        free_.push_back(h.index - 1);
+        return true;
+    }
+
+    // Handles of every live entry, in slot order; safe to act on while iterating it.
+    std::vector<Handle> handles() const {
+        std::vector<Handle> out;
+        for (uint32_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].value) out.push_back(Handle{i + 1, slots_[i].generation});
+        return out;
+    }
+
+    size_t size() const { return slots_.size() - free_.size(); }
+
+private:
+    struct Slot {
+        std::optional<T> value;
+        uint32_t generation = 0;
+    };
+    static uint32_t nextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+};
+
+}  // namespace kal

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace kal {
+
+// A texture owned by the platform. Id 0 is "no texture": drawing it fills the quad
+// with the tint colour, which is how plain rectangles are drawn.
+struct Texture {
+    int id = 0;
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+    explicit operator bool() const { return id != 0; }
+};
+
+struct SourceRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// What the engine draws with: textured quads whose corners are already in content
+// points (the transform is composed by the display list), tinted and faded.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // corners: top-left, top-right, bottom-right, bottom-left of the source rectangle.
+    virtual void drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) = 0;
+};
+
+// RGBA pixels, one uint32 a pixel as 0xRRGGBBAA, rows top to bottom.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Loading and playing, supplied by the backend (SDL in a window or offscreen, or a
+// file-reading stand-in in tests).
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Paths are relative to the assets folder. A failure returns an empty texture.
+    virtual Texture loadImage(const std::string& path) = 0;
+    virtual Texture createTexture(const PixelImage& image) = 0;
+    // For textures the caller made (createTexture, renderText); loaded images are cached for the run.
+    virtual void releaseTexture(const Texture& tex) = 0;
+    // Renders one line of text in a TrueType font; ptSize is in pixels.
+    virtual Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) = 0;
+    // Reads a text file under the assets folder; false when it cannot be read.
+    virtual bool readAssetText(const std::string& path, std::string& out) = 0;
+    virtual bool loadSound(const std::string& path) = 0;
+    virtual void playSound(const std::string& path) = 0;
+    // Device pixels per content point: captions are rendered at this density.
+    virtual float pixelScale() const = 0;
+    virtual Renderer& renderer() = 0;
+};
+
+}  // namespace kal

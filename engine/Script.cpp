@@ -1,0 +1,125 @@
+#include "engine/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/Engine.h"
+
+namespace kal {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool toNumber(const std::string& s, float& v) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && p == e && std::isfinite(v);
+}
+
+bool toMs(const std::string& s, long long& v) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && p == e && v >= 0;
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>& out,
+                 std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        error = name + ":" + std::to_string(lineNo) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        auto w = words(raw);
+        if (w.empty()) continue;
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string& cmd = w[0];
+        using K = ScriptCommand::Kind;
+        if (cmd == "wait") {
+            if (w.size() != 2) return fail("wait takes one time in ms");
+            if (!toMs(w[1], c.ms)) return fail("bad time \"" + w[1] + "\"");
+            c.kind = K::Wait;
+        } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel" || cmd == "tap") {
+            bool tap = cmd == "tap";
+            if (w.size() != 3 && !(tap && w.size() == 4))
+                return fail(cmd + (tap ? " takes X Y and an optional time" : " takes X Y"));
+            if (!toNumber(w[1], c.x) || !toNumber(w[2], c.y)) return fail("bad coordinates in \"" + cmd + "\"");
+            c.ms = 50;
+            if (w.size() == 4 && !toMs(w[3], c.ms)) return fail("bad time \"" + w[3] + "\"");
+            c.kind = cmd == "down" ? K::Down : cmd == "move" ? K::Move : cmd == "up" ? K::Up
+                   : cmd == "cancel" ? K::Cancel : K::Tap;
+        } else if (cmd == "shot" || cmd == "dump") {
+            if (w.size() != 2) return fail(cmd + " takes one file name");
+            c.file = w[1];
+            c.kind = cmd == "shot" ? K::Shot : K::Dump;
+        } else {
+            return fail("unknown command \"" + cmd + "\"");
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+std::string runScript(Engine& engine, const std::vector<ScriptCommand>& commands, const std::string& name,
+                      const ScriptHooks& hooks) {
+    using K = ScriptCommand::Kind;
+    for (const auto& c : commands) {
+        auto where = name + ":" + std::to_string(c.line) + ": ";
+        switch (c.kind) {
+            case K::Wait: engine.advance(c.ms); break;
+            case K::Down: engine.touchEvent(TouchPhase::Began, 0, c.x, c.y); break;
+            case K::Move: engine.touchEvent(TouchPhase::Moved, 0, c.x, c.y); break;
+            case K::Up: engine.touchEvent(TouchPhase::Ended, 0, c.x, c.y); break;
+            case K::Cancel: engine.touchEvent(TouchPhase::Cancelled, 0, c.x, c.y); break;
+            case K::Tap:
+                engine.touchEvent(TouchPhase::Began, 0, c.x, c.y);
+                engine.advance(c.ms);
+                engine.touchEvent(TouchPhase::Ended, 0, c.x, c.y);
+                break;
+            case K::Shot:
+            case K::Dump: {
+                auto& hook = c.kind == K::Shot ? hooks.shot : hooks.dump;
+                std::string err = hook ? hook(c.file) : "not available here";
+                if (!err.empty()) return where + err;
+                break;
+            }
+        }
+    }
+    return {};
+}
+
+void ScriptRecorder::waitUntil(long long time) {
+    if (time > last_) text_ += "wait " + std::to_string(time - last_) + "\n";
+    if (time > last_) last_ = time;
+}
+
+void ScriptRecorder::touch(TouchPhase phase, float x, float y, long long time) {
+    waitUntil(time);
+    const char* verb = phase == TouchPhase::Began ? "down" : phase == TouchPhase::Moved ? "move"
+                     : phase == TouchPhase::Ended ? "up" : "cancel";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s %.1f %.1f\n", verb, x, y);
+    text_ += buf;
+}
+
+void ScriptRecorder::finish(long long time) { waitUntil(time); }
+
+}  // namespace kal

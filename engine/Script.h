@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+
+namespace kal {
+
+class Engine;
+
+// One line of a touch script, the language the headless runner replays and the
+// recorder writes: wait, down, move, up, cancel, tap, shot, dump.
+struct ScriptCommand {
+    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Shot, Dump };
+    Kind kind = Kind::Wait;
+    float x = 0, y = 0;
+    long long ms = 0;
+    std::string file;
+    int line = 0;
+};
+
+// Parses a whole script. On a bad line returns false with "NAME:LINE: what is wrong".
+bool parseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>& out,
+                 std::string& error);
+
+struct ScriptHooks {
+    // Each returns an empty string on success, or what went wrong.
+    std::function<std::string(const std::string& file)> shot;
+    std::function<std::string(const std::string& file)> dump;
+};
+
+// Plays the commands on the engine's clock. Returns "" or "NAME:LINE: what is wrong".
+std::string runScript(Engine& engine, const std::vector<ScriptCommand>& commands, const std::string& name,
+                      const ScriptHooks& hooks);
+
+// Writes what a person does as a script: touches, and the waits between them.
+class ScriptRecorder {
+public:
+    explicit ScriptRecorder(long long startTime = 0) : last_(startTime) {}
+    void touch(TouchPhase phase, float x, float y, long long time);
+    // Ends with the wait up to `time`, so a replay reaches the same moment.
+    void finish(long long time);
+    const std::string& text() const { return text_; }
+
+private:
+    void waitUntil(long long time);
+    long long last_;
+    std::string text_;
+};
+
+}  // namespace kal

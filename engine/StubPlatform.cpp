@@ -1,0 +1,57 @@
+#include "engine/StubPlatform.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace kal {
+
+bool readPngSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (head[i] != sig[i]) return false;
+    auto be32 = [&](int o) { return (head[o] << 24) | (head[o + 1] << 16) | (head[o + 2] << 8) | head[o + 3]; };
+    w = be32(16);
+    h = be32(20);
+    return w > 0 && h > 0;
+}
+
+StubPlatform::StubPlatform(std::string assetsDir) : dir_(std::move(assetsDir)) {}
+
+Texture StubPlatform::loadImage(const std::string& path) {
+    int w = 0, h = 0;
+    auto f = fakeSizes.find(path);
+    if (f != fakeSizes.end()) {
+        w = f->second.first;
+        h = f->second.second;
+    } else if (!readPngSize(dir_ + "/" + path, w, h)) {
+        return {};
+    }
+    return {nextId_++, w, h};
+}
+
+Texture StubPlatform::createTexture(const PixelImage& image) { return {nextId_++, image.width, image.height}; }
+
+Texture StubPlatform::renderText(const std::string&, int pixelSize, const std::string& text, Color) {
+    if (text.empty()) return {};
+    // About half an em a character, a line and a quarter high: enough for layout tests.
+    return {nextId_++, static_cast<int>(text.size()) * pixelSize / 2, pixelSize * 5 / 4};
+}
+
+bool StubPlatform::readAssetText(const std::string& path, std::string& out) {
+    std::ifstream in(dir_ + "/" + path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool StubPlatform::loadSound(const std::string& path) {
+    std::ifstream in(dir_ + "/" + path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+}  // namespace kal

@@ -1,0 +1,55 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+
+namespace kal {
+
+// Records draw calls instead of drawing; lets tests look at what a frame drew.
+class RecordingRenderer : public Renderer {
+public:
+    struct Quad {
+        Texture tex;
+        SourceRect src;
+        Vec2 corners[4];
+        Color tint;
+    };
+    void drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override {
+        Quad q{tex, src, {corners[0], corners[1], corners[2], corners[3]}, tint};
+        quads.push_back(q);
+    }
+    std::vector<Quad> quads;
+};
+
+// A platform with no window, no GPU and no sound card: images are "loaded" by reading
+// their size from the PNG header, text gets a plausible size, sounds are checked for
+// existence only. Engine and game tests run on it.
+class StubPlatform : public Platform {
+public:
+    explicit StubPlatform(std::string assetsDir);
+    Texture loadImage(const std::string& path) override;
+    Texture createTexture(const PixelImage& image) override;
+    void releaseTexture(const Texture&) override {}
+    Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
+    bool readAssetText(const std::string& path, std::string& out) override;
+    bool loadSound(const std::string& path) override;
+    void playSound(const std::string&) override {}
+    float pixelScale() const override { return 1; }
+    Renderer& renderer() override { return renderer_; }
+    const std::string& assetsDir() const { return dir_; }
+
+    RecordingRenderer renderer_;
+    // Sizes to report for paths that are not on disk (fixtures of a test).
+    std::map<std::string, std::pair<int, int>> fakeSizes;
+
+private:
+    std::string dir_;
+    int nextId_ = 1;
+};
+
+// Reads width and height from a PNG file's header; false if it is not a PNG.
+bool readPngSize(const std::string& file, int& w, int& h);
+
+}  // namespace kal

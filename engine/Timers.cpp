@@ -1,0 +1,40 @@
+#include "engine/Timers.h"
+
+#include <algorithm>
+
+namespace kal {
+
+Handle Timers::after(long long now, long long delayMs, std::function<void()> fn) {
+    return timers_.add(Timer{now + std::max(0LL, delayMs), made_++, std::move(fn)});
+}
+
+long long Timers::nextDue() {
+    long long best = -1;
+    for (Handle h : timers_.handles()) {
+        long long d = timers_.get(h)->due;
+        if (best < 0 || d < best) best = d;
+    }
+    return best;
+}
+
+bool Timers::fireNext(long long limit, const std::function<void(long long)>& setClock) {
+    Handle best{};
+    Timer* bt = nullptr;
+    for (Handle h : timers_.handles()) {
+        Timer* t = timers_.get(h);
+        if (t->due > limit) continue;
+        if (!bt || t->due < bt->due || (t->due == bt->due && t->order < bt->order)) {
+            best = h;
+            bt = t;
+        }
+    }
+    if (!bt) return false;
+    long long due = bt->due;
+    auto fn = std::move(bt->fn);
+    timers_.remove(best);
+    setClock(due);
+    if (fn) fn();
+    return true;
+}
+
+}  // namespace kal

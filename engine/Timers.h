@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+
+#include "engine/Handle.h"
+
+namespace kal {
+
+// One-shot timers on the engine clock. Each fires at its exact due time: while the
+// callback runs, the clock reads that time.
+class Timers {
+public:
+    Handle after(long long now, long long delayMs, std::function<void()> fn);
+    void cancel(Handle h) { timers_.remove(h); }
+    bool pending(Handle h) { return timers_.get(h) != nullptr; }
+    // The earliest due time, or -1 when none is pending.
+    long long nextDue();
+    // Fires the earliest timer due at or before `limit`; false when there is none.
+    // `setClock` moves the clock to the timer's due time before it runs.
+    bool fireNext(long long limit, const std::function<void(long long)>& setClock);
+
+private:
+    struct Timer {
+        long long due;
+        unsigned long long order;  // timers due together fire in the order they were made
+        std::function<void()> fn;
+    };
+    SlotMap<Timer> timers_;
+    unsigned long long made_ = 0;
+};
+
+}  // namespace kal

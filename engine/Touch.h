@@ -1,0 +1,35 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/Display.h"
+
+namespace kal {
+
+// Delivers touches to the display tree: to the topmost object under the point that has
+// a handler and is visible (effective opacity above 0), then on downwards until one
+// reports the touch handled. An object holding the focus of a touch gets the rest of
+// it alone.
+class TouchDispatcher {
+public:
+    explicit TouchDispatcher(Group& root) : root_(root) {}
+    void dispatch(TouchPhase phase, int touchId, float x, float y, long long time);
+    void setFocus(const ObjectPtr& obj, int touchId);
+    void clearFocus(int touchId) { focus_.erase(touchId); }
+    DisplayObject* focus(int touchId) const;
+    // Objects that would be offered a touch at this point, topmost first.
+    std::vector<ObjectPtr> candidatesAt(float x, float y) const;
+
+private:
+    struct Active {
+        float xStart = 0, yStart = 0;
+    };
+    Group& root_;
+    std::map<int, std::weak_ptr<DisplayObject>> focus_;
+    std::map<int, Active> active_;
+};
+
+bool hitTest(const DisplayObject& obj, float x, float y);
+
+}  // namespace kal

@@ -1,0 +1,82 @@
+#include "engine/Tweens.h"
+
+#include "engine/Display.h"
+
+namespace kal {
+
+namespace {
+// The six animatable properties, in one order for `from` and `TweenTo`.
+float* property(DisplayObject& o, int i) {
+    switch (i) {
+        case 0: return &o.x;
+        case 1: return &o.y;
+        case 2: return &o.rotation;
+        case 3: return &o.xScale;
+        case 4: return &o.yScale;
+        default: return &o.alpha;
+    }
+}
+const std::optional<float>& goal(const TweenTo& t, int i) {
+    switch (i) {
+        case 0: return t.x;
+        case 1: return t.y;
+        case 2: return t.rotation;
+        case 3: return t.xScale;
+        case 4: return t.yScale;
+        default: return t.alpha;
+    }
+}
+}  // namespace
+
+Handle Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params) {
+    if (!target) return {};
+    return tweens_.add(Tween{target, std::move(params), now});
+}
+
+void Tweens::cancelAll(const DisplayObject* target) {
+    for (Handle h : tweens_.handles()) {
+        Tween* t = tweens_.get(h);
+        auto obj = t->target.lock();
+        if (!obj || obj.get() == target) tweens_.remove(h);
+    }
+}
+
+void Tweens::step(long long now) {
+    for (Handle h : tweens_.handles()) {
+        Tween* t = tweens_.get(h);
+        if (!t) continue;  // cancelled by an earlier tween's callback this frame
+        auto obj = t->target.lock();
+        if (!obj) {
+            tweens_.remove(h);
+            continue;
+        }
+        long long begin = t->start + t->to.delay;
+        if (now < begin) continue;
+        if (!t->started) {
+            t->started = true;
+            for (int i = 0; i < 6; ++i) t->from[i] = *property(*obj, i);
+            if (t->to.onStart) {
+                auto cb = t->to.onStart;
+                cb();
+                t = tweens_.get(h);
+                if (!t) continue;
+                // The start callback may place the object: begin from where it put it.
+                for (int i = 0; i < 6; ++i) t->from[i] = *property(*obj, i);
+            }
+        }
+        float p = t->to.time <= 0 ? 1.f : static_cast<float>(now - begin) / static_cast<float>(t->to.time);
+        bool done = p >= 1;
+        float e = ease(t->to.easing, done ? 1.f : p);
+        for (int i = 0; i < 6; ++i) {
+            const auto& g = goal(t->to, i);
+            if (g) *property(*obj, i) = done ? *g : t->from[i] + (*g - t->from[i]) * e;
+        }
+        if (done) {
+            auto cb = std::move(t->to.onComplete);
+            tweens_.remove(h);
+            if (cb) cb();
+        }
+    }
+}
+
+}  // namespace kal

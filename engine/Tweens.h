@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/Easing.h"
+#include "engine/Handle.h"
+
+namespace kal {
+
+class DisplayObject;
+
+// Where a tween takes its target; unset fields are left alone.
+struct TweenTo {
+    std::optional<float> x, y, rotation, xScale, yScale, alpha;
+    long long time = 500;  // ms
+    long long delay = 0;   // ms
+    Easing easing = Easing::Linear;
+    std::function<void()> onStart;     // when the delay is over and the motion begins
+    std::function<void()> onComplete;  // after the last step; never after a cancel
+};
+
+// Tweens advance on frames, computing their progress from the clock. They hold their
+// targets weakly: a tween whose target is gone just ends.
+class Tweens {
+public:
+    Handle to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params);
+    // Stops where it stands, with no on-complete. Stale or unknown handles do nothing.
+    void cancel(Handle h) { tweens_.remove(h); }
+    bool running(Handle h) { return tweens_.get(h) != nullptr; }
+    // Cancels every tween of one object.
+    void cancelAll(const DisplayObject* target);
+    void step(long long now);
+    size_t count() const { return tweens_.size(); }
+
+private:
+    struct Tween {
+        std::weak_ptr<DisplayObject> target;
+        TweenTo to;
+        long long start;
+        bool started = false;
+        float from[6] = {};
+    };
+    SlotMap<Tween> tweens_;
+};
+
+}  // namespace kal

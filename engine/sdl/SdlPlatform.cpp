@@ -1,0 +1,259 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Console.h"
+
+namespace kal {
+
+namespace {
+constexpr float kContentW = 320, kContentH = 480;
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.f), 0L, 255L)); }
+}  // namespace
+
+SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(options)), console_(console) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as finger events only
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = opt_.window ? SDL_INIT_VIDEO : 0;
+    if (SDL_Init(flags) != 0) {
+        console_.error(std::string("cannot start SDL: ") + SDL_GetError());
+        return;
+    }
+    if (TTF_Init() != 0) console_.error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+
+    if (opt_.window) {
+        window_ = SDL_CreateWindow("Kalovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width, opt_.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            console_.error(std::string("cannot open a window: ") + SDL_GetError());
+            return;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, opt_.width, opt_.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    if (!renderer_) {
+        console_.error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        Uint32 px = 0xffffffff;
+        SDL_UpdateTexture(white_, nullptr, &px, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+    updateLayout();
+    ok_ = true;
+
+    if (opt_.audio) {
+        // No sound card is no reason to stop: try the dummy driver, then go on silent.
+        bool open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        if (!open) {
+            std::string why = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            console_.log("no audio device (" + why + "): playing without sound");
+        } else {
+            Mix_AllocateChannels(16);
+            audioOpen_ = true;
+        }
+    }
+}
+
+SdlPlatform::~SdlPlatform() {
+    for (auto& [k, c] : sounds_) Mix_FreeChunk(c);
+    if (audioOpen_) Mix_CloseAudio();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
+    if (white_) SDL_DestroyTexture(white_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+void SdlPlatform::updateLayout() {
+    if (!renderer_) return;
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    scale_ = std::min(outW_ / kContentW, outH_ / kContentH);
+    if (scale_ <= 0) scale_ = 1;
+    offX_ = (outW_ - kContentW * scale_) / 2;
+    offY_ = (outH_ - kContentH * scale_) / 2;
+}
+
+Vec2 SdlPlatform::toContent(float px, float py) const {
+    // Window coordinates may differ from output pixels on high-density screens.
+    float sx = 1, sy = 1;
+    if (window_) {
+        int ww, wh;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = static_cast<float>(outW_) / ww;
+            sy = static_cast<float>(outH_) / wh;
+        }
+    }
+    return {(px * sx - offX_) / scale_, (py * sy - offY_) / scale_};
+}
+
+void SdlPlatform::toggleFullscreen() {
+    if (!window_) return;
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateLayout();
+}
+
+int SdlPlatform::addTexture(SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    int id = nextId_++;
+    textures_[id] = t;
+    return id;
+}
+
+SDL_Texture* SdlPlatform::sdlTexture(int id) const {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+Texture SdlPlatform::loadImage(const std::string& path) {
+    if (!renderer_) return {};
+    SDL_Surface* s = IMG_Load((opt_.assetsDir + "/" + path).c_str());
+    if (!s) return {};
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    Texture out;
+    if (t) out = {addTexture(t), s->w, s->h};
+    SDL_FreeSurface(s);
+    return out;
+}
+
+Texture SdlPlatform::createTexture(const PixelImage& image) {
+    if (!renderer_ || image.width <= 0 || image.height <= 0) return {};
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!t) return {};
+    SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+    return {addTexture(t), image.width, image.height};
+}
+
+void SdlPlatform::releaseTexture(const Texture& tex) {
+    auto it = textures_.find(tex.id);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) {
+    if (!renderer_ || text.empty() || !TTF_WasInit()) return {};
+    auto key = std::make_pair(fontPath, pixelSize);
+    TTF_Font* font = fonts_[key];
+    if (!font) {
+        font = TTF_OpenFont((opt_.assetsDir + "/" + fontPath).c_str(), pixelSize);
+        if (!font) {
+            fonts_.erase(key);
+            console_.error("cannot load font \"" + fontPath + "\": " + TTF_GetError());
+            return {};
+        }
+        fonts_[key] = font;
+    }
+    SDL_Color c{toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+    if (!s) return {};
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    Texture out;
+    if (t) out = {addTexture(t), s->w, s->h};
+    SDL_FreeSurface(s);
+    return out;
+}
+
+bool SdlPlatform::readAssetText(const std::string& path, std::string& out) {
+    std::ifstream in(opt_.assetsDir + "/" + path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool SdlPlatform::loadSound(const std::string& path) {
+    std::string full = opt_.assetsDir + "/" + path;
+    if (!audioOpen_) {
+        // Silent, but a missing file is still worth saying.
+        std::ifstream in(full, std::ios::binary);
+        return static_cast<bool>(in);
+    }
+    if (sounds_.count(path)) return true;
+    Mix_Chunk* c = Mix_LoadWAV(full.c_str());
+    if (!c) return false;
+    sounds_[path] = c;
+    return true;
+}
+
+void SdlPlatform::playSound(const std::string& path) {
+    if (!audioOpen_) return;
+    auto it = sounds_.find(path);
+    if (it != sounds_.end()) Mix_PlayChannel(-1, it->second, 0);
+}
+
+void SdlPlatform::beginFrame() {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlPlatform::endFrame() {
+    if (renderer_ && window_) SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
+    if (!renderer_) return;
+    SDL_Texture* t = tex.id ? sdlTexture(tex.id) : white_;
+    if (!t) return;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (tex.id && tex.width > 0 && tex.height > 0) {
+        u0 = static_cast<float>(src.x) / tex.width;
+        v0 = static_cast<float>(src.y) / tex.height;
+        u1 = static_cast<float>(src.x + src.w) / tex.width;
+        v1 = static_cast<float>(src.y + src.h) / tex.height;
+    }
+    SDL_Color c{toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(tint.a)};
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {corners[i].x * scale_ + offX_, corners[i].y * scale_ + offY_};
+        v[i].color = c;
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+std::string SdlPlatform::savePng(const std::string& file, bool whole) {
+    if (!renderer_) return "no renderer";
+    SDL_Rect r{0, 0, outW_, outH_};
+    if (!whole) r = {static_cast<int>(std::lround(offX_)), static_cast<int>(std::lround(offY_)),
+                     static_cast<int>(std::lround(kContentW * scale_)), static_cast<int>(std::lround(kContentH * scale_))};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return SDL_GetError();
+    std::string err;
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0)
+        err = SDL_GetError();
+    else if (IMG_SavePNG(s, file.c_str()) != 0)
+        err = "cannot write \"" + file + "\": " + IMG_GetError();
+    SDL_FreeSurface(s);
+    return err;
+}
+
+}  // namespace kal

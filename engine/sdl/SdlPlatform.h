@@ -1,0 +1,83 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct Mix_Chunk;
+typedef struct _TTF_Font TTF_Font;
+
+namespace kal {
+
+class Console;
+
+// The SDL2 backend: images through SDL2_image, captions through SDL2_ttf, sounds
+// through SDL2_mixer, and drawing with SDL_RenderGeometry, either into a real window
+// or into an offscreen surface (the headless runner). The 320 by 480 content area is
+// letter-boxed and centred, and drawn at the output's real pixel size.
+class SdlPlatform : public Platform, public Renderer {
+public:
+    struct Options {
+        bool window = true;
+        int width = 480, height = 720;  // window size, or the offscreen surface in pixels
+        bool audio = true;
+        std::string assetsDir;
+    };
+
+    SdlPlatform(Options options, Console& console);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+    // False when the window or the surface could not be made (the reason went to the console).
+    bool ok() const { return ok_; }
+
+    Texture loadImage(const std::string& path) override;
+    Texture createTexture(const PixelImage& image) override;
+    void releaseTexture(const Texture& tex) override;
+    Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
+    bool readAssetText(const std::string& path, std::string& out) override;
+    bool loadSound(const std::string& path) override;
+    void playSound(const std::string& path) override;
+    float pixelScale() const override { return scale_; }
+    Renderer& renderer() override { return *this; }
+
+    void drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
+
+    // Frame: clear, (draw through the engine), present.
+    void beginFrame();
+    void endFrame();
+    // Picks up a new window size and recomputes the letterbox.
+    void updateLayout();
+    // Screen pixels to content points.
+    Vec2 toContent(float px, float py) const;
+    SDL_Window* window() const { return window_; }
+    void toggleFullscreen();
+    // Writes the content area (or the whole output with `whole`) to a PNG; "" or the error.
+    std::string savePng(const std::string& file, bool whole);
+
+private:
+    SDL_Texture* sdlTexture(int id) const;
+    int addTexture(SDL_Texture* t);
+
+    Options opt_;
+    Console& console_;
+    bool ok_ = false;
+    bool audioOpen_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* white_ = nullptr;
+    float scale_ = 1, offX_ = 0, offY_ = 0;
+    int outW_ = 0, outH_ = 0;
+    int nextId_ = 1;
+    std::map<int, SDL_Texture*> textures_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, Mix_Chunk*> sounds_;
+};
+
+}  // namespace kal

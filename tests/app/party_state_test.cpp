@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/PartyState.h"
+#include "engine/Random.h"
+
+namespace kal {
+namespace {
+
+TEST(PartyState, DefaultRosterNamesEverySlotAndDrawsAvatars) {
+    Random r(3);
+    PartyState p;
+    p.fillDefaultRoster(r);
+    std::set<std::string> avatars;
+    for (int slot = 1; slot <= 100; ++slot) {
+        EXPECT_EQ(p.name(slot), "PLAYER " + std::to_string(slot));
+        avatars.insert(p.pDataImage[slot - 1]);
+    }
+    EXPECT_EQ(avatars, (std::set<std::string>{"hm1", "hm2", "hm3", "hm4", "hm5", "hm6", "hm7", "hm8"}));
+    EXPECT_EQ(p.playern, 10);
+    EXPECT_EQ(p.tdpn, 50);
+    EXPECT_TRUE(p.firstplay);
+}
+
+TEST(PartyState, DeletingShiftsLaterSlotsDownAndKeepsTheirNames) {
+    Random r(3);
+    PartyState p;
+    p.fillDefaultRoster(r);
+    std::string slot11Avatar = p.pDataImage[10];
+    p.deleteSeat(3);
+    EXPECT_EQ(p.playern, 9);
+    EXPECT_EQ(p.name(3), "PLAYER 4");
+    p.playern = 10;  // the count slider seats one more
+    EXPECT_EQ(p.name(10), "PLAYER 11");
+    EXPECT_EQ(p.pDataImage[9], slot11Avatar);
+    EXPECT_EQ(p.name(100), "");
+    EXPECT_EQ(p.avatarImage(100), "hm1.png");  // an emptied slot still shows a face
+}
+
+TEST(PartyState, DeletionOutsideTheSeatsOrAtTwoPlayersChangesNothing) {
+    Random r(3);
+    PartyState p;
+    p.fillDefaultRoster(r);
+    auto before = p.pDataName;
+    for (int k : {0, 11, -1, 101}) p.deleteSeat(k);
+    EXPECT_EQ(p.pDataName, before);
+    EXPECT_EQ(p.playern, 10);
+    p.playern = 2;
+    p.deleteSeat(1);
+    EXPECT_EQ(p.playern, 2);
+    EXPECT_EQ(p.pDataName, before);
+}
+
+TEST(PartyState, NewPartyRestoresNamesAndCountButKeepsTheRest) {
+    Random r(3);
+    PartyState p;
+    p.fillDefaultRoster(r);
+    p.pDataName[0] = "ANNA";
+    p.playern = 4;
+    p.tdpn = 80;
+    p.firstplay = false;
+    p.newParty(r);
+    EXPECT_EQ(p.name(1), "PLAYER 1");
+    EXPECT_EQ(p.playern, 10);
+    EXPECT_EQ(p.tdpn, 80);
+    EXPECT_FALSE(p.firstplay);
+}
+
+}  // namespace
+}  // namespace kal

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/Fixture.h"
+
+namespace kal {
+namespace {
+
+using test::EngineFixture;
+
+TEST(DisplayList, InsertStacksOnTopAndReinsertMovesToTop) {
+    Group g;
+    auto a = std::make_shared<Group>(), b = std::make_shared<Group>(), c = std::make_shared<Group>();
+    g.insert(a);
+    g.insert(b);
+    g.insert(c);
+    g.insert(a);
+    ASSERT_EQ(g.numChildren(), 3u);
+    EXPECT_EQ(g.child(0), b);
+    EXPECT_EQ(g.child(2), a);
+    Group other;
+    other.insert(b);  // moving between parents leaves the old one
+    EXPECT_EQ(g.numChildren(), 2u);
+    EXPECT_EQ(b->parent(), &other);
+}
+
+TEST(DisplayList, NestedRotationAndNonUniformScaleCompose) {
+    EngineFixture f;
+    auto outer = std::make_shared<Group>();
+    outer->x = 100;
+    outer->y = 100;
+    outer->rotation = 90;
+    outer->xScale = 2;
+    f.engine.stage().insert(outer);
+    auto b = f.box(10, 0, 4, 2, outer.get());
+    // Local (10, 0) is scaled to (20, 0), then turned 90° clockwise to (0, 20).
+    Vec2 c = b->worldTransform().apply({0, 0});
+    EXPECT_NEAR(c.x, 100, 1e-4);
+    EXPECT_NEAR(c.y, 120, 1e-4);
+    Rect r = b->screenBounds();
+    EXPECT_NEAR(r.width(), 2, 1e-4);   // the box's height, turned
+    EXPECT_NEAR(r.height(), 8, 1e-4);  // its width, doubled and turned
+}
+
+TEST(DisplayList, ImagesAtOwnOrGivenSizeByCentreOrCorner) {
+    EngineFixture f;
+    f.platform.fakeSizes["pic.png"] = {64, 32};
+    auto own = f.engine.newImage("pic.png");
+    EXPECT_EQ(own->width, 64);
+    auto sized = f.engine.newImage("pic.png", 320, 480);
+    sized->anchorX = sized->anchorY = 0;
+    f.engine.stage().insert(sized);
+    Rect r = sized->screenBounds();
+    EXPECT_FLOAT_EQ(r.left, 0);
+    EXPECT_FLOAT_EQ(r.bottom, 480);
+    auto missing = f.engine.newImage("nope.png");
+    EXPECT_EQ(missing->width, 0);
+    EXPECT_EQ(f.engine.console().lines().back(), "ERROR: cannot load image \"nope.png\"");
+}
+
+TEST(DisplayList, DrawingComposesOpacityAndSkipsHidden) {
+    EngineFixture f;
+    auto g = std::make_shared<Group>();
+    g->alpha = 0.5f;
+    f.engine.stage().insert(g);
+    auto b = f.box(0, 0, 10, 10, g.get());
+    b->alpha = 0.5f;
+    auto hidden = f.box(0, 0, 10, 10, g.get());
+    hidden->alpha = 0;
+    f.engine.render();
+    ASSERT_EQ(f.platform.renderer_.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(f.platform.renderer_.quads[0].tint.a, 0.25f);
+}
+
+struct TouchLog {
+    std::vector<std::string> seen;
+    TouchHandler handler(const std::string& name, bool handled) {
+        return [this, name, handled](const TouchEvent&) {
+            seen.push_back(name);
+            return handled;
+        };
+    }
+};
+
+TEST(Touch, TopmostFirstThenDownUntilHandled) {
+    EngineFixture f;
+    TouchLog log;
+    auto low = f.box(160, 240, 320, 480);
+    low->onTouch = log.handler("low", true);
+    auto mid = f.box(160, 240, 100, 100);
+    mid->onTouch = log.handler("mid", false);
+    auto plain = f.box(160, 240, 100, 100);  // no handler: touches pass through
+    auto top = f.box(160, 240, 100, 100);
+    top->onTouch = log.handler("top", false);
+    f.engine.touchEvent(TouchPhase::Began, 0, 160, 240);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"top", "mid", "low"}));
+    log.seen.clear();
+    f.engine.touchEvent(TouchPhase::Began, 1, 5, 5);  // outside the small boxes
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"low"}));
+    (void)plain;
+}
+
+TEST(Touch, OpacityZeroAnywhereUpTheTreeBlocksButFaintDoesNot) {
+    EngineFixture f;
+    TouchLog log;
+    auto layer = std::make_shared<Group>();
+    f.engine.stage().insert(layer);
+    auto cover = f.box(160, 240, 320, 480, layer.get());
+    cover->onTouch = log.handler("cover", true);
+    layer->alpha = 0;
+    f.engine.touchEvent(TouchPhase::Began, 0, 100, 100);
+    EXPECT_TRUE(log.seen.empty());
+    layer->alpha = 1;
+    cover->alpha = 0.01f;
+    f.engine.touchEvent(TouchPhase::Began, 0, 100, 100);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"cover"}));
+}
+
+TEST(Touch, HitTestFollowsTheTransform) {
+    EngineFixture f;
+    TouchLog log;
+    auto b = f.box(160, 240, 200, 20);
+    b->rotation = 90;  // now 20 wide and 200 tall
+    b->onTouch = log.handler("bar", true);
+    f.engine.touchEvent(TouchPhase::Began, 0, 160, 330);
+    f.engine.touchEvent(TouchPhase::Began, 1, 250, 240);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"bar"}));
+}
+
+TEST(Touch, FocusSendsTheRestOfTheTouchToItsHolderAlone) {
+    EngineFixture f;
+    std::vector<TouchPhase> phases;
+    std::shared_ptr<Box> button = f.box(50, 50, 40, 40);
+    button->onTouch = [&](const TouchEvent& e) {
+        phases.push_back(e.phase);
+        if (e.phase == TouchPhase::Began) f.engine.touch().setFocus(button, e.id);
+        if (e.phase == TouchPhase::Ended) f.engine.touch().setFocus(nullptr, e.id);
+        return true;
+    };
+    auto other = f.box(250, 400, 100, 100);
+    int otherSeen = 0;
+    other->onTouch = [&](const TouchEvent&) { ++otherSeen; return true; };
+    f.engine.touchEvent(TouchPhase::Began, 0, 50, 50);
+    f.engine.touchEvent(TouchPhase::Moved, 0, 250, 400);
+    f.engine.touchEvent(TouchPhase::Ended, 0, 250, 400);
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_EQ(otherSeen, 0);
+    f.engine.touchEvent(TouchPhase::Began, 0, 250, 400);  // focus was given back
+    EXPECT_EQ(otherSeen, 1);
+}
+
+TEST(Touch, AHandlerThatHidesItselfOrRestacksIsSafe) {
+    EngineFixture f;
+    auto a = f.box(160, 240, 100, 100);
+    auto b = f.box(160, 240, 100, 100);
+    int aSeen = 0;
+    a->onTouch = [&](const TouchEvent&) { ++aSeen; return true; };
+    b->onTouch = [&](const TouchEvent&) {
+        b->removeSelf();
+        a->alpha = 0;
+        return false;
+    };
+    f.engine.touchEvent(TouchPhase::Began, 0, 160, 240);
+    EXPECT_EQ(aSeen, 0);  // hidden by the handler above it: takes no touch
+}
+
+}  // namespace
+}  // namespace kal

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/Fixture.h"
+
+namespace kal {
+namespace {
+
+using test::EngineFixture;
+
+struct SceneLog {
+    std::vector<std::string> calls;
+    SceneHandlers handlers(const std::string& name) {
+        SceneHandlers h;
+        h.load = [this, name] { calls.push_back(name + ".load"); };
+        h.create = [this, name](Group&) { calls.push_back(name + ".create"); };
+        h.enter = [this, name](Group&) { calls.push_back(name + ".enter"); };
+        h.exit = [this, name](Group&) { calls.push_back(name + ".exit"); };
+        return h;
+    }
+};
+
+TEST(Scenes, CreateRunsOnFirstEntryOnlyAndExitBeforeTheNextEnter) {
+    EngineFixture f;
+    SceneLog log;
+    f.engine.scenes().add("a", log.handlers("a"));
+    f.engine.scenes().add("b", log.handlers("b"));
+    f.engine.scenes().change("a", Transition::Fade, 0);
+    f.engine.scenes().change("b", Transition::Zoom, 800);
+    f.engine.advance(1000);
+    f.engine.scenes().change("a", Transition::Fade, 500);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"a.load", "a.create", "a.enter", "a.exit", "b.load", "b.create",
+                                                   "b.enter", "b.exit", "a.enter"}));
+    EXPECT_EQ(f.engine.scenes().current(), "a");
+}
+
+TEST(Scenes, AChangeAskedForInsideEnterIsHonoured) {
+    EngineFixture f;
+    SceneLog log;
+    SceneHandlers first = log.handlers("first");
+    first.enter = [&](Group&) {
+        log.calls.push_back("first.enter");
+        f.engine.scenes().change("second", Transition::Fade, 1000);
+        log.calls.push_back("first.enter.after");
+    };
+    f.engine.scenes().add("first", first);
+    f.engine.scenes().add("second", log.handlers("second"));
+    f.engine.scenes().change("first", Transition::Fade, 0);
+    EXPECT_EQ(f.engine.scenes().current(), "second");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"first.load", "first.create", "first.enter", "first.enter.after",
+                                                   "first.exit", "second.load", "second.create", "second.enter"}));
+}
+
+TEST(Scenes, UnknownSceneIsLoggedAndChangesNothing) {
+    EngineFixture f;
+    f.engine.scenes().add("a", {});
+    f.engine.scenes().change("a", Transition::Fade, 0);
+    f.engine.scenes().change("zz", Transition::Fade, 0);
+    EXPECT_EQ(f.engine.scenes().current(), "a");
+    EXPECT_EQ(f.engine.console().lines().back(), "ERROR: no scene named \"zz\"");
+}
+
+TEST(Scenes, TransitionsActOnViewsNeverOnStageObjects) {
+    EngineFixture f;
+    f.engine.scenes().add("a", {});
+    f.engine.scenes().add("b", {});
+    f.engine.scenes().change("a", Transition::Fade, 0);
+    auto overlay = f.box(160, 240, 320, 480);  // placed on the stage, above the scene layer
+    for (Transition kind : {Transition::Fade, Transition::Zoom}) {
+        f.engine.scenes().change(kind == Transition::Fade ? "b" : "a", kind, 1000);
+        f.engine.advance(500);
+        auto incoming = f.engine.scenes().view(f.engine.scenes().current());
+        EXPECT_GT(incoming->alpha, 0);
+        EXPECT_LT(incoming->alpha, 1);
+        EXPECT_FLOAT_EQ(overlay->alpha, 1);
+        EXPECT_FLOAT_EQ(overlay->xScale, 1);
+        f.engine.advance(600);
+        EXPECT_FLOAT_EQ(incoming->alpha, 1);
+        EXPECT_FLOAT_EQ(incoming->xScale, 1);
+    }
+    EXPECT_FALSE(f.engine.scenes().view("b")->isVisible);  // the outgoing view is put away
+    EXPECT_EQ(f.engine.stage().child(0), f.engine.scenes().layer());
+}
+
+TEST(Scenes, ANewChangeDuringATransitionSettlesTheOldOne) {
+    EngineFixture f;
+    for (auto n : {"a", "b", "c"}) f.engine.scenes().add(n, {});
+    f.engine.scenes().change("a", Transition::Fade, 0);
+    f.engine.scenes().change("b", Transition::Zoom, 800);
+    f.engine.advance(100);
+    f.engine.scenes().change("c", Transition::Fade, 0);
+    f.engine.advance(2000);
+    EXPECT_FALSE(f.engine.scenes().view("a")->isVisible);
+    EXPECT_FALSE(f.engine.scenes().view("b")->isVisible);
+    auto c = f.engine.scenes().view("c");
+    EXPECT_TRUE(c->isVisible);
+    EXPECT_FLOAT_EQ(c->alpha, 1);
+    EXPECT_FLOAT_EQ(f.engine.scenes().view("b")->xScale, 1);
+}
+
+}  // namespace
+}  // namespace kal

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/Script.h"
+#include "support/Fixture.h"
+
+namespace kal {
+namespace {
+
+TEST(Script, ParsesEveryCommandAndSkipsComments) {
+    std::vector<ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(parseScript("# start\nwait 100\n\ndown 1 2\nmove 3.5 4\nup 5 6 # lift\ncancel 0 0\n"
+                            "tap 10 20\ntap 10 20 300\nshot a.png\ndump d.json\n",
+                            "s.txt", cmds, err))
+        << err;
+    ASSERT_EQ(cmds.size(), 9u);
+    EXPECT_EQ(cmds[0].ms, 100);
+    EXPECT_FLOAT_EQ(cmds[2].x, 3.5f);
+    EXPECT_EQ(cmds[5].ms, 50);
+    EXPECT_EQ(cmds[6].ms, 300);
+    EXPECT_EQ(cmds[7].file, "a.png");
+    EXPECT_EQ(cmds[8].line, 11);
+}
+
+TEST(Script, BadLinesNameTheFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 10\njump 1 2\n", "s:2: unknown command \"jump\""},
+        {"wait -5\n", "s:1: bad time \"-5\""},
+        {"wait\n", "s:1: wait takes one time in ms"},
+        {"down 1\n", "s:1: down takes X Y"},
+        {"tap a b\n", "s:1: bad coordinates in \"tap\""},
+        {"tap 1 2 3 4\n", "s:1: tap takes X Y and an optional time"},
+        {"shot\n", "s:1: shot takes one file name"},
+    };
+    for (auto [text, want] : cases) {
+        std::vector<ScriptCommand> cmds;
+        std::string err;
+        EXPECT_FALSE(parseScript(text, "s", cmds, err)) << text;
+        EXPECT_EQ(err, want);
+    }
+}
+
+TEST(Script, RecordingReplaysTheSameTouchesAtTheSameTimes) {
+    test::EngineFixture f;
+    std::vector<std::pair<long long, TouchPhase>> seen;
+    auto b = f.box(160, 240, 320, 480);
+    b->onTouch = [&](const TouchEvent& e) {
+        seen.push_back({f.engine.now(), e.phase});
+        return true;
+    };
+    ScriptRecorder rec;
+    rec.touch(TouchPhase::Began, 10, 20, 120);
+    rec.touch(TouchPhase::Moved, 11.25f, 20, 180);
+    rec.touch(TouchPhase::Ended, 12, 20, 180);
+    rec.finish(1000);
+    std::vector<ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(parseScript(rec.text(), "rec", cmds, err)) << err;
+    EXPECT_EQ(runScript(f.engine, cmds, "rec", {}), "");
+    EXPECT_EQ(seen, (std::vector<std::pair<long long, TouchPhase>>{
+                        {120, TouchPhase::Began}, {180, TouchPhase::Moved}, {180, TouchPhase::Ended}}));
+    EXPECT_EQ(f.engine.now(), 1000);
+}
+
+}  // namespace
+}  // namespace kal

@@ -1,0 +1,368 @@
+"""The four bitmap charsets: glyph images and BMFont text frame tables.
+
+Every glyph is cut from a cell in which all glyphs of the charset share one
+baseline.  The layout centres each glyph on its line and then moves a few
+punctuation marks by fixed offsets, so each glyph's rectangle is cut
+symmetrically about (line middle + that offset): drawn back through the
+layout, every glyph lands where it stood in the cell."""
+
+import math
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+from common import CHARS, dilate, save_png, out_path
+
+FONT_DIR = "/usr/share/fonts/truetype"
+
+# name, space width, vertical offsets (must match the game's charset table)
+OFFSETS = {
+    "font_SmokyGlass_Medium_Gold": {":": 4, ",": 14, ".": 15, "'": -4, "_": 14},
+    "font_LED_Big_Orange": {":": 10, ",": 37, ".": 35, "'": -4, "-": 20},
+    "Small4_Gold": {",": 9, ".": 10, "'": -4, "-": 4, ":": 4, "_": 9},
+    "Small3_White": {",": 9, ".": 10, "'": -4, "-": 4, ":": 4, "_": 9},
+}
+
+
+def vgrad(size, stops):
+    """Vertical RGBA gradient. stops: list of (y, (r, g, b, a))."""
+    w, h = size
+    col = Image.new("RGBA", (1, h))
+    px = col.load()
+    for y in range(h):
+        if y <= stops[0][0]:
+            c = stops[0][1]
+        elif y >= stops[-1][0]:
+            c = stops[-1][1]
+        else:
+            for (y0, c0), (y1, c1) in zip(stops, stops[1:]):
+                if y0 <= y <= y1:
+                    t = 0 if y1 == y0 else (y - y0) / (y1 - y0)
+                    c = tuple(round(a + (b - a) * t) for a, b in zip(c0, c1))
+                    break
+        px[0, y] = c
+    return col.resize((w, h), Image.NEAREST)
+
+
+def layer(colour, mask):
+    img = Image.new("RGBA", mask.size, colour[:3] + (255,))
+    a = mask if len(colour) == 3 else mask.point(lambda v: v * colour[3] // 255)
+    img.putalpha(a)
+    return img
+
+
+def shift(mask, dx, dy):
+    return ImageChops.offset(mask, dx, dy)
+
+
+# ---------------------------------------------------------------- styles
+
+def style_gold_glass(mask, cap_top, base, outline=2, glow=2.6, shadow=(1, 2)):
+    """Gold lettering with a glassy highlight across its upper half."""
+    size = mask.size
+    h = base - cap_top
+    g = lambda f: int(cap_top + f * h)
+    fill = vgrad(size, [
+        (g(0.0), (255, 250, 215, 255)),
+        (g(0.30), (252, 214, 96, 255)),
+        (g(0.50), (226, 160, 38, 255)),
+        (g(0.53), (160, 86, 14, 255)),
+        (g(0.80), (222, 146, 36, 255)),
+        (g(1.05), (255, 214, 110, 255)),
+    ])
+    ring = dilate(mask, outline)
+    halo = dilate(mask, outline + 1).filter(ImageFilter.GaussianBlur(glow))
+    out = Image.new("RGBA", size, (0, 0, 0, 0))
+    out = Image.alpha_composite(out, layer((25, 6, 30, 235), halo))
+    out = Image.alpha_composite(out, layer((20, 4, 16, 200),
+                                           shift(ring, *shadow)))
+    out = Image.alpha_composite(out, layer((74, 32, 6), ring))
+    body = fill.copy()
+    body.putalpha(mask)
+    out = Image.alpha_composite(out, body)
+    # glass: a pale sheen over the top half, strongest at the top
+    sheen = vgrad(size, [(g(0.0), (255, 255, 255, 170)),
+                         (g(0.46), (255, 255, 255, 40)),
+                         (g(0.47), (255, 255, 255, 0))])
+    inner = mask.filter(ImageFilter.MinFilter(3))
+    sa = ImageChops.multiply(sheen.getchannel("A"), inner)
+    sheen.putalpha(sa)
+    out = Image.alpha_composite(out, sheen)
+    # bright rim where the letter's top edges catch the light
+    rim = ImageChops.subtract(mask, shift(mask, 0, 1))
+    out = Image.alpha_composite(out, layer((255, 255, 235, 200), rim))
+    return out
+
+
+def style_small_gold(mask, cap_top, base):
+    size = mask.size
+    h = base - cap_top
+    g = lambda f: int(cap_top + f * h)
+    fill = vgrad(size, [
+        (g(0.0), (255, 246, 196, 255)),
+        (g(0.45), (250, 204, 84, 255)),
+        (g(0.55), (214, 140, 30, 255)),
+        (g(1.0), (250, 196, 80, 255)),
+    ])
+    ring = dilate(mask, 1)
+    halo = dilate(mask, 1).filter(ImageFilter.GaussianBlur(1.3))
+    out = Image.new("RGBA", size, (0, 0, 0, 0))
+    out = Image.alpha_composite(out, layer((20, 4, 24, 220), halo))
+    out = Image.alpha_composite(out, layer((64, 26, 6), ring))
+    fill.putalpha(mask)
+    return Image.alpha_composite(out, fill)
+
+
+def style_white(mask, cap_top, base):
+    size = mask.size
+    h = base - cap_top
+    fill = vgrad(size, [(cap_top, (255, 255, 255, 255)),
+                        (int(cap_top + 0.6 * h), (255, 255, 255, 255)),
+                        (base, (226, 228, 240, 255))])
+    ring = dilate(mask, 1)
+    halo = dilate(mask, 1).filter(ImageFilter.GaussianBlur(1.4))
+    out = Image.new("RGBA", size, (0, 0, 0, 0))
+    out = Image.alpha_composite(out, layer((10, 0, 20, 200), halo))
+    out = Image.alpha_composite(out, layer((14, 4, 26, 170), shift(ring, 1, 1)))
+    out = Image.alpha_composite(out, layer((24, 8, 36, 235), ring))
+    fill.putalpha(mask)
+    return Image.alpha_composite(out, fill)
+
+
+# ------------------------------------------------------- outline glyphs
+
+def font_cells(font_file, px, squash=1.0):
+    """Yield (char, mask, baseline) for every character, each rendered in
+    an identical cell with the same baseline."""
+    font = ImageFont.truetype(font_file, px)
+    cw, ch = px * 3, px * 3
+    base = px * 2
+    for c in CHARS:
+        m = Image.new("L", (cw, ch), 0)
+        ImageDraw.Draw(m).text((px, base), c, font=font, fill=255, anchor="ls")
+        if squash != 1.0:
+            m = m.resize((round(cw * squash), ch), Image.LANCZOS)
+        yield c, m, base
+
+
+def cap_top_of(font_file, px):
+    font = ImageFont.truetype(font_file, px)
+    m = Image.new("L", (px * 3, px * 3), 0)
+    ImageDraw.Draw(m).text((px, px * 2), "H", font=font, fill=255, anchor="ls")
+    return m.getbbox()[1]
+
+
+# ----------------------------------------------------------- LED glyphs
+
+LED = {
+    "0": ".###.|#...#|#..##|#.#.#|##..#|#...#|.###.",
+    "1": "..#..|.##..|..#..|..#..|..#..|..#..|.###.",
+    "2": ".###.|#...#|....#|...#.|..#..|.#...|#####",
+    "3": "#####|...#.|..#..|...#.|....#|#...#|.###.",
+    "4": "...#.|..##.|.#.#.|#..#.|#####|...#.|...#.",
+    "5": "#####|#....|####.|....#|....#|#...#|.###.",
+    "6": "..##.|.#...|#....|####.|#...#|#...#|.###.",
+    "7": "#####|....#|...#.|..#..|.#...|.#...|.#...",
+    "8": ".###.|#...#|#...#|.###.|#...#|#...#|.###.",
+    "9": ".###.|#...#|#...#|.####|....#|...#.|.##..",
+    "A": ".###.|#...#|#...#|#####|#...#|#...#|#...#",
+    "a": ".....|.....|.###.|....#|.####|#...#|.####",
+    "B": "####.|#...#|#...#|####.|#...#|#...#|####.",
+    "C": ".###.|#...#|#....|#....|#....|#...#|.###.",
+    "D": "###..|#..#.|#...#|#...#|#...#|#..#.|###..",
+    "E": "#####|#....|#....|####.|#....|#....|#####",
+    "F": "#####|#....|#....|####.|#....|#....|#....",
+    "G": ".###.|#...#|#....|#.###|#...#|#...#|.####",
+    "H": "#...#|#...#|#...#|#####|#...#|#...#|#...#",
+    "I": "###|.#.|.#.|.#.|.#.|.#.|###",
+    "J": "..###|...#.|...#.|...#.|...#.|#..#.|.##..",
+    "K": "#...#|#..#.|#.#..|##...|#.#..|#..#.|#...#",
+    "L": "#....|#....|#....|#....|#....|#....|#####",
+    "M": "#...#|##.##|#.#.#|#.#.#|#...#|#...#|#...#",
+    "N": "#...#|#...#|##..#|#.#.#|#..##|#...#|#...#",
+    "O": ".###.|#...#|#...#|#...#|#...#|#...#|.###.",
+    "o": ".....|.....|.###.|#...#|#...#|#...#|.###.",
+    "P": "####.|#...#|#...#|####.|#....|#....|#....",
+    "Q": ".###.|#...#|#...#|#...#|#.#.#|#..#.|.##.#",
+    "R": "####.|#...#|#...#|####.|#.#..|#..#.|#...#",
+    "S": ".####|#....|#....|.###.|....#|....#|####.",
+    "T": "#####|..#..|..#..|..#..|..#..|..#..|..#..",
+    "U": "#...#|#...#|#...#|#...#|#...#|#...#|.###.",
+    "u": ".....|.....|#...#|#...#|#...#|#..##|.##.#",
+    "V": "#...#|#...#|#...#|#...#|#...#|.#.#.|..#..",
+    "W": "#...#|#...#|#...#|#.#.#|#.#.#|#.#.#|.#.#.",
+    "X": "#...#|#...#|.#.#.|..#..|.#.#.|#...#|#...#",
+    "Y": "#...#|#...#|.#.#.|..#..|..#..|..#..|..#..",
+    "Z": "#####|....#|...#.|..#..|.#...|#....|#####",
+    "'": ".#|.#|#.|..|..|..|..",
+    "*": ".....|..#..|#.#.#|.###.|#.#.#|..#..|.....",
+    "@": ".###.|#...#|#.###|#.#.#|#.###|#....|.###.",
+    "(": "..#|.#.|#..|#..|#..|.#.|..#",
+    ")": "#..|.#.|..#|..#|..#|.#.|#..",
+    ":": "..|##|##|..|##|##|..",
+    ",": "..|..|..|..|##|.#|#.",
+    "$": "..#..|.####|#.#..|.###.|..#.#|####.|..#..",
+    ".": "..|..|..|..|..|##|##",
+    "!": "#|#|#|#|#|.|#",
+    "-": "....|....|....|####|....|....|....",
+    "%": "##...|##..#|...#.|..#..|.#...|#..##|...##",
+    "+": ".....|..#..|..#..|#####|..#..|..#..|.....",
+    "?": ".###.|#...#|....#|...#.|..#..|.....|..#..",
+    ";": "..|##|##|..|##|.#|#.",
+    "#": ".#.#.|.#.#.|#####|.#.#.|#####|.#.#.|.#.#.",
+    "/": "....#|....#|...#.|..#..|.#...|#....|#....",
+    "_": ".....|.....|.....|.....|.....|.....|#####",
+}
+assert set(LED) == set(CHARS)
+
+LED_PITCH = 6
+LED_R = 2.65
+
+
+def led_dot_sprite():
+    ss = 8
+    n = LED_PITCH * ss
+    img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    px = img.load()
+    cx = cy = n / 2
+    for y in range(n):
+        for x in range(n):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / (LED_R * ss)
+            if d > 1:
+                continue
+            # white-hot core, orange body, deeper rim
+            if d < 0.35:
+                c = (255, 246, 200)
+            elif d < 0.75:
+                t = (d - 0.35) / 0.4
+                c = (255, round(246 - 100 * t), round(200 - 170 * t))
+            else:
+                t = (d - 0.75) / 0.25
+                c = (round(255 - 30 * t), round(146 - 56 * t), round(30 - 20 * t))
+            px[x, y] = c + (255,)
+    return img.resize((LED_PITCH, LED_PITCH), Image.BOX)
+
+
+def led_cells():
+    dot = led_dot_sprite()
+    cw, ch = 80, 140
+    top = 40                     # y of the first dot row's sprite
+    for c in CHARS:
+        rows = LED[c].split("|")
+        assert len(rows) == 7, c
+        width = len(rows[0])
+        x0 = (cw - width * LED_PITCH) // 2
+        dots = Image.new("RGBA", (cw, ch), (0, 0, 0, 0))
+        for r, row in enumerate(rows):
+            assert len(row) == width, c
+            for k, bit in enumerate(row):
+                if bit == "#":
+                    dots.alpha_composite(dot, (x0 + k * LED_PITCH,
+                                               top + r * LED_PITCH))
+        yield c, dots, top + 7 * LED_PITCH
+
+
+def style_led(dots):
+    a = dots.getchannel("A")
+    glow = dilate(a, 1).filter(ImageFilter.GaussianBlur(2.2))
+    out = Image.new("RGBA", dots.size, (0, 0, 0, 0))
+    out = Image.alpha_composite(out, layer((255, 96, 0, 210), glow))
+    return Image.alpha_composite(out, dots)
+
+
+# ------------------------------------------------------------ assembly
+
+def cut(cell, ink, line_mid, off, margin):
+    """Rectangle of the cell for one glyph: ink plus margins, symmetric in
+    height about line_mid + off."""
+    ml, mr, mv = margin
+    l, t, r, b = ink
+    centre = line_mid + off
+    half = max(centre - (t - mv), (b + mv) - centre)
+    return (l - ml, centre - half, r + mr, centre + half)
+
+
+def pack(glyphs, sheet_w):
+    x = y = 1
+    row_h = 0
+    places = []
+    for img in glyphs:
+        w, h = img.size
+        if x + w + 1 > sheet_w:
+            x, y = 1, y + row_h + 2
+            row_h = 0
+        places.append((x, y))
+        x += w + 2
+        row_h = max(row_h, h)
+    height = y + row_h + 1
+    height = (height + 7) // 8 * 8
+    return places, height
+
+
+def build(name, cells, style, margin, size_hint):
+    offsets = OFFSETS[name]
+    glyphs = []
+    for c, cell, cap_top, base, ink in cells:
+        styled = style(cell, cap_top, base)
+        mid = (cap_top + base) // 2
+        box = cut(styled, ink, mid, offsets.get(c, 0), margin)
+        glyphs.append(styled.crop(box))
+    sheet_w = 512
+    places, sheet_h = pack(glyphs, sheet_w)
+    sheet = Image.new("RGBA", (sheet_w, sheet_h), (0, 0, 0, 0))
+    for g, p in zip(glyphs, places):
+        sheet.alpha_composite(g, p)
+    save_png(sheet, "fonts", name + ".png")
+    line_h = max(g.size[1] for g in glyphs)
+    lines = [
+        f'info face="{name}" size={size_hint} bold=0 italic=0 charset="" '
+        f'unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2',
+        f"common lineHeight={line_h} base={line_h} scaleW={sheet_w} "
+        f"scaleH={sheet_h} pages=1 packed=0",
+        f'page id=0 file="{name}.png"',
+        f"chars count={len(CHARS)}",
+    ]
+    for c, g, (x, y) in zip(CHARS, glyphs, places):
+        w, h = g.size
+        lines.append(f"char id={ord(c)} x={x} y={y} width={w} height={h} "
+                     f"xoffset=0 yoffset=0 xadvance={w} page=0 chnl=15")
+    with open(out_path("fonts", name + ".fnt"), "w", encoding="ascii",
+                  newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    return {c: g.size for c, g in zip(CHARS, glyphs)}
+
+
+def outline_cells(font_file, px, squash=1.0):
+    cap_top = cap_top_of(font_file, px)
+    for c, m, base in font_cells(font_file, px, squash):
+        yield c, m, cap_top, base, m.getbbox()
+
+
+def led_font_cells():
+    for c, dots, base in led_cells():
+        # dots occupy their sprites; the line's middle is row 4's centre
+        yield c, dots, 40, base, dots.getbbox()
+
+
+def generate():
+    sizes = {}
+    sizes["font_SmokyGlass_Medium_Gold"] = build(
+        "font_SmokyGlass_Medium_Gold",
+        outline_cells(f"{FONT_DIR}/dejavu/DejaVuSerifCondensed-Bold.ttf", 35,
+                      squash=0.70),
+        style_gold_glass, (5, 5, 5), 35)
+    sizes["font_LED_Big_Orange"] = build(
+        "font_LED_Big_Orange", led_font_cells(),
+        lambda cell, t, b: style_led(cell), (4, 4, 4), 42)
+    sizes["Small4_Gold"] = build(
+        "Small4_Gold",
+        outline_cells(f"{FONT_DIR}/adf/GilliusADF-BoldCond.otf", 17),
+        style_small_gold, (3, 3, 3), 17)
+    sizes["Small3_White"] = build(
+        "Small3_White",
+        outline_cells(f"{FONT_DIR}/adf/GilliusADF-BoldCond.otf", 21),
+        style_white, (3, 4, 4), 17)
+    return sizes
+
+
+if __name__ == "__main__":
+    generate()

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs, and only those that are missing.
+#   tools/install-deps.sh          what building, running and testing need
+#   tools/install-deps.sh assets   also what regenerating the art and sound needs
+set -euo pipefail
+
+packages=(build-essential cmake pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+if [[ "${1:-}" == "assets" ]]; then
+  packages+=(python3-pil librsvg2-bin sox libsox-fmt-mp3 lame imagemagick
+    fonts-noto-core fonts-dejavu-core fonts-adf-gillius)
+fi
+if [[ "${1:-}" == "window" ]]; then
+  : # a desktop session already has a display; nothing more to install
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
