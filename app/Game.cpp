@@ -8,11 +8,12 @@
 namespace kal {
 
 Game::Game(Engine& e)
-    : engine(e), s0(*this), s1(*this), s2(*this, 2), s3(*this, 3), s4(*this, 4), b1(*this), loading(*this),
+    : engine(e), text(e), ui(e), s0(*this), s1(*this), s2(*this, 2), s3(*this, 3), s4(*this, 4), b1(*this), loading(*this),
       menu(*this) {}
 
 void Game::start(int startSwitch) {
     // A desktop has no status bar to hide.
+    ui.loadThemes();
     s0.registerScene();
     s1.registerScene("s1");
     s2.registerScene();

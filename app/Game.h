@@ -4,6 +4,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "backdrops/Backdrops.h"
+#include "engine/text/TextFacility.h"
+#include "engine/ui/Toolkit.h"
 #include "menu/Menu.h"
 #include "setup/Setup.h"
 #include "table/Table.h"
@@ -31,6 +33,10 @@ public:
     nlohmann::json dump() const;
 
     Engine& engine;
+    // The platform's text and widget facilities, reachable from every module.
+    TextFacility text;
+    ui::Toolkit ui;
+
     Setup s0;
     Backdrop s1;
     StillBackdrop s2, s3, s4;
