@@ -1,0 +1,367 @@
+// Loads every asset the way the game does and checks what the game's code
+// relies on: image sizes, the frames and icons it cuts from the theme
+// sheets, the charset frame tables, the letterbox cover's clear middle and
+// the theme sounds.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kDir = KALOVRA_ASSETS_DIR;
+const std::string kChars =
+    "0123456789AaBCDEFGHIJKLMNOoPQRSTUuVWXYZ'*@():,$.!-%+?;#/_";
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// Loads a PNG and converts it to 32-bit RGBA so alpha can be read directly.
+Surface load(const std::string& rel) {
+    SDL_Surface* raw = IMG_Load((kDir + "/" + rel).c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return Surface(rgba);
+}
+
+Uint8 alphaAt(SDL_Surface* s, int x, int y) {
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    return row[x * 4 + 3];
+}
+
+// Number of pixels with any opacity inside a rectangle.
+int opaqueCount(SDL_Surface* s, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (alphaAt(s, x, y) > 0) ++n;
+    return n;
+}
+
+class Assets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0) << IMG_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0)
+            << Mix_GetError();
+    }
+    static void TearDownTestSuite() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+const std::vector<std::string> kThemes = {"theme_1", "theme_2", "theme_3",
+                                          "theme_4", "theme_5"};
+
+TEST_F(Assets, ImagesHaveTheSizesTheGameDrawsThemAt) {
+    struct Case {
+        std::string file;
+        int w, h;
+    };
+    const std::vector<Case> cases = {
+        {"cw1.png", 160, 399},   {"cw2.png", 160, 399},
+        {"covw.png", 320, 480},  {"covg.png", 320, 480},
+        {"Default.png", 320, 480}, {"bk01.png", 640, 960},
+        {"bot2.png", 120, 300},  {"icby.png", 100, 100},
+        {"zkb4.png", 700, 266},  {"keys.png", 58, 58},
+        {"keyso.png", 58, 58},   {"zk11.png", 58, 58},
+        {"zk11o.png", 58, 58},   {"zk12.png", 58, 58},
+        {"zk12o.png", 58, 58},   {"zk13.png", 58, 58},
+        {"zk13o.png", 58, 58},   {"zk14.png", 58, 58},
+        {"zk14o.png", 58, 58},   {"nsb1.png", 200, 200},
+    };
+    for (const auto& c : cases) {
+        Surface s = load(c.file);
+        ASSERT_TRUE(s) << c.file << ": " << IMG_GetError();
+        EXPECT_EQ(s->w, c.w) << c.file;
+        EXPECT_EQ(s->h, c.h) << c.file;
+    }
+}
+
+TEST_F(Assets, AvatarsAreEightSquaresOfOneSize) {
+    Surface first = load("hm1.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->w, first->h);
+    for (int i = 1; i <= 8; ++i) {
+        std::string f = "hm" + std::to_string(i) + ".png";
+        Surface s = load(f);
+        ASSERT_TRUE(s) << f;
+        EXPECT_EQ(s->w, first->w) << f;
+        EXPECT_EQ(s->h, first->h) << f;
+        // the face fills the middle of the image
+        EXPECT_EQ(alphaAt(s.get(), s->w / 2, s->h / 2), 255) << f;
+    }
+}
+
+TEST_F(Assets, FullScreenPicturesCoverTheScreen) {
+    // Covers are also touch blockers; the splash and both covers must be
+    // opaque everywhere, and the table and backdrops must cover the screen
+    // where the game places them.
+    for (const char* f : {"covw.png", "covg.png", "Default.png", "bk01.png"}) {
+        Surface s = load(f);
+        ASSERT_TRUE(s) << f;
+        EXPECT_EQ(opaqueCount(s.get(), 0, 0, s->w, s->h), s->w * s->h) << f;
+    }
+    // tabe1 is shown turned and not turned, centred: both ways it must
+    // reach over 320 x 480; the world map is shown turned.
+    Surface tab = load("tabe1.png");
+    ASSERT_TRUE(tab);
+    EXPECT_GE(tab->w, 480);
+    EXPECT_GE(tab->h, 480);
+    Surface map = load("worldmp2.png");
+    ASSERT_TRUE(map);
+    EXPECT_GE(map->w, 480);
+    EXPECT_GE(map->h, 320);
+    EXPECT_GT(map->w, map->h);
+    // background2 is drawn from the top-left corner, once at its own size
+    // and once at 1.25 turning up to 12 degrees about its centre.
+    Surface bg = load("background2.png");
+    ASSERT_TRUE(bg);
+    const double pi = 3.14159265358979;
+    const double c = std::cos(12 * pi / 180), sn = std::sin(12 * pi / 180);
+    const double hw = bg->w / 2.0, hh = bg->h / 2.0;
+    for (double cx : {0.0, 320.0})
+        for (double cy : {0.0, 480.0})
+            for (double sgn : {-1.0, 1.0}) {
+                double dx = cx - hw, dy = cy - hh;
+                double rx = dx * c + sgn * dy * sn, ry = -sgn * dx * sn + dy * c;
+                EXPECT_LE(std::abs(rx), 1.25 * hw) << cx << "," << cy;
+                EXPECT_LE(std::abs(ry), 1.25 * hh) << cx << "," << cy;
+            }
+}
+
+TEST_F(Assets, LetterboxCoverIsClearOverTheScreenOnceTurned) {
+    Surface s = load("lbcov.png");
+    ASSERT_TRUE(s);
+    EXPECT_GE(s->w, 1024);
+    EXPECT_GE(s->h, 1024);
+    // Turned 90 degrees and centred, its middle 480 x 320 lies on the
+    // 320 x 480 screen.
+    const int x0 = s->w / 2 - 240, y0 = s->h / 2 - 160;
+    EXPECT_EQ(opaqueCount(s.get(), x0, y0, 480, 320), 0);
+    // and it decorates what lies outside
+    EXPECT_EQ(alphaAt(s.get(), x0 - 40, y0 - 40), 255);
+    EXPECT_EQ(alphaAt(s.get(), 0, 0), 255);
+    EXPECT_EQ(alphaAt(s.get(), s->w - 1, s->h - 1), 255);
+}
+
+TEST_F(Assets, ThemeSheetsHoldEveryFrameAndIconTheGameCuts) {
+    const std::vector<int> frames = {10, 11, 12, 22, 23, 24, 40, 41, 42, 43, 44,
+                                     45, 46, 47, 48, 55, 56, 57, 58, 59, 60};
+    const std::vector<int> icons = {10, 15, 17, 18, 38, 39, 40, 41};
+    for (const auto& t : kThemes) {
+        Surface w = load("themes/" + t + "/gfx_widgets.png");
+        Surface i = load("themes/" + t + "/gfx_icons.png");
+        Surface m = load("themes/" + t + "/gfx_mask.png");
+        ASSERT_TRUE(w && i && m) << t;
+        EXPECT_EQ(w->w, 512) << t;
+        EXPECT_EQ(w->h, 512) << t;
+        EXPECT_EQ(i->w, 256) << t;
+        EXPECT_EQ(i->h, 256) << t;
+        EXPECT_EQ(m->w, 256) << t;
+        EXPECT_EQ(m->h, 256) << t;
+        for (int n : frames) {
+            int x = (n - 1) % 12 * 40, y = (n - 1) / 12 * 40;
+            EXPECT_GT(opaqueCount(w.get(), x, y, 40, 40), 100) << t << " frame " << n;
+        }
+        for (int n : icons) {
+            int x = (n - 1) % 8 * 32, y = (n - 1) / 8 * 32;
+            EXPECT_GT(opaqueCount(i.get(), x, y, 32, 32), 60) << t << " icon " << n;
+        }
+        // a stretched middle frame must look the same all the way across
+        for (int n : {11, 23, 41, 47, 59}) {
+            int x = (n - 1) % 12 * 40, y = (n - 1) / 12 * 40;
+            for (int r = 0; r < 40; ++r)
+                EXPECT_EQ(alphaAt(w.get(), x, y + r), alphaAt(w.get(), x + 39, y + r))
+                    << t << " frame " << n << " row " << r;
+        }
+    }
+}
+
+struct Glyph {
+    int id, x, y, w, h;
+};
+
+struct FrameTable {
+    std::map<std::string, std::string> common;
+    std::string page;
+    int count = -1;
+    std::vector<Glyph> chars;
+};
+
+std::map<std::string, std::string> fields(std::istringstream& in) {
+    std::map<std::string, std::string> f;
+    std::string tok;
+    while (in >> tok) {
+        auto eq = tok.find('=');
+        if (eq != std::string::npos) f[tok.substr(0, eq)] = tok.substr(eq + 1);
+    }
+    return f;
+}
+
+FrameTable parseFnt(const std::string& path) {
+    FrameTable t;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string tag;
+        ls >> tag;
+        auto f = fields(ls);
+        if (tag == "common") t.common = f;
+        else if (tag == "page") t.page = f["file"];
+        else if (tag == "chars") t.count = std::stoi(f["count"]);
+        else if (tag == "char")
+            t.chars.push_back({std::stoi(f["id"]), std::stoi(f["x"]), std::stoi(f["y"]),
+                               std::stoi(f["width"]), std::stoi(f["height"])});
+    }
+    return t;
+}
+
+TEST_F(Assets, CharsetsHaveFiftySevenGlyphsInListOrder) {
+    struct Case {
+        std::string name;
+        int minCap, maxCap;  // height of the "H" glyph, glow included
+    };
+    const std::vector<Case> cases = {
+        {"font_SmokyGlass_Medium_Gold", 30, 44},
+        {"font_LED_Big_Orange", 40, 56},
+        {"Small4_Gold", 14, 22},
+        {"Small3_White", 18, 28},
+    };
+    for (const auto& c : cases) {
+        FrameTable t = parseFnt(kDir + "/fonts/" + c.name + ".fnt");
+        EXPECT_EQ(t.page, "\"" + c.name + ".png\"") << c.name;
+        EXPECT_EQ(t.count, 57) << c.name;
+        ASSERT_EQ(t.chars.size(), kChars.size()) << c.name;
+        Surface img = load("fonts/" + c.name + ".png");
+        ASSERT_TRUE(img) << c.name;
+        EXPECT_EQ(std::stoi(t.common["scaleW"]), img->w) << c.name;
+        EXPECT_EQ(std::stoi(t.common["scaleH"]), img->h) << c.name;
+        int tallest = 0;
+        for (size_t i = 0; i < kChars.size(); ++i) {
+            const Glyph& g = t.chars[i];
+            EXPECT_EQ(g.id, static_cast<unsigned char>(kChars[i])) << c.name << " #" << i;
+            // with a spacing of -5 a glyph must be wider than 5 to move the pen on
+            ASSERT_GT(g.w, 5) << c.name << " " << kChars[i];
+            ASSERT_GT(g.h, 0) << c.name << " " << kChars[i];
+            ASSERT_GE(g.x, 0);
+            ASSERT_GE(g.y, 0);
+            ASSERT_LE(g.x + g.w, img->w) << c.name << " " << kChars[i];
+            ASSERT_LE(g.y + g.h, img->h) << c.name << " " << kChars[i];
+            EXPECT_GT(opaqueCount(img.get(), g.x, g.y, g.w, g.h), 0)
+                << c.name << " " << kChars[i];
+            tallest = std::max(tallest, g.h);
+        }
+        EXPECT_EQ(std::stoi(t.common["lineHeight"]), tallest) << c.name;
+        const Glyph& h = t.chars[kChars.find('H')];
+        EXPECT_GE(h.h, c.minCap) << c.name;
+        EXPECT_LE(h.h, c.maxCap) << c.name;
+    }
+}
+
+// Rows [top, bottom] of a glyph's solid ink (not its glow), measured from
+// the glyph's centre, where the layout puts it.
+std::pair<double, double> inkRows(SDL_Surface* s, const Glyph& g) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < g.h; ++y)
+        for (int x = 0; x < g.w; ++x)
+            if (alphaAt(s, g.x + x, g.y + y) >= 240) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    return {top - g.h / 2.0, bottom + 1 - g.h / 2.0};
+}
+
+TEST_F(Assets, PunctuationSitsRightAfterTheLayoutsOffsets) {
+    // The layout centres every glyph on the line and then moves a few marks
+    // down (or up) by the charset's offsets; the marks must then sit on the
+    // baseline (full stop, underscore), hang below it (comma) or touch the
+    // cap line (apostrophe), as measured against the letter H.
+    struct Case {
+        std::string name;
+        std::map<char, int> offset;
+    };
+    const std::vector<Case> cases = {
+        {"font_SmokyGlass_Medium_Gold", {{':', 4}, {',', 14}, {'.', 15}, {'\'', -4}, {'_', 14}}},
+        {"font_LED_Big_Orange", {{':', 10}, {',', 37}, {'.', 35}, {'\'', -4}, {'-', 20}}},
+        {"Small4_Gold", {{',', 9}, {'.', 10}, {'\'', -4}, {'-', 4}, {':', 4}, {'_', 9}}},
+        {"Small3_White", {{',', 9}, {'.', 10}, {'\'', -4}, {'-', 4}, {':', 4}, {'_', 9}}},
+    };
+    for (const auto& c : cases) {
+        FrameTable t = parseFnt(kDir + "/fonts/" + c.name + ".fnt");
+        Surface img = load("fonts/" + c.name + ".png");
+        ASSERT_TRUE(img);
+        ASSERT_EQ(t.chars.size(), kChars.size());
+        auto placed = [&](char ch) {
+            auto r = inkRows(img.get(), t.chars[kChars.find(ch)]);
+            int off = c.offset.count(ch) ? c.offset.at(ch) : 0;
+            return std::make_pair(r.first + off, r.second + off);
+        };
+        const auto H = placed('H');
+        const double cap = H.second - H.first;
+        const double tol = 2.5;
+        EXPECT_NEAR(placed('.').second, H.second, tol) << c.name << " full stop";
+        EXPECT_GE(placed(',').second, H.second - tol) << c.name << " comma";
+        EXPECT_LE(placed(',').first, H.second) << c.name << " comma";
+        EXPECT_NEAR(placed('\'').first, H.first, tol) << c.name << " apostrophe";
+        EXPECT_GE(placed('_').first, H.second - cap * 0.2) << c.name << " underscore";
+        // colon and hyphen stand inside the capitals' height, clear of the
+        // baseline and the cap line
+        for (char ch : {':', '-'}) {
+            auto r = placed(ch);
+            const double centre = (r.first + r.second) / 2;
+            EXPECT_GT(centre, H.first + cap * 0.2) << c.name << " " << ch;
+            EXPECT_LT(centre, H.second - cap * 0.2) << c.name << " " << ch;
+        }
+    }
+}
+
+TEST_F(Assets, ThemeSoundsLoad) {
+    for (const auto& t : kThemes)
+        for (const char* f : {"snd_button.mp3", "snd_release.mp3", "snd_slidertick.mp3",
+                              "snd_type.mp3", "snd_switch.mp3"}) {
+            std::string path = kDir + "/themes/" + t + "/" + f;
+            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+            EXPECT_GT(chunk->alen, 0u) << path;
+            // short interface sounds: well under a second at 44.1 kHz stereo 16-bit
+            EXPECT_LT(chunk->alen, 44100u * 4) << path;
+            Mix_FreeChunk(chunk);
+        }
+}
+
+TEST_F(Assets, CaptionFontsShipWithTheirLicences) {
+    for (const char* f : {"NotoSerif-Regular.ttf", "NotoSerif-Bold.ttf",
+                          "GilliusADF-Regular.otf", "DejaVuSans-Bold.ttf",
+                          "LICENSE-NotoSerif.txt", "LICENSE-GilliusADF.txt",
+                          "LICENSE-DejaVu.txt"}) {
+        std::ifstream in(kDir + "/fonts/" + f, std::ios::binary);
+        EXPECT_TRUE(in.good()) << f;
+        in.seekg(0, std::ios::end);
+        EXPECT_GT(in.tellg(), 1000) << f;
+    }
+}
+
+}  // namespace
