@@ -21,9 +21,9 @@ def background():
             '<stop offset="0" stop-color="#9a6a16"/><stop offset="0.5" '
             'stop-color="#fff2b8"/><stop offset="1" stop-color="#9a6a16"/>'
             '</linearGradient>')
-    body = (f'<rect x="1" y="1" width="{KB_VIEW_W - 2}" height="{KB_VIEW_H + 10}" '
+    body = (f'<rect x="1" y="1" width="{KB_VIEW_W - 2}" height="{KB_VIEW_H - 2}" '
             f'rx="12" fill="url(#panel)" stroke="url(#gold)" stroke-width="2"/>'
-            f'<rect x="6" y="40" width="{KB_VIEW_W - 12}" height="{KB_VIEW_H - 44}" '
+            f'<rect x="6" y="40" width="{KB_VIEW_W - 12}" height="{KB_VIEW_H - 46}" '
             f'rx="8" fill="#000000" fill-opacity="0.22"/>'
             f'<rect x="{KB_VIEW_W / 2 - 24}" y="8" width="48" height="5" rx="2.5" '
             f'fill="#f2c453" fill-opacity="0.6"/>'
