@@ -16,9 +16,9 @@ def sox(*args):
     subprocess.run(["sox", "-D", "-R", "-V1", *args], check=True)
 
 
-def tone(path, seconds, spec, fade_in, fade_out, gain, extra=()):
+def tone(path, seconds, voices, fade_in, fade_out, gain, extra=()):
     sox("-n", "-r", "44100", "-b", "16", "-c", "1", path,
-        "synth", f"{seconds}", *spec, *extra,
+        "synth", f"{seconds}", *voices, *extra,
         "fade", "h", f"{fade_in}", f"{seconds}", f"{fade_out}",
         "gain", f"{gain}")
 
