@@ -1,0 +1,109 @@
+#include "engine/ui/IconBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Toolkit.h"
+
+namespace kal::ui {
+
+namespace {
+constexpr float kPressedScale = 0.85f;
+constexpr float kMarkerInset = 2;
+}  // namespace
+
+IconBar::IconBar(Toolkit& kit, const Theme& theme, const IconBarSpec& spec)
+    : Widget(kit, theme, "iconbar", spec.name, spec.width,
+             spec.height > 0 ? spec.height : static_cast<float>(theme.record.frameSize), 0, 0),
+      iconSize_(spec.iconSize),
+      selected_(spec.selected) {
+    onPress = spec.onPress;
+    RoundRectStyle border;
+    border.radius = spec.borderRadius;
+    border.lineWidth = spec.borderWidth;
+    border.fill = spec.borderFill;
+    border.edge = Edge::Plain;
+    border.stroke = spec.borderStroke;
+    border_ = std::make_shared<RoundRect>(kit.engine(), border);
+    skin().insert(border_);
+    RoundRectStyle marker;
+    marker.radius = spec.markerRadius;
+    marker.lineWidth = spec.markerWidth;
+    marker.fill = spec.markerFill;
+    marker.edge = Edge::Plain;
+    marker.stroke = spec.markerStroke;
+    marker_ = std::make_shared<RoundRect>(kit.engine(), marker);
+    marker_->name = "marker";
+    skin().insert(marker_);
+    for (int frame : spec.icons) {
+        auto icon = iconImage(frame, iconSize_);
+        icon->file = "icon " + std::to_string(frame);
+        icons_.push_back(icon);
+        skin().insert(icon);
+    }
+    if (selected_ < 1 || selected_ > slotCount()) selected_ = icons_.empty() ? 0 : 1;
+    layout();
+}
+
+float IconBar::slotWidth() const { return icons_.empty() ? width() : width() / static_cast<float>(icons_.size()); }
+
+void IconBar::layout() {
+    border_->setSize(width(), height());
+    float sw = slotWidth();
+    for (size_t i = 0; i < icons_.size(); ++i) {
+        icons_[i]->x = sw * (static_cast<float>(i) + 0.5f);
+        icons_[i]->y = height() / 2;
+        icons_[i]->setScale(static_cast<int>(i) + 1 == held_ ? kPressedScale : 1.f);
+    }
+    marker_->isVisible = selected_ > 0;
+    marker_->setSize(std::max(0.f, sw - 2 * kMarkerInset), std::max(0.f, height() - 2 * kMarkerInset));
+    marker_->x = sw * static_cast<float>(std::max(0, selected_ - 1)) + kMarkerInset;
+    marker_->y = kMarkerInset;
+}
+
+void IconBar::select(int slot) {
+    if (slot < 1 || slot > slotCount()) return;
+    selected_ = slot;
+    layout();
+}
+
+bool IconBar::handleTouch(const TouchEvent& ev) {
+    switch (ev.phase) {
+        case TouchPhase::Began: {
+            if (icons_.empty()) return true;
+            Vec2 p = toBox(ev.x, ev.y);
+            int slot = std::clamp(static_cast<int>(std::floor(p.x / slotWidth())) + 1, 1, slotCount());
+            touch_ = ev.id;
+            takeFocus(ev.id);
+            selected_ = held_ = slot;
+            layout();
+            playSound(kSoundSwitch);
+            if (onPress) onPress(slot);
+            return true;
+        }
+        case TouchPhase::Moved:
+            return ev.id == touch_;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
+            if (ev.id != touch_) return false;
+            resetPress();
+            return true;
+    }
+    return true;
+}
+
+void IconBar::resetPress() {
+    touch_ = -1;
+    held_ = 0;
+    layout();
+}
+
+void IconBar::dumpExtra(nlohmann::json& j) const {
+    Widget::dumpExtra(j);
+    j["selected"] = selected_;
+    j["held"] = held_;
+}
+
+}  // namespace kal::ui
