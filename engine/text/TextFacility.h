@@ -1,16 +1,59 @@
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/text/BitmapText.h"
+#include "engine/text/Charset.h"
+#include "engine/text/TextLayout.h"
 
 namespace kal {
 
 class Engine;
 
-// Bitmap-font text: charsets and text objects with per-glyph effects.
-class TextFacility {
+// Charsets by name. Texts look their charset up at every layout, so they share the
+// registry rather than hold a charset that a later registration could replace.
+class CharsetRegistry {
 public:
-    explicit TextFacility(Engine& engine) : engine_(engine) {}
+    // nullptr for a name never registered.
+    const Charset* find(const std::string& name) const;
+    Charset* find(const std::string& name);
+    void put(Charset cs);
 
 private:
-    [[maybe_unused]] Engine& engine_;
+    std::map<std::string, std::shared_ptr<Charset>> sets_;
+};
+
+// Bitmap-font text: the charsets and the text objects drawn with them.
+class TextFacility {
+public:
+    explicit TextFacility(Engine& engine);
+
+    // Reads the frame table (a BMFont text file) and the glyph image from the asset
+    // folder; frame i draws chars[i]. Registering a name again replaces the earlier
+    // charset. A missing or broken table or image gets a console error and leaves the
+    // charset empty (or missing those frames): texts in it draw nothing, never fail.
+    void registerCharset(const std::string& name, const std::string& frameTable, const std::string& image,
+                         const std::string& chars, float spaceWidth);
+    // The same from a table already in memory; `tableName` names it in messages.
+    void registerCharsetFromText(const std::string& name, std::string_view table, const std::string& tableName,
+                                 const std::string& image, const std::string& chars, float spaceWidth);
+    // Moves one character's glyph down (positive) or up by `offset` points times the scale.
+    void setCharOffset(const std::string& name, char c, float offset);
+    void setCharsetScale(const std::string& name, float scale);
+    const Charset* charset(const std::string& name) const { return registry_->find(name); }
+
+    // A text laid out at once; put it in a group to show it.
+    std::shared_ptr<BitmapText> newText(const TextOptions& options);
+
+    Engine& engine() { return engine_; }
+
+private:
+    Charset* mustFind(const std::string& name, const char* what);
+
+    Engine& engine_;
+    std::shared_ptr<CharsetRegistry> registry_;
 };
 
 }  // namespace kal

@@ -1,0 +1,47 @@
+#include "app/Charsets.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/text/TextFacility.h"
+
+namespace kal {
+
+namespace {
+
+struct CharsetDef {
+    const char* name;
+    const char* file;  // frame table and image share it, under fonts/
+    float spaceWidth;
+    std::vector<std::pair<char, float>> offsets;
+};
+
+const std::vector<CharsetDef>& definitions() {
+    static const std::vector<CharsetDef> defs = {
+        {"FONT1", "font_SmokyGlass_Medium_Gold", 20, {{':', 4}, {',', 14}, {'.', 15}, {'\'', -4}, {'_', 14}}},
+        {"FONT2", "font_LED_Big_Orange", 30, {{':', 10}, {',', 37}, {'.', 35}, {'\'', -4}, {'-', 20}}},
+        {"FONT3", "Small4_Gold", 10, {{',', 9}, {'.', 10}, {'\'', -4}, {'-', 4}, {':', 4}, {'_', 9}}},
+        {"FONT4", "Small3_White", 15, {{',', 9}, {'.', 10}, {'\'', -4}, {'-', 4}, {':', 4}, {'_', 9}}},
+    };
+    return defs;
+}
+
+void registerOne(TextFacility& text, const CharsetDef& d) {
+    const std::string base = std::string("fonts/") + d.file;
+    text.registerCharset(d.name, base + ".fnt", base + ".png", kCharacterList, d.spaceWidth);
+    for (auto [c, offset] : d.offsets) text.setCharOffset(d.name, c, offset);
+}
+
+}  // namespace
+
+void registerCharsets(TextFacility& text) {
+    for (size_t i = 0; i < 3; ++i) registerOne(text, definitions()[i]);
+}
+
+void registerTableCharsets(TextFacility& text) {
+    for (const auto& d : definitions()) registerOne(text, d);
+    text.setCharsetScale("FONT4", 0.8f);
+}
+
+}  // namespace kal

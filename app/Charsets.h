@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kal {
+
+class TextFacility;
+
+// The one character list of every charset of the game, in frame order.
+inline constexpr const char* kCharacterList = "0123456789AaBCDEFGHIJKLMNOoPQRSTUuVWXYZ'*@():,$.!-%+?;#/_";
+
+// FONT1 to FONT3, as the setup overlay, the default backdrop and the menu register
+// them when they load. Registering again gives the same charsets.
+void registerCharsets(TextFacility& text);
+// All four, FONT4 at scale 0.8, as the table registers them.
+void registerTableCharsets(TextFacility& text);
+
+}  // namespace kal

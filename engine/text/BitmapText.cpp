@@ -1,0 +1,268 @@
+#include "engine/text/BitmapText.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/text/TextFacility.h"
+
+namespace kal {
+
+void Glyph::dumpExtra(nlohmann::json& j) const { j["char"] = std::string(1, c); }
+
+BitmapText::BitmapText(Engine& engine, std::shared_ptr<const CharsetRegistry> charsets, TextOptions options)
+    : engine_(engine), charsets_(std::move(charsets)), options_(std::move(options)), text_(options_.text) {
+    x = options_.x;
+    y = options_.y;
+    relayout();
+}
+
+const Charset& BitmapText::charset() const {
+    static const Charset none;
+    const Charset* cs = charsets_->find(options_.charset);
+    return cs ? *cs : none;
+}
+
+void BitmapText::dumpExtra(nlohmann::json& j) const {
+    j["text"] = text_;
+    if (marquee_) j["shown"] = marquee_->row;
+}
+
+std::string BitmapText::shown() const { return marquee_ ? marquee_->row : text_; }
+
+void BitmapText::setText(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    relayout();
+}
+
+void BitmapText::relayout() {
+    if (marquee_) {
+        startMarquee();
+        return;
+    }
+    const Charset& cs = charset();
+    layout_ = layoutText(cs, text_, options_);
+    // An empty charset was already reported when it was registered.
+    if (!layout_.skipped.empty() && !cs.empty())
+        engine_.console().error("text \"" + text_ + "\": charset " + options_.charset + " has no glyph for \"" +
+                                layout_.skipped + "\"; skipped");
+    cancelFly();
+    rebuildGlyphs(layout_.glyphs);
+    if (squeeze_) applySqueeze();
+    if (wobble_) applyWobble(engine_.now());
+    if (replayIn_) startFly(replayIn_, replayOut_);
+}
+
+void BitmapText::rebuildGlyphs(const std::vector<PlacedGlyph>& placed) {
+    clear();
+    glyphs_.clear();
+    const Charset& cs = charset();
+    int index = 0;
+    for (const auto& p : placed) {
+        auto g = std::make_shared<Glyph>();
+        g->texture = cs.texture;
+        g->source = p.frame->rect;
+        g->width = p.width;
+        g->height = p.height;
+        g->c = p.c;
+        g->index = ++index;
+        g->x = g->restX = p.x;
+        g->y = g->restY = p.y;
+        glyphs_.push_back(g);
+        insert(g);
+    }
+}
+
+void BitmapText::squeeze() {
+    squeeze_ = true;
+    applySqueeze();
+}
+
+void BitmapText::applySqueeze() {
+    if (layout_.widest <= 0) return;
+    for (auto& g : glyphs_) {
+        float p = (g->restX - layout_.left) / layout_.widest;
+        g->restYScale = 1 + 3 * (1 - p);
+        g->yScale = g->restYScale;
+    }
+}
+
+void BitmapText::wobble() {
+    wobble_ = true;
+    applyWobble(engine_.now());
+    ensureTicking();
+}
+
+void BitmapText::applyWobble(long long t) {
+    const double ms = static_cast<double>(t);
+    for (auto& g : glyphs_) g->rotation = g->restRotation + static_cast<float>(25 * std::sin(ms / 500 + g->index));
+}
+
+void BitmapText::flyIn(const FlyIn& in) { startFly(in, std::nullopt); }
+void BitmapText::flyOut(const FlyOut& out) { startFly(std::nullopt, out); }
+void BitmapText::fly(const FlyIn& in, const FlyOut& out) { startFly(in, out); }
+
+void BitmapText::cancelFly() {
+    for (Handle h : flyTweens_) engine_.cancelTween(h);
+    flyTweens_.clear();
+}
+
+namespace {
+void setPose(TweenTo& t, const GlyphPose& p) {
+    t.x = p.x;
+    t.y = p.y;
+    t.rotation = p.rotation;
+    t.xScale = p.xScale;
+    t.yScale = p.yScale;
+    t.alpha = p.alpha;
+}
+}  // namespace
+
+void BitmapText::startFly(const std::optional<FlyIn>& in, const std::optional<FlyOut>& out) {
+    cancelFly();
+    if (in) {
+        if (in->restartOnChange) {
+            replayIn_ = in;
+            replayOut_ = out;
+        } else {
+            replayIn_.reset();
+            replayOut_.reset();
+        }
+    }
+    const long long n = static_cast<long long>(glyphs_.size());
+    for (long long k = 1; k <= n; ++k) {
+        const auto& g = glyphs_[static_cast<size_t>(k - 1)];
+        std::weak_ptr<Glyph> weak = g;
+        if (in) {
+            g->isVisible = false;
+            TweenTo t;
+            t.delay = in->delay + (k - 1) * in->perGlyph;
+            t.time = in->time;
+            t.easing = in->easing;
+            const GlyphPose& from = in->from;
+            if (from.x) t.x = g->restX;
+            if (from.y) t.y = g->restY;
+            if (from.rotation) t.rotation = g->restRotation;
+            if (from.xScale) t.xScale = g->restXScale;
+            if (from.yScale) t.yScale = g->restYScale;
+            if (from.alpha) t.alpha = 1.f;
+            t.onStart = [weak, from] {
+                auto glyph = weak.lock();
+                if (!glyph) return;
+                glyph->isVisible = true;
+                if (from.x) glyph->x = *from.x;
+                if (from.y) glyph->y = *from.y;
+                if (from.rotation) glyph->rotation = *from.rotation;
+                if (from.xScale) glyph->xScale = *from.xScale;
+                if (from.yScale) glyph->yScale = *from.yScale;
+                if (from.alpha) glyph->alpha = *from.alpha;
+            };
+            flyTweens_.push_back(engine_.tween(g, std::move(t)));
+        }
+        if (out) {
+            TweenTo t;
+            t.delay = out->delay + (n - k) * out->perGlyph;
+            t.time = out->time;
+            t.easing = out->easing;
+            setPose(t, out->to);
+            t.onComplete = [weak] {
+                if (auto glyph = weak.lock()) glyph->isVisible = false;
+            };
+            flyTweens_.push_back(engine_.tween(g, std::move(t)));
+        }
+    }
+}
+
+void BitmapText::marquee(int window, float speed, float offset) {
+    squeeze_ = false;
+    wobble_ = false;
+    cancelFly();
+    replayIn_.reset();
+    replayOut_.reset();
+    std::erase(text_, '|');
+    options_.origin = HOrigin::Left;
+    options_.wrapWidth = 0;
+    marquee_ = Marquee{};
+    marquee_->window = std::max(0, window);
+    marquee_->speed = speed;
+    marquee_->offset = offset;
+    startMarquee();
+    ensureTicking();
+}
+
+void BitmapText::startMarquee() {
+    Marquee& m = *marquee_;
+    std::erase(text_, '|');
+    const Charset& cs = charset();
+    m.full.clear();
+    std::string skipped;
+    for (char c : text_) {
+        if (c == ' ' || cs.glyph(c))
+            m.full += c;
+        else
+            skipped += c;
+    }
+    if (!skipped.empty() && !cs.empty())
+        engine_.console().error("text \"" + text_ + "\": charset " + options_.charset + " has no glyph for \"" + skipped +
+                                "\"; skipped");
+    size_t w = static_cast<size_t>(m.window);
+    m.row = m.full.substr(0, w);
+    m.next = m.full.size() > w ? w : 0;
+    m.shift = 0;
+    placeMarqueeRow();
+}
+
+void BitmapText::placeMarqueeRow() {
+    Marquee& m = *marquee_;
+    layout_ = layoutText(charset(), m.row, options_);
+    rebuildGlyphs(layout_.glyphs);
+    for (auto& g : glyphs_) g->x = g->restX + m.offset + m.shift;
+}
+
+void BitmapText::ensureTicking() {
+    if (tick_) return;
+    std::weak_ptr<DisplayObject> weak = weak_from_this();
+    // Only texts owned by a shared_ptr can run effects frame by frame.
+    if (weak.expired()) return;
+    auto handle = std::make_shared<Handle>();
+    Engine* engine = &engine_;
+    // The listener, not the destructor, lets go of the engine: a text may be destroyed
+    // while the engine itself is being torn down, when its listener table is gone.
+    *handle = engine_.onFrame([weak, handle, engine](long long t) {
+        auto self = weak.lock();
+        if (!self) {
+            engine->removeFrameListener(*handle);
+            return;
+        }
+        static_cast<BitmapText&>(*self).tick(t);
+    });
+    tick_ = *handle;
+}
+
+void BitmapText::tick(long long t) {
+    if (wobble_) applyWobble(t);
+    if (!marquee_ || marquee_->row.empty()) return;
+    Marquee& m = *marquee_;
+    const Charset& cs = charset();
+    m.shift -= m.speed;
+    bool fed = false;
+    // Bounded, so a charset whose advances are not positive cannot spin here forever.
+    for (size_t guard = 0; guard <= m.full.size(); ++guard) {
+        float adv = advanceOf(cs, m.row.front(), options_.charSpacing);
+        if (-m.shift <= adv) break;
+        m.shift += adv;
+        m.row.erase(0, 1);
+        m.row += m.full[m.next];
+        m.next = (m.next + 1) % m.full.size();
+        fed = true;
+    }
+    if (fed) {
+        placeMarqueeRow();
+    } else {
+        for (auto& g : glyphs_) g->x = g->restX + m.offset + m.shift;
+    }
+}
+
+}  // namespace kal

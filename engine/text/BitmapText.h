@@ -1,0 +1,128 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Easing.h"
+#include "engine/Handle.h"
+#include "engine/text/TextLayout.h"
+
+namespace kal {
+
+class Engine;
+class CharsetRegistry;
+
+// One drawn character of a text. It keeps the pose the layout gave it, so effects can
+// move away from it and come back.
+class Glyph : public Image {
+public:
+    const char* typeName() const override { return "glyph"; }
+    void dumpExtra(nlohmann::json& j) const override;
+
+    char c = 0;
+    int index = 0;  // 1-based among the text's drawn glyphs, line by line
+    float restX = 0, restY = 0, restRotation = 0, restXScale = 1, restYScale = 1;
+};
+
+// Values a fly-in starts from or a fly-out goes to; unset ones are left alone.
+struct GlyphPose {
+    std::optional<float> x, y, rotation, xScale, yScale, alpha;
+};
+
+// Glyph k (of n, from 1) starts at delay + (k - 1) * perGlyph, hidden until then.
+struct FlyIn {
+    long long delay = 0;
+    long long perGlyph = 0;
+    long long time = 500;
+    Easing easing = Easing::Linear;
+    GlyphPose from;
+    bool restartOnChange = false;
+};
+
+// Glyph k of n starts at delay + (n - k) * perGlyph, so the last leaves first, and is
+// hidden when it arrives.
+struct FlyOut {
+    long long delay = 0;
+    long long perGlyph = 0;
+    long long time = 500;
+    Easing easing = Easing::Linear;
+    GlyphPose to;
+};
+
+// A text drawn with a bitmap charset: a group of glyphs, one per drawn character,
+// laid out again whenever its text changes. Effects live in the object; those that run
+// every frame stop for good once the object is gone.
+class BitmapText : public Group {
+public:
+    BitmapText(Engine& engine, std::shared_ptr<const CharsetRegistry> charsets, TextOptions options);
+    BitmapText(const BitmapText&) = delete;
+    BitmapText& operator=(const BitmapText&) = delete;
+
+    const char* typeName() const override { return "text"; }
+    void dumpExtra(nlohmann::json& j) const override;
+
+    // The same text again changes nothing at all.
+    void setText(const std::string& t);
+    const std::string& text() const { return text_; }
+    const TextOptions& options() const { return options_; }
+    const TextLayout& layout() const { return layout_; }
+    const std::vector<std::shared_ptr<Glyph>>& glyphs() const { return glyphs_; }
+
+    // Each glyph swings 25 * sin(t / 500 + i) degrees about its resting angle, forever.
+    void wobble();
+    // Raises each glyph's vertical scale by 3 * (1 - p), p its centre's share of the
+    // widest line from the left end; kept through every later layout.
+    void squeeze();
+    // Either cancels the tweens of the fly-in or fly-out before it where they stand.
+    void flyIn(const FlyIn& in);
+    void flyOut(const FlyOut& out);
+    // Both as one set: the fly-out's delays count from this call as well.
+    void fly(const FlyIn& in, const FlyOut& out);
+    // Scrolls the text through a window of `window` characters, `speed` points a frame
+    // to the left, endlessly, starting `offset` points from the text's position.
+    void marquee(int window, float speed, float offset = 0);
+    // The characters in the marquee's window now, spaces included; the text otherwise.
+    std::string shown() const;
+
+private:
+    struct Marquee {
+        int window = 0;
+        float speed = 0;
+        float offset = 0;
+        float shift = 0;  // how far the row has moved since its first character came in
+        std::string full;  // drawable characters and spaces only
+        std::string row;
+        size_t next = 0;
+    };
+
+    void relayout();
+    void rebuildGlyphs(const std::vector<PlacedGlyph>& placed);
+    void applySqueeze();
+    void applyWobble(long long t);
+    void startFly(const std::optional<FlyIn>& in, const std::optional<FlyOut>& out);
+    void cancelFly();
+    void ensureTicking();
+    void tick(long long t);
+    void startMarquee();
+    void placeMarqueeRow();
+    const Charset& charset() const;
+
+    Engine& engine_;
+    std::shared_ptr<const CharsetRegistry> charsets_;
+    TextOptions options_;
+    std::string text_;
+    TextLayout layout_;
+    std::vector<std::shared_ptr<Glyph>> glyphs_;
+
+    bool squeeze_ = false;
+    bool wobble_ = false;
+    std::optional<FlyIn> replayIn_;
+    std::optional<FlyOut> replayOut_;
+    std::vector<Handle> flyTweens_;
+    std::optional<Marquee> marquee_;
+    Handle tick_;
+};
+
+}  // namespace kal

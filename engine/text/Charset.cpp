@@ -1,0 +1,132 @@
+#include "engine/text/Charset.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace kal {
+
+const GlyphFrame* Charset::glyph(char c) const {
+    size_t i = chars.find(c);
+    if (i == std::string::npos || i >= frames.size() || !frames[i].valid) return nullptr;
+    return &frames[i];
+}
+
+float Charset::offset(char c) const {
+    auto it = offsets.find(c);
+    return it == offsets.end() ? 0.f : it->second;
+}
+
+float Charset::lineHeight() const {
+    float h = 0;
+    for (const auto& f : frames)
+        if (f.valid) h = std::max(h, f.height);
+    return h;
+}
+
+bool Charset::empty() const {
+    return std::none_of(frames.begin(), frames.end(), [](const GlyphFrame& f) { return f.valid; });
+}
+
+namespace {
+
+// Splits `key=value` words; values may be quoted and then hold spaces.
+std::map<std::string, std::string> fields(std::string_view line, bool& ok) {
+    std::map<std::string, std::string> out;
+    ok = true;
+    size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    };
+    skipSpace();
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;  // the line's tag
+    for (skipSpace(); i < line.size(); skipSpace()) {
+        size_t eq = line.find('=', i);
+        size_t gap = line.find_first_of(" \t", i);
+        if (eq == std::string_view::npos || (gap != std::string_view::npos && gap < eq)) {
+            ok = false;
+            return out;
+        }
+        std::string key(line.substr(i, eq - i));
+        i = eq + 1;
+        std::string value;
+        if (i < line.size() && line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                ok = false;
+                return out;
+            }
+            value = std::string(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else {
+            size_t end = line.find_first_of(" \t", i);
+            if (end == std::string_view::npos) end = line.size();
+            value = std::string(line.substr(i, end - i));
+            i = end;
+        }
+        if (key.empty()) {
+            ok = false;
+            return out;
+        }
+        out[key] = value;
+    }
+    return out;
+}
+
+bool number(const std::map<std::string, std::string>& f, const char* key, int& out) {
+    auto it = f.find(key);
+    if (it == f.end()) return false;
+    const std::string& s = it->second;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
+    std::vector<GlyphFrame> frames;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) {
+            if (nl == text.size()) break;
+            continue;
+        }
+        size_t tagEnd = line.find_first_of(" \t", first);
+        std::string_view tag = line.substr(first, tagEnd == std::string_view::npos ? std::string_view::npos : tagEnd - first);
+        auto where = file + ":" + std::to_string(lineNo) + ": ";
+        bool ok = true;
+        auto f = fields(line, ok);
+        if (tag == "char") {
+            GlyphFrame g;
+            g.line = lineNo;
+            int x = 0, y = 0, w = 0, h = 0;
+            if (ok && number(f, "x", x) && number(f, "y", y) && number(f, "width", w) && number(f, "height", h) && x >= 0 &&
+                y >= 0 && w > 0 && h > 0) {
+                g.rect = {x, y, w, h};
+                g.width = static_cast<float>(w);
+                g.height = static_cast<float>(h);
+                g.valid = true;
+            } else {
+                errors.push_back(where + "malformed char line (needs whole numbers x, y, width > 0 and height > 0)");
+            }
+            frames.push_back(g);
+        } else if (tag == "info" || tag == "common" || tag == "page" || tag == "chars" || tag == "kernings" ||
+                   tag == "kerning") {
+            if (!ok) errors.push_back(where + "malformed " + std::string(tag) + " line");
+        } else {
+            errors.push_back(where + "unknown line \"" + std::string(tag) + "\"");
+        }
+        if (nl == text.size()) break;
+    }
+    return frames;
+}
+
+}  // namespace kal

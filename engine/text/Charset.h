@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Platform.h"
+
+namespace kal {
+
+// One frame of a glyph image: where the glyph lies in the image and its size in points
+// at scale 1. A frame the table could not describe stays empty, and its character is
+// then treated as one the charset does not have.
+struct GlyphFrame {
+    SourceRect rect;
+    float width = 0, height = 0;
+    bool valid = false;
+    int line = 0;  // where the table describes it, for messages
+};
+
+// A bitmap font: frame i of the table draws the i-th character of `chars`.
+struct Charset {
+    std::string name;
+    std::string image;  // asset path of the glyph image
+    Texture texture;
+    std::string chars;
+    std::vector<GlyphFrame> frames;
+    float spaceWidth = 0;
+    float scale = 1;
+    std::map<char, float> offsets;  // points down at scale 1; missing means 0
+
+    // The frame that draws `c`, or nullptr when the charset cannot draw it.
+    const GlyphFrame* glyph(char c) const;
+    float offset(char c) const;
+    // The tallest glyph's height at scale 1.
+    float lineHeight() const;
+    bool empty() const;
+};
+
+// Reads an AngelCode BMFont text table: its `char` lines, in order, become the frames.
+// Each line that cannot be read adds one message "file:line: what" to `errors` and
+// leaves an empty frame in its place, so the frames after it keep their characters.
+std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string& file, std::vector<std::string>& errors);
+
+}  // namespace kal

@@ -1,0 +1,92 @@
+#include "engine/text/TextFacility.h"
+
+#include "engine/Engine.h"
+
+namespace kal {
+
+const Charset* CharsetRegistry::find(const std::string& name) const {
+    auto it = sets_.find(name);
+    return it == sets_.end() ? nullptr : it->second.get();
+}
+
+Charset* CharsetRegistry::find(const std::string& name) {
+    auto it = sets_.find(name);
+    return it == sets_.end() ? nullptr : it->second.get();
+}
+
+void CharsetRegistry::put(Charset cs) {
+    std::string key = cs.name;
+    sets_[key] = std::make_shared<Charset>(std::move(cs));
+}
+
+TextFacility::TextFacility(Engine& engine) : engine_(engine), registry_(std::make_shared<CharsetRegistry>()) {}
+
+void TextFacility::registerCharset(const std::string& name, const std::string& frameTable, const std::string& image,
+                                   const std::string& chars, float spaceWidth) {
+    std::string table;
+    if (!engine_.platform().readAssetText(frameTable, table)) {
+        engine_.console().error("cannot read the frame table \"" + frameTable + "\" of charset " + name +
+                                "; its texts draw nothing");
+        table.clear();
+    }
+    registerCharsetFromText(name, table, frameTable, image, chars, spaceWidth);
+}
+
+void TextFacility::registerCharsetFromText(const std::string& name, std::string_view table, const std::string& tableName,
+                                           const std::string& image, const std::string& chars, float spaceWidth) {
+    Console& console = engine_.console();
+    Charset cs;
+    cs.name = name;
+    cs.image = image;
+    cs.chars = chars;
+    cs.spaceWidth = spaceWidth;
+    std::vector<std::string> errors;
+    cs.frames = parseFrameTable(table, tableName, errors);
+    for (const auto& e : errors) console.error(e);
+
+    if (!table.empty() && cs.frames.size() != chars.size())
+        console.error(tableName + ": " + std::to_string(cs.frames.size()) + " char lines for the " +
+                      std::to_string(chars.size()) + " characters of charset " + name +
+                      (cs.frames.size() < chars.size() ? "; the rest draw nothing" : "; the extra lines are ignored"));
+    if (cs.frames.size() > chars.size()) cs.frames.resize(chars.size());
+
+    cs.texture = engine_.texture(image);  // a missing image is reported there
+    for (auto& f : cs.frames) {
+        if (!f.valid) continue;
+        // Without its image a glyph would draw as a filled box: better nothing at all.
+        if (!cs.texture) {
+            f.valid = false;
+            continue;
+        }
+        if (f.rect.x + f.rect.w > cs.texture.width || f.rect.y + f.rect.h > cs.texture.height) {
+            console.error(tableName + ":" + std::to_string(f.line) + ": glyph rectangle lies outside the " +
+                          std::to_string(cs.texture.width) + "x" + std::to_string(cs.texture.height) + " image \"" +
+                          image + "\"");
+            f.valid = false;
+        }
+    }
+    registry_->put(std::move(cs));
+}
+
+Charset* TextFacility::mustFind(const std::string& name, const char* what) {
+    Charset* cs = registry_->find(name);
+    if (!cs) engine_.console().error(std::string(what) + ": no charset named " + name);
+    return cs;
+}
+
+void TextFacility::setCharOffset(const std::string& name, char c, float offset) {
+    if (Charset* cs = mustFind(name, "setting a character offset")) cs->offsets[c] = offset;
+}
+
+void TextFacility::setCharsetScale(const std::string& name, float scale) {
+    if (Charset* cs = mustFind(name, "setting a charset scale")) cs->scale = scale;
+}
+
+std::shared_ptr<BitmapText> TextFacility::newText(const TextOptions& options) {
+    if (!registry_->find(options.charset))
+        engine_.console().error("text \"" + options.text + "\" uses charset " + options.charset +
+                                ", which is not registered; it draws nothing");
+    return std::make_shared<BitmapText>(engine_, registry_, options);
+}
+
+}  // namespace kal

@@ -1,0 +1,104 @@
+#include "engine/text/TextLayout.h"
+
+#include <algorithm>
+
+namespace kal {
+
+float advanceOf(const Charset& cs, char c, float spacing) {
+    if (c == ' ') return (cs.spaceWidth + spacing) * cs.scale;
+    const GlyphFrame* g = cs.glyph(c);
+    return g ? (g->width + spacing) * cs.scale : 0.f;
+}
+
+float measureLine(const Charset& cs, std::string_view line, float spacing) {
+    if (line.empty()) return 0;
+    float w = 0;
+    for (char c : line) w += advanceOf(cs, c, spacing);
+    return w - spacing * cs.scale;
+}
+
+namespace {
+
+// Cuts an over-wide line at its last space (dropped) or just after its last hyphen,
+// whichever comes later. A space in front of everything would leave an empty line,
+// so it is no place to break.
+bool breakLine(std::string& line, std::string& rest) {
+    size_t space = line.rfind(' ');
+    if (space == 0) space = std::string::npos;
+    size_t hyphen = line.rfind('-');
+    if (space == std::string::npos && hyphen == std::string::npos) return false;
+    bool atSpace = hyphen == std::string::npos || (space != std::string::npos && space > hyphen);
+    if (atSpace) {
+        rest = line.substr(space + 1);
+        line.resize(space);
+    } else {
+        rest = line.substr(hyphen + 1);
+        line.resize(hyphen + 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+TextLayout layoutText(const Charset& cs, std::string_view text, const TextOptions& o) {
+    TextLayout out;
+    size_t start = text.find_first_not_of('|');
+    text = start == std::string_view::npos ? std::string_view{} : text.substr(start);
+
+    std::string line;
+    auto endLine = [&] {
+        out.lines.push_back(line);
+        line.clear();
+    };
+    for (char c : text) {
+        if (c == '|') {
+            endLine();
+            continue;
+        }
+        if (c != ' ' && !cs.glyph(c)) {
+            out.skipped += c;
+            continue;
+        }
+        line += c;
+        std::string rest;
+        while (o.wrapWidth > 0 && measureLine(cs, line, o.charSpacing) > o.wrapWidth && breakLine(line, rest)) {
+            endLine();
+            line = std::move(rest);
+            rest.clear();
+        }
+    }
+    if (!text.empty()) endLine();
+
+    const float sc = cs.scale;
+    for (const auto& l : out.lines) {
+        out.lineWidths.push_back(measureLine(cs, l, o.charSpacing));
+        out.widest = std::max(out.widest, out.lineWidths.back());
+    }
+    const float lineHeight = cs.lineHeight() * sc;
+    const float pitch = lineHeight + o.lineSpacing * sc;
+    const float n = static_cast<float>(out.lines.size());
+    const float firstLineY = o.vOrigin == VOrigin::Centre ? -(n - 1) * pitch / 2 : lineHeight / 2;
+    out.left = o.origin == HOrigin::Centre ? -out.widest / 2 : 0.f;
+
+    for (size_t k = 0; k < out.lines.size(); ++k) {
+        float pen = out.left;
+        if (o.align == LineAlign::Centre) pen += (out.widest - out.lineWidths[k]) / 2;
+        float lineY = firstLineY + static_cast<float>(k) * pitch;
+        for (char c : out.lines[k]) {
+            if (const GlyphFrame* g = c == ' ' ? nullptr : cs.glyph(c)) {
+                PlacedGlyph p;
+                p.c = c;
+                p.frame = g;
+                p.width = g->width * sc;
+                p.height = g->height * sc;
+                p.x = pen + p.width / 2;
+                p.y = lineY + cs.offset(c) * sc;
+                out.glyphs.push_back(p);
+            }
+            pen += advanceOf(cs, c, o.charSpacing);
+        }
+    }
+    return out;
+}
+
+}  // namespace kal

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/text/Charset.h"
+
+namespace kal {
+
+enum class HOrigin { Centre, Left };
+enum class VOrigin { Centre, Top };
+enum class LineAlign { Centre, Left };
+
+// Everything a text object is made with, besides the transform it shares with any
+// display object. Spacings and the wrap width are in the charset's points at scale 1.
+struct TextOptions {
+    std::string charset;
+    std::string text;
+    float x = 0, y = 0;
+    HOrigin origin = HOrigin::Centre;
+    VOrigin vOrigin = VOrigin::Centre;
+    LineAlign align = LineAlign::Centre;
+    float charSpacing = 0;
+    float lineSpacing = 0;
+    float wrapWidth = 0;  // 0: no wrapping
+};
+
+// A glyph placed by its centre, in the text's own coordinates, at its drawn size.
+struct PlacedGlyph {
+    char c = 0;
+    const GlyphFrame* frame = nullptr;
+    float x = 0, y = 0;
+    float width = 0, height = 0;
+};
+
+struct TextLayout {
+    std::vector<std::string> lines;  // as broken, spaces at the breaks dropped
+    std::vector<float> lineWidths;
+    float widest = 0;
+    float left = 0;  // x of the left end of the block
+    std::vector<PlacedGlyph> glyphs;
+    std::string skipped;  // characters the charset cannot draw, in order
+};
+
+// How far the pen moves past `c`: (glyph or space width + spacing) times the scale.
+float advanceOf(const Charset& cs, char c, float spacing);
+// The width of one line: advances, less the spacing after the last character.
+float measureLine(const Charset& cs, std::string_view line, float spacing);
+// Breaks, measures and places a text; "|" ends a line (leading ones are dropped).
+TextLayout layoutText(const Charset& cs, std::string_view text, const TextOptions& o);
+
+}  // namespace kal

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Dump.h"
+#include "app/Charsets.h"
+#include "text/TextFixture.h"
+
+namespace kal {
+namespace {
+
+using test::TextFixture;
+
+std::vector<std::string> errors(Engine& e) {
+    std::vector<std::string> out;
+    for (const auto& l : e.console().lines())
+        if (l.rfind("ERROR:", 0) == 0) out.push_back(l);
+    return out;
+}
+
+TEST(Charset, FramesFollowTheCharacterListAndLineHeightIsTheTallest) {
+    TextFixture f;
+    const Charset* cs = f.text.charset("T");
+    ASSERT_NE(cs, nullptr);
+    EXPECT_TRUE(errors(f.engine).empty());
+    ASSERT_NE(cs->glyph('B'), nullptr);
+    EXPECT_EQ(cs->glyph('B')->rect.x, 10);
+    EXPECT_EQ(cs->glyph('B')->width, 20);
+    EXPECT_EQ(cs->glyph('.')->rect.x, 40);
+    EXPECT_EQ(cs->glyph('Z'), nullptr);
+    EXPECT_EQ(cs->lineHeight(), 20);
+}
+
+TEST(Charset, MalformedLinesAreReportedByLineAndLaterFramesKeepTheirCharacters) {
+    TextFixture f;
+    std::string table = test::kTinyTable;
+    table.replace(table.find("x=10 y=0"), 8, "x=zz y=0");         // B's line, line 6
+    table.replace(table.find("x=40 y=0"), 8, "x=62 y=0");         // the full stop runs off the 64-wide image
+    table.insert(table.find("char id=45"), "bogus line here\n");  // line 7
+    f.text.registerCharsetFromText("T", table, "tiny.fnt", "tiny.png", test::kTinyChars, 8);
+    auto errs = errors(f.engine);
+    ASSERT_EQ(errs.size(), 3u);
+    EXPECT_NE(errs[0].find("tiny.fnt:6:"), std::string::npos) << errs[0];
+    EXPECT_NE(errs[1].find("tiny.fnt:7:"), std::string::npos) << errs[1];
+    EXPECT_NE(errs[2].find("tiny.fnt:10:"), std::string::npos) << errs[2];
+    const Charset* cs = f.text.charset("T");
+    EXPECT_EQ(cs->glyph('B'), nullptr);
+    EXPECT_EQ(cs->glyph('.'), nullptr);
+    ASSERT_NE(cs->glyph('-'), nullptr);
+    EXPECT_EQ(cs->glyph('-')->rect.x, 30);
+
+    auto t = f.make(f.tiny("AB-"));
+    ASSERT_EQ(t->glyphs().size(), 2u);
+    EXPECT_EQ(t->glyphs()[1]->c, '-');
+}
+
+TEST(Charset, MissingTableOrImageRegistersEmptyAndItsTextsDrawNothing) {
+    struct Case {
+        const char* table;
+        const char* image;
+        const char* named;
+    };
+    for (Case c : {Case{"fonts/nope.fnt", "fonts/Small4_Gold.png", "fonts/nope.fnt"},
+                   Case{"fonts/Small4_Gold.fnt", "fonts/nope.png", "fonts/nope.png"}}) {
+        TextFixture f;
+        f.text.registerCharset("X", c.table, c.image, kCharacterList, 10);
+        auto errs = errors(f.engine);
+        ASSERT_EQ(errs.size(), 1u) << c.named;
+        EXPECT_NE(errs[0].find(c.named), std::string::npos) << errs[0];
+        ASSERT_NE(f.text.charset("X"), nullptr);
+
+        TextOptions o;
+        o.charset = "X";
+        o.text = "A1 0";
+        auto t = f.make(o);
+        t->wobble();
+        EXPECT_TRUE(t->glyphs().empty());
+        t->marquee(3, 2);
+        f.engine.advance(500);
+        f.engine.render();
+        EXPECT_TRUE(t->glyphs().empty());
+        EXPECT_TRUE(f.platform.renderer_.quads.empty());
+        EXPECT_EQ(errors(f.engine).size(), 1u) << "an empty charset is reported once, at registration";
+    }
+}
+
+TEST(Charset, RegisteringAgainReplacesScaleAndOffsets) {
+    TextFixture f;
+    f.text.setCharsetScale("T", 0.5f);
+    f.text.setCharOffset("T", '.', 3);
+    EXPECT_EQ(f.text.charset("T")->scale, 0.5f);
+    EXPECT_EQ(f.text.charset("T")->offset('.'), 3);
+    f.text.registerCharsetFromText("T", test::kTinyTable, "tiny.fnt", "tiny.png", test::kTinyChars, 8);
+    EXPECT_EQ(f.text.charset("T")->scale, 1);
+    EXPECT_EQ(f.text.charset("T")->offset('.'), 0);
+
+    f.text.setCharsetScale("NOPE", 2);
+    auto errs = errors(f.engine);
+    ASSERT_EQ(errs.size(), 1u);
+    EXPECT_NE(errs[0].find("NOPE"), std::string::npos);
+}
+
+TEST(TextDump, ShowsTheTextAndEachGlyphWithItsCharacter) {
+    TextFixture f;
+    auto t = f.make(f.tiny("A B"));
+    t->name = "label";
+    nlohmann::json j = dumpTree(*t);
+    EXPECT_EQ(j["type"], "text");
+    EXPECT_EQ(j["text"], "A B");
+    ASSERT_EQ(j["children"].size(), 2u);
+    EXPECT_EQ(j["children"][0]["type"], "glyph");
+    EXPECT_EQ(j["children"][0]["char"], "A");
+    EXPECT_EQ(j["children"][1]["char"], "B");
+    EXPECT_EQ(j["children"][1]["visible"], true);
+}
+
+}  // namespace
+}  // namespace kal

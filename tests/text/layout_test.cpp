@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "text/TextFixture.h"
+
+namespace kal {
+namespace {
+
+using test::TextFixture;
+
+struct Placed {
+    char c;
+    float x, y;
+};
+
+std::vector<Placed> placed(const BitmapText& t) {
+    std::vector<Placed> out;
+    for (const auto& g : t.glyphs()) out.push_back({g->c, g->x, g->y});
+    return out;
+}
+
+void expectPlaced(const BitmapText& t, const std::vector<Placed>& want, const std::string& what) {
+    auto got = placed(t);
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].c, want[i].c) << what << " glyph " << i;
+        EXPECT_FLOAT_EQ(got[i].x, want[i].x) << what << " glyph " << i;
+        EXPECT_FLOAT_EQ(got[i].y, want[i].y) << what << " glyph " << i;
+    }
+}
+
+TEST(TextLayout, PlacesGlyphCentresByAdvanceSpacingOriginAndAlignment) {
+    struct Case {
+        const char* what;
+        const char* text;
+        HOrigin origin;
+        LineAlign align;
+        float scale;
+        std::vector<Placed> want;
+    };
+    // Spacing -2 and line spacing -4: "AB A" is 10 + 20 + 8 + 10 - 3 * 2 = 42 wide,
+    // lines sit 20 - 4 = 16 apart.
+    const std::vector<Case> cases = {
+        {"one line, centred", "AB A", HOrigin::Centre, LineAlign::Centre, 1, {{'A', -16, 0}, {'B', -3, 0}, {'A', 16, 0}}},
+        {"one line, left end at the position", "AB A", HOrigin::Left, LineAlign::Centre, 1,
+         {{'A', 5, 0}, {'B', 18, 0}, {'A', 37, 0}}},
+        {"short line centred in the widest", "AB|A", HOrigin::Centre, LineAlign::Centre, 1,
+         {{'A', -9, -8}, {'B', 4, -8}, {'A', 0, 8}}},
+        {"flush left", "AB|A", HOrigin::Centre, LineAlign::Left, 1, {{'A', -9, -8}, {'B', 4, -8}, {'A', -9, 8}}},
+        {"leading breaks dropped, inner ones kept", "||A||A", HOrigin::Centre, LineAlign::Centre, 1,
+         {{'A', 0, -16}, {'A', 0, 16}}},
+        {"scale shrinks advances, spacing, offsets and pitch", "AB|A", HOrigin::Left, LineAlign::Centre, 0.5f,
+         {{'A', 2.5f, -4}, {'B', 9, -4}, {'A', 7, 4}}},
+        {"vertical offsets move the full stop down and the apostrophe up", "A.'", HOrigin::Left, LineAlign::Centre, 1,
+         {{'A', 5, 0}, {'.', 10, 3}, {'\'', 12, -2}}},
+    };
+    for (const auto& c : cases) {
+        TextFixture f;
+        f.text.setCharsetScale("T", c.scale);
+        f.text.setCharOffset("T", '.', 3);
+        f.text.setCharOffset("T", '\'', -2);
+        TextOptions o = f.tiny(c.text);
+        o.origin = c.origin;
+        o.align = c.align;
+        o.charSpacing = -2;
+        o.lineSpacing = -4;
+        expectPlaced(*f.make(o), c.want, c.what);
+    }
+}
+
+TEST(TextLayout, GlyphsDrawAtTheirFrameFromTheCharsetImage) {
+    TextFixture f;
+    f.text.setCharsetScale("T", 0.5f);
+    auto t = f.make(f.tiny("B"));
+    ASSERT_EQ(t->glyphs().size(), 1u);
+    const auto& g = *t->glyphs()[0];
+    EXPECT_EQ(g.source.x, 10);
+    EXPECT_EQ(g.source.w, 20);
+    EXPECT_EQ(g.width, 10);
+    EXPECT_EQ(g.height, 10);
+    EXPECT_EQ(g.texture.width, 64);
+    f.engine.render();
+    ASSERT_EQ(f.platform.renderer_.quads.size(), 1u);
+    EXPECT_EQ(f.platform.renderer_.quads[0].tex.id, g.texture.id);
+}
+
+TEST(TextLayout, WrapsAtTheLaterOfLastSpaceAndLastHyphen) {
+    struct Case {
+        const char* text;
+        float wrap;
+        std::vector<std::string> lines;
+    };
+    // Spacing 0 here: A 10, B 20, hyphen 6, space 8.
+    const std::vector<Case> cases = {
+        {"AA AA AA", 30, {"AA", "AA", "AA"}},
+        {"A AA-AB", 40, {"A AA-", "AB"}},           // the hyphen comes after the space
+        {"A-A AB", 40, {"A-A", "AB"}},              // the space comes after the hyphen
+        {"A BBBBB A", 40, {"A", "BBBBB", "A"}},     // a word wider than the wrap stays whole
+        {"BBBBB", 40, {"BBBBB"}},
+        {" BBB", 30, {" BBB"}},                     // a leading space leaves no empty line
+        {"AA AA|AA AA", 50, {"AA AA", "AA AA"}},
+        {"AA AA AA", 0, {"AA AA AA"}},
+    };
+    for (const auto& c : cases) {
+        TextFixture f;
+        TextOptions o = f.tiny(c.text);
+        o.wrapWidth = c.wrap;
+        auto t = f.make(o);
+        EXPECT_EQ(t->layout().lines, c.lines) << c.text;
+    }
+}
+
+TEST(TextLayout, CharactersOutsideTheListAreSkippedWithOneError) {
+    TextFixture f;
+    auto t = f.make(f.tiny("AxB"));
+    ASSERT_EQ(t->glyphs().size(), 2u);
+    EXPECT_EQ(t->glyphs()[1]->c, 'B');
+    EXPECT_EQ(t->text(), "AxB");
+    EXPECT_EQ(t->layout().widest, 30);
+    size_t errorLines = 0;
+    for (const auto& l : f.engine.console().lines())
+        if (l.find("ERROR:") == 0 && l.find("\"x\"") != std::string::npos) ++errorLines;
+    EXPECT_EQ(errorLines, 1u);
+}
+
+TEST(TextLayout, SameTextAgainChangesNothing) {
+    TextFixture f;
+    auto t = f.make(f.tiny("AB"));
+    auto first = t->glyphs();
+    first[0]->x += 7;  // stands for anything an effect did to a glyph
+    t->setText("AB");
+    EXPECT_EQ(t->glyphs(), first);
+    EXPECT_EQ(t->glyphs()[0]->x, first[0]->restX + 7);
+    t->setText("BA");
+    EXPECT_NE(t->glyphs()[0], first[0]);
+    EXPECT_EQ(t->glyphs()[0]->c, 'B');
+    EXPECT_EQ(t->text(), "BA");
+}
+
+}  // namespace
+}  // namespace kal

@@ -1,0 +1,133 @@
+// text_gallery OUTDIR [SCALE]: pictures of the bitmap text styles, for looking at.
+//   styles_T.png   title, turn title, name labels, dare and slogan at time T ms
+//   charsets.png   every character of every charset, with punctuation between capitals
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/Charsets.h"
+#include "app/TextStyles.h"
+#include "engine/Engine.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/text/TextFacility.h"
+
+#ifndef KALOVRA_ASSETS_DIR
+#define KALOVRA_ASSETS_DIR "assets"
+#endif
+
+namespace kal {
+namespace {
+
+std::shared_ptr<Box> backdrop(Engine& e) {
+    auto b = std::make_shared<Box>(320, 480, Color::rgb255(44, 22, 60));
+    b->setPosition(160, 240);
+    e.stage().insert(b);
+    return b;
+}
+
+// A hairline where a text's position lies, so placement can be judged.
+void cross(Engine& e, Group& into, float x, float y) {
+    auto h = std::make_shared<Box>(12, 1, Color::rgb255(80, 200, 255, 0.8f));
+    auto v = std::make_shared<Box>(1, 12, Color::rgb255(80, 200, 255, 0.8f));
+    h->setPosition(x, y);
+    v->setPosition(x, y);
+    into.insert(h);
+    into.insert(v);
+    (void)e;
+}
+
+int run(const std::string& out, float scale) {
+    Console console;
+    const char* env = std::getenv("KALOVRA_ASSETS");
+    SdlPlatform platform({false, static_cast<int>(320 * scale), static_cast<int>(480 * scale), false,
+                          env && *env ? env : KALOVRA_ASSETS_DIR},
+                         console);
+    if (!platform.ok()) {
+        for (auto& l : console.lines()) std::cerr << l << "\n";
+        return 1;
+    }
+    Engine engine(platform, 1);
+    engine.console().setEcho([](const std::string& l) { std::cerr << l << "\n"; });
+    TextFacility text(engine);
+    registerTableCharsets(text);
+
+    auto shoot = [&](const std::string& name) {
+        platform.beginFrame();
+        engine.render();
+        std::string err = platform.savePng(out + "/" + name, false);
+        if (!err.empty()) std::cerr << err << "\n";
+        return err.empty();
+    };
+
+    bool ok = true;
+    {
+        auto bg = backdrop(engine);
+        auto marks = std::make_shared<Group>();
+        auto title = makeTitle(text, "KALOVRA", 160, 50, 1.6f);
+        auto turn = makeTitle(text, "PLAYER 1'S TURN", 160, 112, 0.75f);
+        turn->flyIn(turnTitleFlyIn());
+        auto label = makeNameLabel(text, "PLAYER 10", 30, 160);
+        auto label1 = makeNameLabel(text, "A", 230, 160);
+        auto dare = makeDare(text,
+                             "KISS THE PERSON ON YOUR LEFT, OR SING A SONG: 100% LOUD! WHO'S NEXT? (PICK-ME-UP_2) "
+                             "SUPERCALIFRAGILISTICEXPIALIDOCIOUS.",
+                             160, 280);
+        dare->flyIn(dareFlyIn());
+        auto slogan = makeSlogan(text, "SPIN IT ! SPIN IT !! SPIN IT !!! ", 0, 420, 15, 5);
+        for (auto& t : {std::static_pointer_cast<BitmapText>(title), turn, label, label1, dare, slogan}) {
+            engine.stage().insert(t);
+            cross(engine, *marks, t->x, t->y);
+        }
+        engine.stage().insert(marks);
+        for (long long at : {100LL, 400LL, 1600LL, 3000LL}) {
+            engine.advanceTo(at);
+            if (at == 1600) turn->setText("PLAYER 7'S TURN");
+            ok = shoot("styles_" + std::to_string(at) + ".png") && ok;
+        }
+        engine.stage().clear();
+    }
+    {
+        backdrop(engine);
+        auto marks = std::make_shared<Group>();
+        float y = 26;
+        const std::string list = kCharacterList;
+        const std::string rows[] = {list.substr(0, 13), list.substr(13, 13), list.substr(26, 13), list.substr(39),
+                                    "H,H.H'H:H_H-H", "A BAD, SAD: 'NO'."};
+        for (const char* cs : {"FONT1", "FONT2", "FONT3", "FONT4"}) {
+            const float lh = text.charset(cs)->lineHeight() * text.charset(cs)->scale;
+            const float rowScale = std::string(cs) == "FONT2" ? 0.5f : 1.f;
+            for (const auto& r : rows) {
+                TextOptions o;
+                o.charset = cs;
+                o.text = r;
+                o.x = 6;
+                o.y = y;
+                o.origin = HOrigin::Left;
+                o.charSpacing = -5;
+                auto t = text.newText(o);
+                t->setScale(rowScale);
+                engine.stage().insert(t);
+                auto base = std::make_shared<Box>(308, 1, Color::rgb255(80, 200, 255, 0.5f));
+                base->setPosition(160, y);
+                marks->insert(base);
+                y += (lh - 6) * rowScale;
+                if (std::string(cs) != "FONT1" && std::string(cs) != "FONT2" && &r == &rows[3]) break;
+            }
+            y += 4;
+        }
+        engine.stage().insert(marks);
+        ok = shoot("charsets.png") && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kal
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: text_gallery OUTDIR [SCALE]\n";
+        return 2;
+    }
+    return kal::run(argv[1], argc > 2 ? std::strtof(argv[2], nullptr) : 2.f);
+}
