@@ -1,12 +1,44 @@
 #include "backdrops/Backdrops.h"
 
+#include "app/Charsets.h"
 #include "app/Game.h"
 #include "engine/Engine.h"
 
 namespace kal {
 
-void Backdrop::registerScene(const std::string& name) { game_.engine.scenes().add(name, {}); }
+void Backdrop::registerScene(const std::string& name) {
+    SceneHandlers h;
+    h.load = [this] { registerCharsets(game_.text); };
+    h.create = [this](Group& view) { piece.build(view); };
+    h.enter = [this](Group&) { piece.startMotion(); };
+    game_.engine.scenes().add(name, std::move(h));
+}
 
-void StillBackdrop::registerScene() { game_.engine.scenes().add("s" + std::to_string(number_), {}); }
+void StillBackdrop::registerScene() {
+    SceneHandlers h;
+    h.create = [this](Group& view) { build(view); };
+    game_.engine.scenes().add("s" + std::to_string(number_), std::move(h));
+}
+
+void StillBackdrop::build(Group& view) {
+    Engine& e = game_.engine;
+    auto place = [&](const char* file, float rotation, float scale) {
+        auto img = e.newImage(file);
+        img->setPosition(Game::ax, Game::ay);
+        img->rotation = rotation;
+        img->setScale(scale);
+        view.insert(img);
+        return img;
+    };
+    switch (number_) {
+        case 2: place("tabe1.png", 90, 1); break;
+        case 3:
+            place("worldmp2.png", 90, 1);
+            place("nsb1.png", 0, 0.8f);
+            break;
+        case 4: place("tabe1.png", 0, 1); break;
+        default: break;
+    }
+}
 
 }  // namespace kal

@@ -30,7 +30,27 @@ const std::optional<float>& goal(const TweenTo& t, int i) {
 
 Handle Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params) {
     if (!target) return {};
-    return tweens_.add(Tween{target, std::move(params), now});
+    bool immediate = params.delay <= 0;
+    Handle h = tweens_.add(Tween{target, std::move(params), now});
+    // With no delay the motion begins now, from where the object stands now: a property
+    // set later in the same step (say, by a widget snapping back) does not move its start.
+    if (immediate) startTween(h, *target);
+    return h;
+}
+
+bool Tweens::startTween(Handle h, DisplayObject& obj) {
+    Tween* t = tweens_.get(h);
+    t->started = true;
+    for (int i = 0; i < 6; ++i) t->from[i] = *property(obj, i);
+    if (t->to.onStart) {
+        auto cb = t->to.onStart;
+        cb();
+        t = tweens_.get(h);
+        if (!t) return false;
+        // The start callback may place the object: begin from where it put it.
+        for (int i = 0; i < 6; ++i) t->from[i] = *property(obj, i);
+    }
+    return true;
 }
 
 void Tweens::cancelAll(const DisplayObject* target) {
@@ -53,16 +73,8 @@ void Tweens::step(long long now) {
         long long begin = t->start + t->to.delay;
         if (now < begin) continue;
         if (!t->started) {
-            t->started = true;
-            for (int i = 0; i < 6; ++i) t->from[i] = *property(*obj, i);
-            if (t->to.onStart) {
-                auto cb = t->to.onStart;
-                cb();
-                t = tweens_.get(h);
-                if (!t) continue;
-                // The start callback may place the object: begin from where it put it.
-                for (int i = 0; i < 6; ++i) t->from[i] = *property(*obj, i);
-            }
+            if (!startTween(h, *obj)) continue;
+            t = tweens_.get(h);
         }
         float p = t->to.time <= 0 ? 1.f : static_cast<float>(now - begin) / static_cast<float>(t->to.time);
         bool done = p >= 1;

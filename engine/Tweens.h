@@ -16,7 +16,7 @@ struct TweenTo {
     long long time = 500;  // ms
     long long delay = 0;   // ms
     Easing easing = Easing::Linear;
-    std::function<void()> onStart;     // when the delay is over and the motion begins
+    std::function<void()> onStart;     // when the motion begins: at once with no delay, else when the delay is over
     std::function<void()> onComplete;  // after the last step; never after a cancel
 };
 
@@ -41,6 +41,8 @@ private:
         bool started = false;
         float from[6] = {};
     };
+    // Takes the start values (after the start callback); false if that callback cancelled it.
+    bool startTween(Handle h, DisplayObject& obj);
     SlotMap<Tween> tweens_;
 };
 

@@ -10,6 +10,8 @@ class Table {
 public:
     explicit Table(Game& game) : game_(game) {}
     void registerScene();
+    // "Next Turn": sends the dare away and hands the turn on.
+    void settd() {}
     void dumpInto(nlohmann::json& state) const;
 
 private:

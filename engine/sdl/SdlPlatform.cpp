@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/Console.h"
 
@@ -18,6 +19,40 @@ namespace {
 constexpr float kContentW = 320, kContentH = 480;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.f), 0L, 255L)); }
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    SDL_Vertex v = a;
+    v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+    v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                   a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+    return v;
+}
+
+// Clips a convex polygon to 0..w by 0..h, one edge of the rectangle at a time; texture
+// coordinates follow linearly, which is exact for an affine quad.
+std::vector<SDL_Vertex> clipToRect(std::vector<SDL_Vertex> poly, float w, float h) {
+    auto clip = [&](auto inside, auto cross) {
+        std::vector<SDL_Vertex> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            bool ia = inside(a), ib = inside(b);
+            if (ia) out.push_back(a);
+            if (ia != ib) out.push_back(lerp(a, b, cross(a, b)));
+        }
+        poly.swap(out);
+    };
+    auto edge = [&](int axis, float limit, bool keepBelow) {
+        auto coord = [axis](const SDL_Vertex& v) { return axis == 0 ? v.position.x : v.position.y; };
+        clip([&](const SDL_Vertex& v) { return keepBelow ? coord(v) <= limit : coord(v) >= limit; },
+             [&](const SDL_Vertex& a, const SDL_Vertex& b) { return (limit - coord(a)) / (coord(b) - coord(a)); });
+    };
+    edge(0, 0, false);
+    edge(0, w, true);
+    edge(1, 0, false);
+    edge(1, h, true);
+    return poly;
+}
 }  // namespace
 
 SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(options)), console_(console) {
@@ -230,14 +265,19 @@ void SdlPlatform::drawQuad(const Texture& tex, const SourceRect& src, const Vec2
     }
     SDL_Color c{toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(tint.a)};
     const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    SDL_Vertex v[4];
+    std::vector<SDL_Vertex> poly(4);
     for (int i = 0; i < 4; ++i) {
-        v[i].position = {corners[i].x * scale_ + offX_, corners[i].y * scale_ + offY_};
-        v[i].color = c;
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
+        poly[i].position = {corners[i].x * scale_ + offX_, corners[i].y * scale_ + offY_};
+        poly[i].color = c;
+        poly[i].tex_coord = {uv[i][0], uv[i][1]};
     }
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    // SDL's software renderer misbehaves on triangles reaching far outside its surface
+    // (large covers do), so every quad is clipped to the output first.
+    poly = clipToRect(poly, static_cast<float>(outW_), static_cast<float>(outH_));
+    if (poly.size() < 3) return;
+    std::vector<int> idx;
+    for (size_t i = 1; i + 1 < poly.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    SDL_RenderGeometry(renderer_, t, poly.data(), static_cast<int>(poly.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 std::string SdlPlatform::savePng(const std::string& file, bool whole) {

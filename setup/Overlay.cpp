@@ -1,0 +1,234 @@
+#include "setup/Overlay.h"
+
+#include "app/Game.h"
+#include "engine/Engine.h"
+
+namespace kal {
+
+namespace {
+const char* commandName(int id) {
+    switch (id) {
+        case 7: return "Back";
+        case 8: return "Next";
+        case 10: return "Delete";
+        case 11: return "Add";
+        case 12: return "OK";
+        case 13: return "Cancel";
+        case 14: return "Camera";
+        case 15: return "Gallery";
+        case 16: return "Previous";
+        case 17: return "Next";
+        case 19: return "Setting";
+        case 20: return "Next Turn";
+        case 22: return "New Party";
+        case 23: return "Theme Selection";
+        case 24: return "Party Setting";
+        case 25: return "Player Edit";
+        case 26: return "Help";
+        case 27: return "More Games";
+        case 28: return "Back";
+        case 29: return "Start Party";
+        case 31: return "More Games";
+        case 33: return "Confirm";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+Handle Overlay::fade(const ObjectPtr& obj, float alpha) {
+    TweenTo t;
+    t.alpha = alpha;
+    t.time = kSlideMs;
+    return game_.engine.tween(obj, t);
+}
+
+void Overlay::wtouch(int id) {
+    Engine& e = game_.engine;
+    e.console().log("wtouch " + std::to_string(id));
+    if (!wtct) return;
+    wtct = false;
+    if (const char* name = commandName(id)) e.console().log(name);
+    Setup& s0 = game_.s0;
+    switch (id) {
+        case 7: back(); break;
+        case 8: next(); break;
+        case 12: s0.dismissFirstVisitHint(); break;
+        case 13:
+            lv3add();
+            deggo();
+            break;
+        case 20: game_.b1.settd(); break;
+        case 29:
+            if (mnow == 0) {
+                mnow = 1;
+                slideStripTo(0);
+                fade(s0.naGroup, 1);
+                fade(s0.icGroup, 1);
+            }
+            break;
+        // Camera, Gallery, Previous and Next on the edit page, Help and both More Games
+        // have nothing to open yet: the console line is all they do.
+        default: break;
+    }
+    s0.labupdd();
+    e.after(kDebounceMs, [this] { wtct = true; });
+}
+
+void Overlay::slideStripTo(float x) {
+    TweenTo t;
+    t.x = x;
+    t.time = kSlideMs;
+    game_.engine.tween(game_.s0.shudGroup, t);
+}
+
+// The strip moves one page; Back and Next ride the other way so they stay put on screen.
+void Overlay::slidePage(float by) {
+    Setup& s0 = game_.s0;
+    slideStripTo(s0.shudGroup->x + by);
+    for (const char* name : {"mb7", "mb8"}) {
+        if (!game_.ui.has(name)) continue;
+        auto w = game_.ui.get(name);
+        TweenTo t;
+        t.x = w->x - by;
+        t.time = kSlideMs;
+        game_.engine.tween(w, t);
+    }
+}
+
+void Overlay::back() {
+    Setup& s0 = game_.s0;
+    switch (mnow) {
+        case 1:
+            mnow = 0;
+            callnb(kSlideMs);
+            slideStripTo(s0.shudGroup->x + 320);
+            fade(s0.naGroup, 0);
+            fade(s0.icGroup, 0);
+            break;
+        case 2:
+            mnow = 1;
+            callnb(kSlideMs);
+            slidePage(320);
+            break;
+        case 3:
+            mnow = 2;
+            callnb(kSlideMs);
+            slidePage(320);
+            icremove();
+            break;
+        case 4:
+            mnow = 3;
+            callnb(kSlideMs);
+            game_.ui.setAlpha("mb8", 1);
+            slidePage(320);
+            icadd();
+            s0.endPlayerEdit();
+            break;
+        default: break;
+    }
+}
+
+void Overlay::next() {
+    Setup& s0 = game_.s0;
+    switch (mnow) {
+        case 1:
+            mnow = 2;
+            callnb(kSlideMs);
+            slidePage(-320);
+            break;
+        case 2:
+            mnow = 3;
+            callnb(kSlideMs);
+            slidePage(-320);
+            if (s0.party.firstplay) {
+                s0.party.firstplay = false;
+                lv3remove();  // only the hint's "OK" answers on the first visit
+            } else {
+                icadd();
+            }
+            break;
+        case 3: startParty(); break;
+        default: break;
+    }
+}
+
+void Overlay::startParty() {
+    Setup& s0 = game_.s0;
+    callnb(kSlideMs);
+    icremove();
+    s0.shudGroup->alpha = 0;
+    s0.gameGroup->alpha = 1;
+    game_.engine.scenes().change("b1", Transition::Zoom, 800);
+}
+
+void Overlay::callnb(long long ms) {
+    auto& covnb = game_.s0.covnb;
+    game_.engine.cancelTween(blockerFade_);  // a newer block runs its own full time
+    covnb->alpha = 0.01f;
+    TweenTo t;
+    t.alpha = 0;
+    t.delay = ms;
+    t.time = 1;
+    blockerFade_ = game_.engine.tween(covnb, t);
+}
+
+void Overlay::callnb(std::string_view onOff) {
+    game_.engine.cancelTween(blockerFade_);
+    game_.s0.covnb->alpha = onOff == "on" ? 0.01f : 0.f;
+}
+
+void Overlay::lv3remove() {
+    auto& ui = game_.ui;
+    if (setst == 3) {
+        for (const char* n : {"mb11", "mb33"}) ui.setEnabled(n, false);
+    } else {
+        for (const char* n : {"mb7", "mb8", "mb10", "mb11"}) ui.setEnabled(n, false);
+    }
+}
+
+void Overlay::lv3add() {
+    auto& ui = game_.ui;
+    if (setst == 3) {
+        for (const char* n : {"mb11", "mb33"}) ui.setEnabled(n, true);
+        return;
+    }
+    for (const char* n : {"mb7", "mb8", "mb10", "mb11"}) ui.setEnabled(n, true);
+    // Their places while the player page shows, which later by-name changes return them to.
+    ui.setPosition("mb7", 693, 463);
+    ui.setPosition("mb8", 907, 463);
+}
+
+void Overlay::icadd() {
+    PlayerCircle& c = game_.s0.circle;
+    const int n = game_.s0.party.playern;
+    for (int i = 1; i <= n && i < static_cast<int>(c.pn.size()); ++i) {
+        std::weak_ptr<Avatar> weak = c.pn[i];
+        c.pn[i]->onTouch = [&c, weak](const TouchEvent& e) {
+            auto a = weak.lock();
+            return a ? c.touchbt1(a, e) : true;
+        };
+    }
+}
+
+void Overlay::icremove() {
+    PlayerCircle& c = game_.s0.circle;
+    const int n = game_.s0.party.playern;
+    for (int i = 1; i <= n && i < static_cast<int>(c.pn.size()); ++i) c.pn[i]->onTouch = nullptr;
+}
+
+void Overlay::degpop() {
+    for (const char* n : {"mb13", "slab10", "slab11", "boder7"}) game_.ui.setAlpha(n, 1);
+}
+
+void Overlay::deggo() {
+    for (const char* n : {"mb13", "slab10", "slab11", "boder7"}) game_.ui.setAlpha(n, 0);
+}
+
+void Overlay::restack() {
+    Setup& s0 = game_.s0;
+    for (const auto& layer : {s0.bcovGroup, s0.naGroup, s0.icGroup, s0.shudGroup, s0.gameGroup, s0.setbGroup,
+                              s0.nbmGroup, s0.keyGroup, s0.nbGroup})
+        s0.sGroup->insert(layer);
+}
+
+}  // namespace kal

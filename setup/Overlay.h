@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/Display.h"
+#include "engine/Handle.h"
+
+namespace kal {
+
+class Game;
+
+// The frame of the setup overlay: the page strip and its navigation, the command
+// dispatcher every overlay button acts through, the input blockers, and the switches
+// that enable the page's buttons and arm the avatars.
+class Overlay {
+public:
+    static constexpr long long kDebounceMs = 570;
+    static constexpr long long kSlideMs = 500;
+
+    explicit Overlay(Game& game) : game_(game) {}
+
+    // The dispatcher: one command per id, at most one every 570 ms.
+    void wtouch(int id);
+    // Raises the full-screen blocker for `ms`, or until switched off.
+    void callnb(long long ms);
+    void callnb(std::string_view onOff);
+    void lv3add();
+    void lv3remove();
+    void icadd();
+    void icremove();
+    void degpop();
+    void deggo();
+    // Both blockers and the panel veil swallow every touch and do nothing else.
+    static bool touchnb(const TouchEvent&) { return true; }
+    static bool touchblock(const TouchEvent&) { return true; }
+    // Puts sGroup's layers back in their build order.
+    void restack();
+
+    int mnow = 0;
+    std::optional<int> setst;
+    std::optional<int> set3lv;
+    bool wtct = true;
+
+private:
+    void back();
+    void next();
+    void startParty();
+    void slideStripTo(float x);
+    void slidePage(float by);
+    Handle fade(const ObjectPtr& obj, float alpha);
+
+    Game& game_;
+    Handle blockerFade_;
+};
+
+}  // namespace kal

@@ -1,0 +1,108 @@
+#include "setup/PlayerCircle.h"
+
+#include <cmath>
+
+#include "app/Game.h"
+#include "app/TextStyles.h"
+#include "engine/Engine.h"
+
+namespace kal {
+
+bool ptin(const DisplayObject& obj, float x, float y) {
+    Rect own = obj.localBounds();  // unscaled, about the object's anchor
+    float w = own.width(), h = own.height();
+    return x >= obj.x - w / 2 && x <= obj.x + w / 2 && y >= obj.y - h / 2 && y <= obj.y + h / 2;
+}
+
+float PlayerCircle::nameScale(size_t length) {
+    static constexpr float landx2[] = {1.75f, 1.5f, 1.2f, 0.95f, 0.81f, 0.7f, 0.6f, 0.54f, 0.48f, 0.43f};
+    return length >= 1 && length <= 10 ? landx2[length - 1] : 0;
+}
+
+Vec2 PlayerCircle::seat(int i, int n, float radius) {
+    const double theta = bearing(i, n) * 3.14159265358979323846 / 180.0;
+    return {static_cast<float>(Game::ax + radius * std::sin(theta)),
+            static_cast<float>(Game::ay - radius * std::cos(theta))};
+}
+
+void PlayerCircle::reloadp() {
+    Setup& s0 = game_.s0;
+    const int n = s0.party.playern;
+    pn.assign(1, nullptr);
+    pnt.assign(1, nullptr);
+    for (int i = 1; i <= n; ++i) {
+        const std::string file = s0.party.avatarImage(i);
+        Texture tex = game_.engine.texture(file);
+        auto avatar = std::make_shared<Avatar>(tex, SourceRect{0, 0, tex.width, tex.height},
+                                               static_cast<float>(tex.width), static_cast<float>(tex.height), file);
+        avatar->name = "pn" + std::to_string(i);
+        avatar->i = i;
+        avatar->setScale(kAvatarScale);
+        Vec2 at = seat(i, n, lc);
+        avatar->setPosition(at.x, at.y);
+        s0.icGroup->insert(avatar);
+        pn.push_back(avatar);
+
+        Vec2 anchor = seat(i, n, lc2);
+        auto label = makeNameLabel(game_.text, s0.party.name(i), anchor.x, anchor.y);
+        label->name = "pnt" + std::to_string(i);
+        // Runs from the name circle straight towards the centre, first letter outermost.
+        label->rotation = 90 + bearing(i, n);
+        label->xScale = 1;
+        label->yScale = 0.35f;
+        s0.naGroup->insert(label);
+        pnt.push_back(label);
+    }
+    for (int i = 1; i <= n; ++i)
+        if (float sx = nameScale(pnt[i]->text().size()); sx > 0) pnt[i]->xScale = sx;
+}
+
+void PlayerCircle::pnppupdd() {
+    Setup& s0 = game_.s0;
+    s0.icGroup->removeSelf();
+    s0.naGroup->removeSelf();
+    s0.naGroup = std::make_shared<Group>();
+    s0.naGroup->name = "naGroup";
+    s0.icGroup = std::make_shared<Group>();
+    s0.icGroup->name = "icGroup";
+    s0.overlay.restack();
+    reloadp();
+}
+
+bool PlayerCircle::touchbt1(const std::shared_ptr<Avatar>& avatar, const TouchEvent& event) {
+    TouchDispatcher& touch = game_.engine.touch();
+    switch (event.phase) {
+        case TouchPhase::Began:
+            avatar->active = true;
+            avatar->xScale *= 12.f / 10.f;
+            avatar->yScale *= 12.f / 10.f;
+            touch.setFocus(avatar, event.id);
+            break;
+        case TouchPhase::Moved:
+            if (avatar->active) {
+                if (!ptin(*avatar, event.x, event.y)) {
+                    avatar->xScale *= 10.f / 12.f;
+                    avatar->yScale *= 10.f / 12.f;
+                    avatar->active = false;
+                }
+            } else {
+                touch.setFocus(nullptr, event.id);
+            }
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
+            touch.setFocus(nullptr, event.id);
+            if (avatar->active) {
+                // Whatever ends the press, the avatar lets go of its enlarged look.
+                avatar->active = false;
+                avatar->xScale *= 10.f / 12.f;
+                avatar->yScale *= 10.f / 12.f;
+                if (event.phase == TouchPhase::Ended && ptin(*avatar, event.x, event.y))
+                    game_.s0.avatarTapped(avatar->i);
+            }
+            break;
+    }
+    return true;
+}
+
+}  // namespace kal
