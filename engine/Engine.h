@@ -34,6 +34,7 @@ public:
 
     Platform& platform() { return platform_; }
     Console& console() { return console_; }
+    const Console& console() const { return console_; }
     Random& random() { return random_; }
     Group& stage() { return *stage_; }
     SceneManager& scenes() { return *scenes_; }
