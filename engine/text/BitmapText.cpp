@@ -63,7 +63,7 @@ void BitmapText::rebuildGlyphs(const std::vector<PlacedGlyph>& placed) {
     for (const auto& p : placed) {
         auto g = std::make_shared<Glyph>();
         g->texture = cs.texture;
-        g->source = p.frame->rect;
+        g->source = p.source;
         g->width = p.width;
         g->height = p.height;
         g->c = p.c;

@@ -88,7 +88,7 @@ TextLayout layoutText(const Charset& cs, std::string_view text, const TextOption
             if (const GlyphFrame* g = c == ' ' ? nullptr : cs.glyph(c)) {
                 PlacedGlyph p;
                 p.c = c;
-                p.frame = g;
+                p.source = g->rect;
                 p.width = g->width * sc;
                 p.height = g->height * sc;
                 p.x = pen + p.width / 2;

@@ -28,7 +28,7 @@ struct TextOptions {
 // A glyph placed by its centre, in the text's own coordinates, at its drawn size.
 struct PlacedGlyph {
     char c = 0;
-    const GlyphFrame* frame = nullptr;
+    SourceRect source;  // in the charset's image
     float x = 0, y = 0;
     float width = 0, height = 0;
 };

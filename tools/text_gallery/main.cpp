@@ -1,9 +1,10 @@
 // text_gallery OUTDIR [SCALE]: pictures of the bitmap text styles, for looking at.
 //   styles_T.png   title, turn title, name labels, dare and slogan at time T ms
-//   charsets.png   every character of every charset, with punctuation between capitals
+//   charset_FONTn.png  every character of each charset, and punctuation between capitals
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/Charsets.h"
 #include "app/TextStyles.h"
@@ -86,37 +87,40 @@ int run(const std::string& out, float scale) {
         }
         engine.stage().clear();
     }
-    {
+    // One sheet a charset: rows scaled to fit, a hairline on each row's middle, where
+    // every glyph is centred before its vertical offset moves it.
+    const std::string list = kCharacterList;
+    const std::vector<std::string> rows = {list.substr(0, 10),  list.substr(10, 10), list.substr(20, 10),
+                                           list.substr(30, 10), list.substr(40, 10), list.substr(50),
+                                           "H,H.H'H:H_H-H", "A BAD, SAD: 'NO'."};
+    for (const char* name : {"FONT1", "FONT2", "FONT3", "FONT4"}) {
         backdrop(engine);
         auto marks = std::make_shared<Group>();
-        float y = 26;
-        const std::string list = kCharacterList;
-        const std::string rows[] = {list.substr(0, 13), list.substr(13, 13), list.substr(26, 13), list.substr(39),
-                                    "H,H.H'H:H_H-H", "A BAD, SAD: 'NO'."};
-        for (const char* cs : {"FONT1", "FONT2", "FONT3", "FONT4"}) {
-            const float lh = text.charset(cs)->lineHeight() * text.charset(cs)->scale;
-            const float rowScale = std::string(cs) == "FONT2" ? 0.5f : 1.f;
-            for (const auto& r : rows) {
-                TextOptions o;
-                o.charset = cs;
-                o.text = r;
-                o.x = 6;
-                o.y = y;
-                o.origin = HOrigin::Left;
-                o.charSpacing = -5;
-                auto t = text.newText(o);
-                t->setScale(rowScale);
-                engine.stage().insert(t);
-                auto base = std::make_shared<Box>(308, 1, Color::rgb255(80, 200, 255, 0.5f));
-                base->setPosition(160, y);
-                marks->insert(base);
-                y += (lh - 6) * rowScale;
-                if (std::string(cs) != "FONT1" && std::string(cs) != "FONT2" && &r == &rows[3]) break;
-            }
-            y += 4;
+        const Charset* cs = text.charset(name);
+        float widest = 0;
+        for (const auto& r : rows) widest = std::max(widest, measureLine(*cs, r, -5));
+        const float fit = std::min(1.f, 300.f / widest);
+        const float pitch = (cs->lineHeight() * cs->scale + 6) * fit;
+        float y = 10 + pitch / 2;
+        for (const auto& r : rows) {
+            TextOptions o;
+            o.charset = name;
+            o.text = r;
+            o.x = 10;
+            o.y = y;
+            o.origin = HOrigin::Left;
+            o.charSpacing = -5;
+            auto t = text.newText(o);
+            t->setScale(fit);
+            engine.stage().insert(t);
+            auto line = std::make_shared<Box>(300, 1, Color::rgb255(80, 200, 255, 0.5f));
+            line->setPosition(160, y);
+            marks->insert(line);
+            y += pitch;
         }
         engine.stage().insert(marks);
-        ok = shoot("charsets.png") && ok;
+        ok = shoot(std::string("charset_") + name + ".png") && ok;
+        engine.stage().clear();
     }
     return ok ? 0 : 1;
 }
