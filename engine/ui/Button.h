@@ -7,21 +7,21 @@
 namespace kal::ui {
 
 struct ButtonSpec {
-    std::string name;
+    std::string name{};
     std::string theme = "theme_5";
-    std::string caption;
+    std::string caption{};
     float x = 0, y = 0;  // the centre
     float width = 100;
     float height = 0;    // 0: the theme's frame size
     float fontSize = 0;  // 0: the theme's default size
     int icon = 0;        // icon-sheet frame beside the caption; 0: none
     Align align = Align::Center;
-    std::optional<Color> tint;       // multiplies the frame images
-    std::optional<Color> textColor;  // the theme's button text colour otherwise
-    std::string frameGroup;
+    std::optional<Color> tint{};       // multiplies the frame images
+    std::optional<Color> textColor{};  // the theme's button text colour otherwise
+    std::string frameGroup{};
     float alpha = 1;
-    std::function<void()> onPress;    // touch down
-    std::function<void()> onRelease;  // the touch that began on it ends or is cancelled, wherever it is
+    std::function<void()> onPress{};    // touch down
+    std::function<void()> onRelease{};  // the touch that began on it ends or is cancelled, wherever it is
 };
 
 // A push button: three frames with the middle stretched, a caption and an icon.

@@ -8,12 +8,12 @@
 namespace kal::ui {
 
 struct IconBarSpec {
-    std::string name;
+    std::string name{};
     std::string theme = "theme_5";
     float x = 0, y = 0;  // the top-left corner
     float width = 320;
     float height = 0;  // 0: the theme's frame size
-    std::vector<int> icons;  // icon-sheet frames, one per slot
+    std::vector<int> icons{};  // icon-sheet frames, one per slot
     float iconSize = 32;
     int selected = 1;  // the slot the marker starts on, from 1
     // The bar's border.
@@ -24,9 +24,9 @@ struct IconBarSpec {
     float markerRadius = 8, markerWidth = 1;
     Color markerFill = Color::rgb255(255, 255, 255, 100 / 255.f);
     Color markerStroke = Color::rgb255(0, 0, 0, 50 / 255.f);
-    std::string frameGroup;
+    std::string frameGroup{};
     float alpha = 1;
-    std::function<void(int slot)> onPress;  // touch down, with the slot under the finger (from 1)
+    std::function<void(int slot)> onPress{};  // touch down, with the slot under the finger (from 1)
 };
 
 // A row of icons in equal slots. Touching one down moves the marker to it, shows it at

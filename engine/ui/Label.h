@@ -7,21 +7,21 @@
 namespace kal::ui {
 
 struct LabelSpec {
-    std::string name;
+    std::string name{};
     std::string theme = "theme_1";
-    std::string caption;
+    std::string caption{};
     float x = 0, y = 0;  // the top-left corner
     float width = 100;
     float height = 0;    // 0: the theme's frame size
     float fontSize = 0;  // 0: the theme's default size
     Align align = Align::Center;
-    std::optional<Color> textColor;  // the theme's widget text colour otherwise
+    std::optional<Color> textColor{};  // the theme's widget text colour otherwise
     Edge edge = Edge::None;          // Inset: the theme's light and dark edges; Plain: `stroke`
     float cornerRadius = 4;
     float lineWidth = 1;
     Color fill{1, 1, 1, 0};  // with its opacity; alpha 0 for none
     Color stroke{0, 0, 0, 1};
-    std::string frameGroup;
+    std::string frameGroup{};
     float alpha = 1;
 };
 
@@ -47,9 +47,9 @@ private:
 };
 
 struct FrameSpec {
-    std::string name;
+    std::string name{};
     std::string theme = "theme_2";
-    std::string group;  // encloses every widget of the layer in this frame group
+    std::string group{};  // encloses every widget of the layer in this frame group
     Edge edge = Edge::Inset;
     float cornerRadius = 8;
     float lineWidth = 1;

@@ -7,18 +7,18 @@
 namespace kal::ui {
 
 struct RadioSpec {
-    std::string name;
+    std::string name{};
     std::string theme = "theme_1";
-    std::string caption;  // to the right of the knob
-    std::string group;    // the toggle group; its first button starts marked
+    std::string caption{};  // to the right of the knob
+    std::string group{};    // the toggle group; its first button starts marked
     float x = 0, y = 0;   // the top-left corner
     float width = 160;
     float height = 26;  // rows of radio buttons stand 27 points apart
     float fontSize = 0;
-    std::optional<Color> textColor;
-    std::string frameGroup;
+    std::optional<Color> textColor{};
+    std::string frameGroup{};
     float alpha = 1;
-    std::function<void()> onPress;
+    std::function<void()> onPress{};
 };
 
 // A radio button of an exclusive toggle group: touching it down marks it, unmarks

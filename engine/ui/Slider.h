@@ -6,17 +6,17 @@
 namespace kal::ui {
 
 struct SliderSpec {
-    std::string name;
+    std::string name{};
     std::string theme = "theme_5";
     float x = 0, y = 0;  // the top-left corner
     float width = 200;
     int minimum = 0, maximum = 100, step = 1;
     int value = 0;
     float fontSize = 0;  // of the value bubble; 0: the theme's default size
-    std::string frameGroup;
+    std::string frameGroup{};
     float alpha = 1;
-    std::function<void(int value)> onChange;   // every change of value while the finger is down
-    std::function<void(int value)> onRelease;  // every release, changed or not
+    std::function<void(int value)> onChange{};   // every change of value while the finger is down
+    std::function<void(int value)> onRelease{};  // every release, changed or not
 };
 
 // A horizontal slider: a track, a knob and, while the finger is down, a bubble above

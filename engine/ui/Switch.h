@@ -8,22 +8,22 @@
 namespace kal::ui {
 
 struct SwitchSpec {
-    std::string name;
+    std::string name{};
     std::string theme = "theme_1";
-    std::string caption;  // to the left of the track
+    std::string caption{};  // to the left of the track
     float x = 0, y = 0;   // the top-left corner
     float width = 134;
     float fontSize = 0;
-    std::optional<Color> textColor;
+    std::optional<Color> textColor{};
     bool on = false;
     Edge edge = Edge::None;  // an outline around the whole switch
     float cornerRadius = 4;
     float lineWidth = 1;
     Color fill{1, 1, 1, 0};
     Color stroke{0, 0, 0, 1};
-    std::string frameGroup;
+    std::string frameGroup{};
     float alpha = 1;
-    std::function<void(bool on)> onChange;  // after the knob settled in a new state
+    std::function<void(bool on)> onChange{};  // after the knob settled in a new state
 };
 
 // A two-state switch: a two-frame track with a knob that follows the finger and

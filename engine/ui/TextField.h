@@ -7,16 +7,16 @@
 namespace kal::ui {
 
 struct TextFieldSpec {
-    std::string name;
+    std::string name{};
     std::string theme = "theme_1";
-    std::string caption;
+    std::string caption{};
     float x = 0, y = 0;  // the top-left corner
     float width = 200;
     float fontSize = 0;  // 0: the theme's default size
-    std::optional<Color> textColor;  // the theme's text field colour otherwise
-    std::string frameGroup;
+    std::optional<Color> textColor{};  // the theme's text field colour otherwise
+    std::string frameGroup{};
     float alpha = 1;
-    std::function<void()> onPress;  // touch down
+    std::function<void()> onPress{};  // touch down
 };
 
 // A text field that only shows: its text is whatever the game sets, and it never asks
