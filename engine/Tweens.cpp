@@ -30,12 +30,9 @@ const std::optional<float>& goal(const TweenTo& t, int i) {
 
 Handle Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params) {
     if (!target) return {};
-    bool immediate = params.delay <= 0;
-    Handle h = tweens_.add(Tween{target, std::move(params), now});
-    // With no delay the motion begins now, from where the object stands now: a property
-    // set later in the same step (say, by a widget snapping back) does not move its start.
-    if (immediate) startTween(h, *target);
-    return h;
+    // Like every step of a tween, its start comes with the next frame: the motion begins
+    // from wherever the object stands by then.
+    return tweens_.add(Tween{target, std::move(params), now});
 }
 
 bool Tweens::startTween(Handle h, DisplayObject& obj) {

@@ -16,7 +16,7 @@ struct TweenTo {
     long long time = 500;  // ms
     long long delay = 0;   // ms
     Easing easing = Easing::Linear;
-    std::function<void()> onStart;     // when the motion begins: at once with no delay, else when the delay is over
+    std::function<void()> onStart;     // on the first frame after the delay, as the motion begins
     std::function<void()> onComplete;  // after the last step; never after a cancel
 };
 

@@ -132,18 +132,6 @@ TEST(Tweens, StartFromWhereTheObjectIsWhenTheDelayEnds) {
     EXPECT_LT(b->x, 100);
 }
 
-TEST(Tweens, WithoutADelayStartFromWhereTheObjectStoodWhenMade) {
-    EngineFixture f;
-    auto b = f.box(100, 0, 10, 10);
-    TweenTo t;
-    t.x = 200;
-    t.time = 100;
-    f.engine.tween(b, t);
-    b->x = 0;  // a snap in the same step does not move the start
-    f.engine.advanceTo(50);
-    EXPECT_NEAR(b->x, 150, 1);
-}
-
 TEST(Tweens, CancelLeavesTheValueWhereItStoodWithoutCompleting) {
     EngineFixture f;
     auto b = f.box(0, 0, 10, 10);
