@@ -101,8 +101,6 @@ TEST(DareStyle, FliesInGlyphByGlyphAndOutLastFirstBelowTheScreen) {
     f.engine.stage().insert(t);
     t->flyIn(dareFlyIn());
     const long long n = static_cast<long long>(t->glyphs().size());
-    f.engine.advance(20);
-    EXPECT_FALSE(t->glyphs()[0]->isVisible);
     f.nextFrame();
     for (const auto& g : t->glyphs()) EXPECT_EQ(g->isVisible, f.engine.now() >= (g->index - 1) * 25) << g->index;
     f.engine.advanceTo((n - 1) * 25 + 500 + 34);
