@@ -1,5 +1,6 @@
 // text_gallery OUTDIR [SCALE]: pictures of the bitmap text styles, for looking at.
 //   styles_T.png   title, turn title, name labels, dare and slogan at time T ms
+//   slogans_T.png  the backdrop's four slogans, turned and scaled, at time T ms
 //   charset_FONTn.png  every character of each charset, and punctuation between capitals
 #include <cstdlib>
 #include <iostream>
@@ -84,6 +85,29 @@ int run(const std::string& out, float scale) {
             engine.advanceTo(at);
             if (at == 1600) turn->setText("PLAYER 7'S TURN");
             ok = shoot("styles_" + std::to_string(at) + ".png") && ok;
+        }
+        engine.stage().clear();
+    }
+    {
+        // The backdrop's four slogans, turned and scaled as the table shows them.
+        backdrop(engine);
+        struct Slogan {
+            float x, y, sx, sy, rotation, alpha;
+            int window;
+            float speed;
+        };
+        for (Slogan d : {Slogan{80, 240, 4, 4, -45, 0.5f, 5, 2}, Slogan{0, 240, 1, 1, 0, 1, 15, 5},
+                         Slogan{0, 288, 1, -1, 0, 0.3f, 15, 5}, Slogan{80, 480, 2, 2, -90, 1, 7, 2.5f}}) {
+            auto t = makeSlogan(text, "SPIN IT ! SPIN IT !! SPIN IT !!! ", d.x, d.y, d.window, d.speed);
+            t->xScale = d.sx;
+            t->yScale = d.sy;
+            t->rotation = d.rotation;
+            t->alpha = d.alpha;
+            engine.stage().insert(t);
+        }
+        for (long long at : {4000LL, 4500LL}) {
+            engine.advanceTo(at);
+            ok = shoot("slogans_" + std::to_string(at) + ".png") && ok;
         }
         engine.stage().clear();
     }
