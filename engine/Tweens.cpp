@@ -30,21 +30,28 @@ const std::optional<float>& goal(const TweenTo& t, int i) {
 
 Handle Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params) {
     if (!target) return {};
-    // Like every step of a tween, its start comes with the next frame: the motion begins
-    // from wherever the object stands by then.
-    return tweens_.add(Tween{target, std::move(params), now});
+    Tween t{target, std::move(params), now};
+    // With no delay the motion runs from where the object stands now, even if something
+    // else moves it before the next frame (a widget snapping back, say), so two tweens
+    // made together, like a page and the buttons riding against it, stay in step.
+    if (t.to.delay <= 0) {
+        for (int i = 0; i < 6; ++i) t.from[i] = *property(*target, i);
+        t.captured = true;
+    }
+    return tweens_.add(std::move(t));
 }
 
 bool Tweens::startTween(Handle h, DisplayObject& obj) {
     Tween* t = tweens_.get(h);
     t->started = true;
-    for (int i = 0; i < 6; ++i) t->from[i] = *property(obj, i);
+    if (!t->captured)
+        for (int i = 0; i < 6; ++i) t->from[i] = *property(obj, i);
     if (t->to.onStart) {
         auto cb = t->to.onStart;
         cb();
         t = tweens_.get(h);
         if (!t) return false;
-        // The start callback may place the object: begin from where it put it.
+        // The start callback places the object: begin from where it put it.
         for (int i = 0; i < 6; ++i) t->from[i] = *property(obj, i);
     }
     return true;

@@ -39,6 +39,7 @@ private:
         TweenTo to;
         long long start;
         bool started = false;
+        bool captured = false;  // start values already taken
         float from[6] = {};
     };
     // Takes the start values (after the start callback); false if that callback cancelled it.

@@ -162,18 +162,15 @@ void Overlay::startParty() {
 }
 
 void Overlay::callnb(long long ms) {
-    auto& covnb = game_.s0.covnb;
-    game_.engine.cancelTween(blockerFade_);  // a newer block runs its own full time
-    covnb->alpha = 0.01f;
-    TweenTo t;
-    t.alpha = 0;
-    t.delay = ms;
-    t.time = 1;
-    blockerFade_ = game_.engine.tween(covnb, t);
+    Engine& e = game_.engine;
+    e.cancelTimer(blockerDrop_);  // a newer block runs its own full time
+    game_.s0.covnb->alpha = 0.01f;
+    // Drops after waiting `ms` and a 1 ms fade, on the clock rather than on a frame.
+    blockerDrop_ = e.after(ms + 1, [this] { game_.s0.covnb->alpha = 0; });
 }
 
 void Overlay::callnb(std::string_view onOff) {
-    game_.engine.cancelTween(blockerFade_);
+    game_.engine.cancelTimer(blockerDrop_);
     game_.s0.covnb->alpha = onOff == "on" ? 0.01f : 0.f;
 }
 

@@ -51,7 +51,7 @@ private:
     Handle fade(const ObjectPtr& obj, float alpha);
 
     Game& game_;
-    Handle blockerFade_;
+    Handle blockerDrop_;
 };
 
 }  // namespace kal

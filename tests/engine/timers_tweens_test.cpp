@@ -132,6 +132,18 @@ TEST(Tweens, StartFromWhereTheObjectIsWhenTheDelayEnds) {
     EXPECT_LT(b->x, 100);
 }
 
+TEST(Tweens, WithoutADelayRunFromWhereTheObjectStoodWhenMade) {
+    EngineFixture f;
+    auto b = f.box(100, 0, 10, 10);
+    TweenTo t;
+    t.x = 199;
+    t.time = 99;
+    f.engine.tween(b, t);
+    b->x = 0;  // moved before the first frame: the tween still runs from 100
+    f.engine.advanceTo(66);
+    EXPECT_NEAR(b->x, 166, 0.01);
+}
+
 TEST(Tweens, CancelLeavesTheValueWhereItStoodWithoutCompleting) {
     EngineFixture f;
     auto b = f.box(0, 0, 10, 10);

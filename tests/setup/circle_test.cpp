@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/GameFixture.h"
+
+namespace kal {
+namespace {
+
+using test::GameFixture;
+
+TEST(PlayerCircle, SeatsAvatarsAndNamesClockwiseFromTheTop) {
+    GameFixture f;
+    struct Case {
+        int n, i;
+        float ax, ay, nx, ny;
+    };
+    const Case cases[] = {
+        {2, 1, 160, 100, 160, 140}, {2, 2, 160, 380, 160, 340},
+        {4, 1, 160, 100, 160, 140}, {4, 2, 300, 240, 260, 240}, {4, 3, 160, 380, 160, 340}, {4, 4, 20, 240, 60, 240},
+        {18, 10, 160, 380, 160, 340},
+    };
+    for (const auto& c : cases) {
+        f.game.s0.party.playern = c.n;
+        f.game.s0.pnppupdd();
+        auto& circle = f.game.s0.circle;
+        ASSERT_EQ(circle.pn.size(), static_cast<size_t>(c.n + 1));
+        EXPECT_NEAR(circle.pn[c.i]->x, c.ax, 1e-3) << c.n << "/" << c.i;
+        EXPECT_NEAR(circle.pn[c.i]->y, c.ay, 1e-3) << c.n << "/" << c.i;
+        EXPECT_NEAR(circle.pnt[c.i]->x, c.nx, 1e-3);
+        EXPECT_NEAR(circle.pnt[c.i]->y, c.ny, 1e-3);
+        EXPECT_NEAR(circle.pnt[c.i]->rotation, 90 + PlayerCircle::bearing(c.i, c.n), 1e-3);
+        EXPECT_EQ(circle.pn[c.i]->name, "pn" + std::to_string(c.i));
+        EXPECT_EQ(circle.pnt[c.i]->name, "pnt" + std::to_string(c.i));
+    }
+}
+
+TEST(PlayerCircle, NameLabelsAreScaledByTheirLength) {
+    GameFixture f;
+    auto& party = f.game.s0.party;
+    party.playern = 12;
+    party.pDataName[1] = "Q";
+    party.pDataName[2] = "";
+    f.game.s0.pnppupdd();
+    auto& pnt = f.game.s0.circle.pnt;
+    EXPECT_FLOAT_EQ(pnt[1]->xScale, 0.54f);   // "PLAYER 1"
+    EXPECT_FLOAT_EQ(pnt[2]->xScale, 1.75f);   // one letter
+    EXPECT_FLOAT_EQ(pnt[3]->xScale, 1.f);     // empty: unchanged
+    EXPECT_FLOAT_EQ(pnt[10]->xScale, 0.48f);  // "PLAYER 10"
+    EXPECT_FLOAT_EQ(pnt[1]->yScale, 0.35f);
+    for (size_t len = 1; len <= 10; ++len) EXPECT_GT(PlayerCircle::nameScale(len), 0) << len;
+    EXPECT_EQ(PlayerCircle::nameScale(0), 0);
+    EXPECT_EQ(PlayerCircle::nameScale(11), 0);
+}
+
+TEST(PlayerCircle, ARebuildGivesFreshVisibleLayersInTheirPlacesAndInertAvatars) {
+    GameFixture f;
+    f.reachPlayerPage();
+    auto& s0 = f.game.s0;
+    ASSERT_TRUE(s0.circle.pn[1]->onTouch);
+    auto oldIcons = s0.icGroup;
+    s0.icGroup->alpha = 0;
+    s0.pnppupdd();
+    EXPECT_NE(s0.icGroup, oldIcons);
+    EXPECT_EQ(s0.icGroup->alpha, 1);
+    EXPECT_EQ(s0.naGroup->alpha, 1);
+    EXPECT_FALSE(s0.circle.pn[1]->onTouch);
+    const std::shared_ptr<Group> order[] = {s0.bcovGroup, s0.naGroup,  s0.icGroup,  s0.shudGroup, s0.gameGroup,
+                                            s0.setbGroup, s0.nbmGroup, s0.keyGroup, s0.nbGroup};
+    ASSERT_EQ(s0.sGroup->numChildren(), std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(s0.sGroup->child(i), order[i]) << i;
+}
+
+TEST(PlayerCircle, PressFeedbackGrowsAndSlidingOffUndoesIt) {
+    GameFixture f;
+    f.reachPlayerPage();
+    auto a = f.game.s0.circle.pn[1];
+    f.down(a->x, a->y);
+    EXPECT_NEAR(a->xScale, 0.336f, 1e-5);
+    f.move(a->x + 200, a->y + 200);  // off the avatar's own 256-point box
+    EXPECT_NEAR(a->xScale, 0.28f, 1e-5);
+    f.up(a->x + 200, a->y + 200);
+    EXPECT_NEAR(a->xScale, 0.28f, 1e-5);
+    EXPECT_FALSE(f.consoleHas("avatar 1"));
+    f.tap(a->x, a->y);
+    EXPECT_NEAR(a->xScale, 0.28f, 1e-5);
+    EXPECT_TRUE(f.consoleHas("avatar 1"));
+}
+
+TEST(PlayerCircle, PointInObjectUsesTheUnscaledSizeInclusively) {
+    Image img;
+    img.width = 256;
+    img.height = 100;
+    img.x = 100;
+    img.y = 50;
+    img.setScale(0.28f);
+    EXPECT_TRUE(ptin(img, 228, 100));
+    EXPECT_TRUE(ptin(img, -28, 0));
+    EXPECT_FALSE(ptin(img, 228.01f, 100));
+    EXPECT_FALSE(ptin(img, 100, -0.01f));
+}
+
+}  // namespace
+}  // namespace kal
