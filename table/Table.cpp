@@ -1,14 +1,152 @@
 #include "table/Table.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
+#include "app/Charsets.h"
 #include "app/Game.h"
+#include "app/TextStyles.h"
 #include "engine/Engine.h"
 
 namespace kal {
 
-void Table::registerScene() { game_.engine.scenes().add("b1", {}); }
+Table::Table(Game& game) : piece(game), game_(game) {}
 
-void Table::dumpInto(nlohmann::json&) const {}
+void Table::registerScene() {
+    SceneHandlers h;
+    h.load = [this] { registerTableCharsets(game_.text); };
+    h.create = [this](Group& view) { create(view); };
+    h.enter = [this](Group&) { enter(); };
+    h.exit = [this](Group&) { exit(); };
+    game_.engine.scenes().add("b1", std::move(h));
+}
+
+void Table::create(Group& view) {
+    if (created_) return;
+    created_ = true;
+    Engine& e = game_.engine;
+    Setup& s0 = game_.s0;
+
+    piece.build(view);
+    piece.mapback->id = kSurfaceId;
+    piece.startMotion();
+
+    auto curtain = [&](const char* file, const char* name, float x) {
+        auto img = e.newImage(file, 160, 399);
+        img->name = name;
+        img->alpha = 0.9f;
+        img->setPosition(x, Game::ay);
+        s0.b1Group->insert(img);
+        return img;
+    };
+    mbk1 = curtain("cw1.png", "mbk1", kCurtainLeftRest);
+    mbk2 = curtain("cw2.png", "mbk2", kCurtainRightRest);
+
+    faceb = e.newImage("bot2.png");
+    faceb->name = "faceb";
+    faceb->setPosition(Game::ax, Game::ay);
+    faceb->setScale(0.6f);
+    s0.botGroup->insert(faceb);
+
+    // The placeholder is never seen: the text stays transparent until a reveal.
+    mtb1 = makeDare(game_.text, "DARE", Game::ax, Game::ay);
+    mtb1->name = "mtb1";
+    mtb1->alpha = 0;
+    s0.b1Group->insert(mtb1);
+
+    s0.rGroup->alpha = 1;
+}
+
+void Table::enter() {
+    Setup& s0 = game_.s0;
+    if (mtb1) mtb1->alpha = 0;
+    if (faceb) faceb->alpha = 1;
+    arm();
+    // The game layer goes over the whole overlay, its own layers in their order.
+    s0.sGroup->insert(s0.gameGroup);
+    for (const auto& g : {s0.rGroup, s0.botGroup, s0.b1Group, s0.b1tp2Group, s0.b1tp3Group}) s0.gameGroup->insert(g);
+    // The roster may have changed on a settings page since the title was written.
+    if (pped) s0.stitr->setText(turnTitle(nextSpinner()));
+}
+
+void Table::exit() {
+    Engine& e = game_.engine;
+    Setup& s0 = game_.s0;
+    for (size_t i = 1; i < tran.size(); ++i) e.cancelTween(tran[i]);
+    for (size_t i = 1; i < timerc.size(); ++i) e.cancelTimer(timerc[i]);
+    game_.ui.setEnabled("mb20", false);
+    tddown();
+
+    moveTo(mbk1, kCurtainLeftRest, std::nullopt, 1, Easing::Linear);
+    moveTo(mbk2, kCurtainRightRest, std::nullopt, 1, Easing::Linear);
+    // Avatars of a discarded circle stand nowhere now: only the circle's own go home.
+    if (onCircle(spinnerAvatar_) && oldppodx) moveTo(spinnerAvatar_, oldppodx, oldppody, 1, Easing::Linear);
+    if (onCircle(chosenAvatar_) && oldppedx) moveTo(chosenAvatar_, oldppedx, oldppedy, 1, Easing::Linear);
+    moveTo(s0.b1tp2Group, std::nullopt, kPanelRest, 1, Easing::Linear);
+
+    putBack(spinnerAvatar_);
+    if (pped) {
+        putBack(chosenAvatar_);
+        s0.stitr->setText(turnTitle(nextSpinner()));
+    }
+}
+
+std::shared_ptr<Avatar> Table::avatar(int i) const {
+    const auto& pn = game_.s0.circle.pn;
+    return i >= 1 && i < static_cast<int>(pn.size()) ? pn[static_cast<size_t>(i)] : nullptr;
+}
+
+bool Table::onCircle(const std::shared_ptr<Avatar>& a) const {
+    const auto& pn = game_.s0.circle.pn;
+    return a && std::find(pn.begin(), pn.end(), a) != pn.end();
+}
+
+void Table::lift(const std::shared_ptr<Avatar>& a) {
+    if (a) game_.s0.b1Group->insert(a);
+}
+
+void Table::putBack(const std::shared_ptr<Avatar>& a) {
+    if (!a) return;
+    Setup& s0 = game_.s0;
+    if (onCircle(a))
+        s0.icGroup->insert(a);
+    else if (a->parent() == s0.b1Group.get())
+        s0.b1Group->remove(a);  // lifted from a circle that has since been rebuilt
+}
+
+std::string Table::turnTitle(int player) const {
+    const auto& pnt = game_.s0.circle.pnt;
+    std::string name;
+    if (player >= 1 && player < static_cast<int>(pnt.size()) && pnt[static_cast<size_t>(player)])
+        name = pnt[static_cast<size_t>(player)]->text();
+    return name + "'S TURN";
+}
+
+void Table::moveTo(const ObjectPtr& obj, std::optional<float> x, std::optional<float> y, long long ms, Easing easing,
+                   Handle* track) {
+    if (!obj) return;
+    TweenTo t;
+    t.x = x;
+    t.y = y;
+    t.time = ms;
+    t.easing = easing;
+    Handle h = game_.engine.tween(obj, t);
+    if (track) *track = h;
+}
+
+void Table::dumpInto(nlohmann::json& state) const {
+    auto opt = [](const auto& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };
+    state["startt"] = opt(startt);
+    state["ex"] = opt(ex);
+    state["ey"] = opt(ey);
+    state["rotation1"] = opt(rotation1);
+    state["ppod"] = ppod;
+    state["pped"] = opt(pped);
+    state["oldppodx"] = opt(oldppodx);
+    state["oldppody"] = opt(oldppody);
+    state["oldppedx"] = opt(oldppedx);
+    state["oldppedy"] = opt(oldppedy);
+}
 
 }  // namespace kal

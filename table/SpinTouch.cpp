@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "app/Game.h"
+#include "engine/Engine.h"
+#include "table/Spin.h"
+#include "table/Table.h"
+
+namespace kal {
+
+void Table::arm() {
+    pressTouch_.reset();
+    if (!piece.mapback) return;
+    piece.mapback->onTouch = [this](const TouchEvent& ev) { return touch2(ev); };
+}
+
+void Table::disarm() {
+    pressTouch_.reset();
+    if (piece.mapback) piece.mapback->onTouch = nullptr;
+}
+
+bool Table::armed() const { return piece.mapback && piece.mapback->onTouch; }
+
+bool Table::touch2(const TouchEvent& event) {
+    if (!event.target || event.target->id != kSurfaceId) return true;
+    Engine& e = game_.engine;
+    switch (event.phase) {
+        case TouchPhase::Began:
+            startt = e.now();
+            ex = event.x;
+            ey = event.y;
+            pressTouch_ = event.id;
+            // Wherever the finger lifts, the release comes back here.
+            e.touch().setFocus(piece.mapback, event.id);
+            break;
+        case TouchPhase::Moved: break;
+        case TouchPhase::Cancelled:
+            if (pressTouch_ == event.id) pressTouch_.reset();
+            break;
+        case TouchPhase::Ended:
+            if (pressTouch_ != event.id) {
+                // The finger went down before the table was ready: that touch was not a spin.
+                e.console().log("release with no press on the table");
+                break;
+            }
+            spin(event);
+            break;
+    }
+    return true;
+}
+
+void Table::spin(const TouchEvent&) {
+    Engine& e = game_.engine;
+    disarm();
+    const long long h = e.now() - *startt;
+    {
+        std::ostringstream line;
+        line << "hold " << h << " ms at " << *ex << "," << *ey;
+        e.console().log(line.str());
+    }
+
+    const double R = faceb->rotation;
+    double T = 0;
+    std::optional<double> theta;
+    if (h >= spin::kAimHoldMs) {
+        theta = spin::aimBearing(*ex, *ey);
+        // The centre itself points nowhere, so a long press there spins at random.
+        if (!theta) e.console().log("press on the centre: no aim");
+    }
+    if (theta) {
+        T = spin::aimedTarget(R, *theta);
+    } else {
+        T = spin::randomTarget(R, e.random().range(10, 7200));
+        e.console().log("random spin");
+    }
+    rotation1 = T;
+
+    // A bottle still turning from a spin before the table was left takes the new spin
+    // from where it stands, rather than two turns fighting over it.
+    e.cancelTween(spinTween_);
+    TweenTo t;
+    t.rotation = static_cast<float>(T);
+    t.time = spin::kSpinMs;
+    t.easing = Easing::OutExpo;
+    spinTween_ = e.tween(faceb, t);
+
+    const int seated = static_cast<int>(game_.s0.circle.pn.size()) - 1;
+    const int n = std::max(1, std::min(game_.s0.party.playern, seated));
+    ppod = nextSpinner();
+    pped = spin::choose(T, n);
+    {
+        std::ostringstream line;
+        line << "s " << 360.0 / n << " a " << std::fmod(T, 360.0) << " chosen " << *pped;
+        e.console().log(line.str());
+    }
+
+    spinnerAvatar_ = avatar(ppod);
+    chosenAvatar_ = avatar(*pped);
+    oldppodx = oldppody = oldppedx = oldppedy = std::nullopt;
+    if (spinnerAvatar_) {
+        oldppodx = spinnerAvatar_->x;
+        oldppody = spinnerAvatar_->y;
+    }
+    if (chosenAvatar_) {
+        oldppedx = chosenAvatar_->x;
+        oldppedy = chosenAvatar_->y;
+    }
+
+    timerc[2] = e.after(spin::kSpinMs, [this] { settt(); });
+}
+
+int Table::nextSpinner() const {
+    if (!pped) return 1;
+    const int seated = static_cast<int>(game_.s0.circle.pn.size()) - 1;
+    const int n = std::min(game_.s0.party.playern, seated);
+    // A seat removed since the last spin hands the turn to player 1, as at the start.
+    return *pped <= n ? *pped : 1;
+}
+
+}  // namespace kal
