@@ -14,6 +14,7 @@
 
 #include "app/Game.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Script.h"
 #include "engine/sdl/SdlPlatform.h"
 
@@ -40,16 +41,14 @@ int startSwitch(const Options& o) { return o.startMenu ? 1 : kStartSwitch; }
 }  // namespace
 
 int runHeadless(const Options& o) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readWholeFile(o.script, text)) {
         std::cerr << o.script << ":0: cannot open the script\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<ScriptCommand> commands;
     std::string error;
-    if (!parseScript(text.str(), o.script, commands, error)) {
+    if (!parseScript(text, o.script, commands, error)) {
         std::cerr << error << "\n";
         return 2;
     }

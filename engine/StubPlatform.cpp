@@ -1,5 +1,7 @@
 #include "engine/StubPlatform.h"
 
+#include "engine/Files.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -41,12 +43,7 @@ Texture StubPlatform::renderText(const std::string&, int pixelSize, const std::s
 }
 
 bool StubPlatform::readAssetText(const std::string& path, std::string& out) {
-    std::ifstream in(dir_ + "/" + path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return readWholeFile(dir_ + "/" + path, out);
 }
 
 bool StubPlatform::loadSound(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Console.h"
+#include "engine/Files.h"
 
 namespace kal {
 
@@ -110,7 +111,8 @@ SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(opt
 SdlPlatform::~SdlPlatform() {
     for (auto& [k, c] : sounds_) Mix_FreeChunk(c);
     if (audioOpen_) Mix_CloseAudio();
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
     for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
     if (white_) SDL_DestroyTexture(white_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -165,7 +167,10 @@ SDL_Texture* SdlPlatform::sdlTexture(int id) const {
 
 Texture SdlPlatform::loadImage(const std::string& path) {
     if (!renderer_) return {};
-    SDL_Surface* s = IMG_Load((opt_.assetsDir + "/" + path).c_str());
+    return fromSurface(IMG_Load((opt_.assetsDir + "/" + path).c_str()));
+}
+
+Texture SdlPlatform::fromSurface(SDL_Surface* s) {
     if (!s) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     Texture out;
@@ -193,33 +198,24 @@ void SdlPlatform::releaseTexture(const Texture& tex) {
 Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) {
     if (!renderer_ || text.empty() || !TTF_WasInit()) return {};
     auto key = std::make_pair(fontPath, pixelSize);
-    TTF_Font* font = fonts_[key];
-    if (!font) {
-        font = TTF_OpenFont((opt_.assetsDir + "/" + fontPath).c_str(), pixelSize);
-        if (!font) {
-            fonts_.erase(key);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        TTF_Font* opened = TTF_OpenFont((opt_.assetsDir + "/" + fontPath).c_str(), pixelSize);
+        // Said once per font: a missing font leaves its captions blank, not the console full.
+        if (!opened && !missingFonts_.count(fontPath)) {
+            missingFonts_.insert(fontPath);
             console_.error("cannot load font \"" + fontPath + "\": " + TTF_GetError());
-            return {};
         }
-        fonts_[key] = font;
+        found = fonts_.emplace(key, opened).first;
     }
+    TTF_Font* font = found->second;
+    if (!font) return {};
     SDL_Color c{toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), c);
-    if (!s) return {};
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    Texture out;
-    if (t) out = {addTexture(t), s->w, s->h};
-    SDL_FreeSurface(s);
-    return out;
+    return fromSurface(TTF_RenderUTF8_Blended(font, text.c_str(), c));
 }
 
 bool SdlPlatform::readAssetText(const std::string& path, std::string& out) {
-    std::ifstream in(opt_.assetsDir + "/" + path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return readWholeFile(opt_.assetsDir + "/" + path, out);
 }
 
 bool SdlPlatform::loadSound(const std::string& path) {

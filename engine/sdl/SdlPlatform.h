@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/Platform.h"
@@ -63,6 +64,8 @@ public:
 private:
     SDL_Texture* sdlTexture(int id) const;
     int addTexture(SDL_Texture* t);
+    // Takes the surface over: makes a texture of it and frees it.
+    Texture fromSurface(SDL_Surface* s);
 
     Options opt_;
     Console& console_;
@@ -76,7 +79,8 @@ private:
     int outW_ = 0, outH_ = 0;
     int nextId_ = 1;
     std::map<int, SDL_Texture*> textures_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr: could not be opened
+    std::set<std::string> missingFonts_;
     std::map<std::string, Mix_Chunk*> sounds_;
 };
 
