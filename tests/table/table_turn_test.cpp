@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "setup/PlayerCircle.h"
+#include "support/GameFixture.h"
+#include "table/DareDeck.h"
+#include "table/Spin.h"
+
+namespace kal {
+namespace {
+
+// A game played up to the table, with the turn's pieces at hand.
+struct AtTable : test::GameFixture {
+    AtTable() {
+        reachPlayerPage();
+        tapNext();  // starts the party: the table zooms in
+        wait(1000);
+    }
+    kal::Table& b1() { return game.b1; }
+    Setup& s0() { return game.s0; }
+    std::shared_ptr<Avatar> pn(int i) { return s0().circle.pn.at(static_cast<size_t>(i)); }
+    std::string name(int i) { return s0().circle.pnt.at(static_cast<size_t>(i))->text(); }
+    bool nextTurnEnabled() { return game.ui.isEnabled("mb20"); }
+    void tapNextTurn() { tap(160, 362); }
+    // A long press at bearing `b` around the centre: the bottle ends pointing away from it.
+    void aimFrom(double b, long long hold = 1200) {
+        const double r = b * 3.14159265358979323846 / 180;
+        tap(static_cast<float>(160 + 100 * std::sin(r)), static_cast<float>(240 - 100 * std::cos(r)), hold);
+    }
+    void leaveTable() { engine.scenes().change("s1", Transition::Fade, 500); }
+    void backToTable() {
+        engine.scenes().change("b1", Transition::Zoom, 800);
+        wait(1000);
+    }
+    bool anyGlyphShows() {
+        for (const auto& g : b1().mtb1->glyphs())
+            if (g->isVisible && g->effectiveAlpha() > 0) return true;
+        return false;
+    }
+    // Everything of the turn display at rest, as between turns.
+    void expectAtRest(int spinner, int chosen, Vec2 spinnerHome, Vec2 chosenHome) {
+        EXPECT_FLOAT_EQ(b1().mbk1->x, -80);
+        EXPECT_FLOAT_EQ(b1().mbk2->x, 400);
+        EXPECT_FLOAT_EQ(s0().b1tp2Group->y, 150);
+        EXPECT_FALSE(nextTurnEnabled());
+        EXPECT_EQ(pn(spinner)->parent(), s0().icGroup.get());
+        EXPECT_EQ(pn(chosen)->parent(), s0().icGroup.get());
+        EXPECT_FLOAT_EQ(pn(spinner)->x, spinnerHome.x);
+        EXPECT_FLOAT_EQ(pn(spinner)->y, spinnerHome.y);
+        EXPECT_FLOAT_EQ(pn(chosen)->x, chosenHome.x);
+        EXPECT_FLOAT_EQ(pn(chosen)->y, chosenHome.y);
+    }
+};
+
+TEST(TableSpin, HoldTimeAndPressPointDecideTheSpin) {
+    struct Case {
+        const char* what;
+        Vec2 press, release;
+        long long hold;
+        std::optional<double> bearing;  // aimed at this bearing, or random
+    };
+    const Case cases[] = {
+        {"held a second above", {160, 100}, {160, 100}, 1000, 0},
+        {"a millisecond short", {160, 100}, {160, 100}, 999, std::nullopt},
+        {"lifted over the Setting button", {160, 100}, {273, 461}, 1500, 0},
+        {"slid across from the right", {300, 240}, {20, 240}, 1500, 90},
+        {"held on the centre itself", {160, 240}, {160, 240}, 1500, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtTable t;
+        const double R = t.b1().faceb->rotation;
+        t.down(c.press.x, c.press.y);
+        t.wait(c.hold / 2);
+        t.move(c.release.x, c.release.y);
+        t.wait(c.hold - c.hold / 2);
+        t.up(c.release.x, c.release.y);
+        ASSERT_TRUE(t.b1().rotation1.has_value());
+        const double T = *t.b1().rotation1;
+        EXPECT_FALSE(t.b1().armed());
+        if (c.bearing) {
+            EXPECT_NEAR(T, spin::aimedTarget(R, *c.bearing), 1e-3);
+        } else {
+            EXPECT_TRUE(t.consoleHas("random spin"));
+            EXPECT_GE(T - R, 1081 - 1e-3);
+            EXPECT_LE(T - R, 1800 + 1e-3);
+        }
+        EXPECT_EQ(t.b1().pped, spin::choose(T, 10));
+        t.wait(4050);  // to the first frame past the end
+        EXPECT_NEAR(t.b1().faceb->rotation, T, 1e-2);
+    }
+}
+
+TEST(TableSpin, ASecondTapWhileTheBottleTurnsDoesNothing) {
+    AtTable t;
+    t.tap(100, 200);
+    const double T = *t.b1().rotation1;
+    const auto chosen = t.b1().pped;
+    t.wait(1000);
+    t.tap(160, 100, 1500);
+    EXPECT_EQ(*t.b1().rotation1, T);
+    EXPECT_EQ(t.b1().pped, chosen);
+    EXPECT_EQ(t.b1().ppod, 1);
+    t.wait(1550);  // past 4000 ms after the first release
+    EXPECT_NEAR(t.b1().faceb->rotation, T, 1e-2);
+    EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, 1);
+}
+
+TEST(TableTurn, AWholeTurnPlayedTwice) {
+    AtTable t;
+    nlohmann::json before = t.game.state();
+    for (const char* key : {"startt", "ex", "ey", "rotation1", "pped", "oldppodx", "oldppody", "oldppedx", "oldppedy"})
+        EXPECT_TRUE(before[key].is_null()) << key;
+    EXPECT_EQ(before["ppod"], 1);
+    EXPECT_EQ(t.s0().stitr->text(), "PLAYER 1'S TURN");
+
+    std::set<std::string> deck;
+    for (auto d : daret) deck.insert(shownDare(d));
+
+    int expectedSpinner = 1;
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(t.b1().armed());
+        t.tap(100, 200);
+        const int spinner = t.b1().ppod, chosen = *t.b1().pped;
+        EXPECT_EQ(spinner, expectedSpinner);
+        const Vec2 spinnerHome{t.pn(spinner)->x, t.pn(spinner)->y};
+        const Vec2 chosenHome{t.pn(chosen)->x, t.pn(chosen)->y};
+        nlohmann::json st = t.game.state();
+        EXPECT_FLOAT_EQ(st["oldppodx"].get<float>(), spinnerHome.x);
+        EXPECT_FLOAT_EQ(st["oldppedy"].get<float>(), chosenHome.y);
+        EXPECT_EQ(st["pped"], chosen);
+
+        t.wait(3990);
+        EXPECT_FALSE(t.anyGlyphShows());
+        t.wait(10);  // the bottle is at rest: the reveal starts
+        EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, 1);
+        EXPECT_TRUE(deck.count(t.b1().mtb1->text())) << t.b1().mtb1->text();
+        EXPECT_EQ(t.pn(chosen)->parent(), t.s0().b1Group.get());
+        EXPECT_EQ(t.pn(spinner)->parent(), t.s0().b1Group.get());
+        EXPECT_FALSE(t.nextTurnEnabled());
+
+        t.wait(800);
+        EXPECT_TRUE(t.nextTurnEnabled());
+        t.wait(50);  // the moves end on the next frame
+        EXPECT_FLOAT_EQ(t.b1().mbk1->x, 80);
+        EXPECT_FLOAT_EQ(t.b1().mbk2->x, 240);
+        EXPECT_FLOAT_EQ(t.s0().b1tp2Group->y, 0);
+        EXPECT_FLOAT_EQ(t.pn(chosen)->x, 280);
+        EXPECT_FLOAT_EQ(t.pn(chosen)->y, 130);
+        if (spinner != chosen) {
+            EXPECT_FLOAT_EQ(t.pn(spinner)->x, 40);
+            EXPECT_FLOAT_EQ(t.pn(spinner)->y, 130);
+        }
+        t.wait(450);  // players read the dare aloud
+        EXPECT_TRUE(t.anyGlyphShows());
+
+        t.tapNextTurn();
+        EXPECT_FALSE(t.nextTurnEnabled());
+        EXPECT_EQ(t.s0().stitr->text(), t.name(chosen) + "'S TURN");
+        t.wait(950);
+        EXPECT_FALSE(t.b1().armed());
+        t.wait(50);  // a second after "Next Turn"
+        t.expectAtRest(spinner, chosen, spinnerHome, chosenHome);
+        EXPECT_TRUE(t.b1().armed());
+        t.wait(200);  // the longest dare is gone 1090 ms after "Next Turn"
+        EXPECT_FALSE(t.anyGlyphShows());
+        expectedSpinner = chosen;
+    }
+}
+
+TEST(TableTurn, NextTurnWhileALongDareFliesInHidesEveryGlyph) {
+    AtTable t;
+    t.tap(100, 200);
+    t.wait(3990);
+    // A seed whose first draw is a long dare, so most of it is still to come at 800 ms.
+    uint64_t seed = 1;
+    for (;; ++seed) {
+        Random r(seed);
+        std::string d = shownDare(daret[static_cast<size_t>(r.range(1, 26) - 1)]);
+        if (std::count_if(d.begin(), d.end(), [](char c) { return c != ' '; }) >= 60) break;
+    }
+    t.engine.random().seed(seed);
+    t.wait(10);
+    const auto& glyphs = t.b1().mtb1->glyphs();
+    ASSERT_GE(glyphs.size(), 60u);
+
+    t.wait(800);
+    t.down(160, 362);
+    t.up(160, 362);  // "Next Turn" 800 ms into the reveal
+    std::set<const Glyph*> started;
+    for (const auto& g : glyphs)
+        if (g->isVisible) started.insert(g.get());
+    EXPECT_GE(started.size(), 30u);
+    EXPECT_LT(started.size(), glyphs.size() - 20);
+    for (int frame = 0; frame < 40; ++frame) {
+        t.wait(33);
+        for (const auto& g : glyphs)
+            if (!started.count(g.get())) {
+                EXPECT_FALSE(g->isVisible) << "glyph " << g->index << " frame " << frame;
+            }
+    }
+    EXPECT_FALSE(t.anyGlyphShows());
+}
+
+// Leaving for the settings pages, as the in-game panel does, at each stage of a turn.
+TEST(TableTurn, LeavingTheTableEndsTheTurn) {
+    struct Case {
+        const char* what;
+        long long after;  // ms from the release
+        bool dareShown;
+    };
+    const Case cases[] = {
+        {"while the bottle turns", 2000, false},
+        {"while the reveal runs", 4400, true},
+        {"while the dare waits for Next Turn", 6000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtTable t;
+        t.tap(100, 200);
+        const int spinner = t.b1().ppod, chosen = *t.b1().pped;
+        const Vec2 spinnerHome{t.pn(spinner)->x, t.pn(spinner)->y};
+        const Vec2 chosenHome{t.pn(chosen)->x, t.pn(chosen)->y};
+        const double T = *t.b1().rotation1;
+        t.wait(c.after);
+        EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, c.dareShown ? 1.f : 0.f);
+        t.leaveTable();
+        t.wait(40);
+        t.expectAtRest(spinner, chosen, spinnerHome, chosenHome);
+        EXPECT_EQ(t.s0().stitr->text(), t.name(chosen) + "'S TURN");
+        t.wait(5000);  // nothing of the turn comes back while the table is away
+        EXPECT_FALSE(t.nextTurnEnabled());
+        EXPECT_FALSE(t.anyGlyphShows());
+        EXPECT_FLOAT_EQ(t.b1().mbk1->x, -80);
+        EXPECT_EQ(t.pn(chosen)->parent(), t.s0().icGroup.get());
+
+        t.backToTable();
+        EXPECT_TRUE(t.b1().armed());
+        EXPECT_NEAR(t.b1().faceb->rotation, T, 1e-2);
+        EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, 0);
+        t.tap(100, 200);
+        EXPECT_EQ(t.b1().ppod, chosen);
+    }
+}
+
+TEST(TableTurn, LeavingBeforeTheFirstSpinChangesNothing) {
+    AtTable t;
+    t.leaveTable();
+    t.wait(600);
+    EXPECT_EQ(t.s0().stitr->text(), "PLAYER 1'S TURN");
+    t.backToTable();
+    EXPECT_TRUE(t.b1().armed());
+    EXPECT_EQ(t.s0().stitr->text(), "PLAYER 1'S TURN");
+}
+
+TEST(TableTurn, AnEmptyNameLeavesTheBareTurnTitle) {
+    AtTable t;
+    for (size_t i = 1; i < t.s0().circle.pnt.size(); ++i) t.s0().circle.pnt[i]->setText("");
+    t.tap(100, 200);
+    t.wait(4800);
+    t.tapNextTurn();
+    EXPECT_EQ(t.s0().stitr->text(), "'S TURN");
+}
+
+TEST(TableTurn, TheSameDareTwiceInARowShowsAgain) {
+    AtTable t;
+    for (int turn = 1; turn <= 2; ++turn) {
+        t.tap(100, 200);
+        t.wait(3990);
+        t.engine.random().seed(5);  // the same draw both times
+        t.wait(10 + 1500);
+        EXPECT_TRUE(t.anyGlyphShows()) << turn;
+        for (const auto& g : t.b1().mtb1->glyphs()) EXPECT_FLOAT_EQ(g->y, g->restY) << turn;
+        t.tapNextTurn();
+        t.wait(1100);
+    }
+}
+
+// What the table does where the rules of play leave it open.
+
+TEST(TableOpenPoints, AReleaseWithoutItsOwnPressSpinsNothing) {
+    AtTable t;
+    t.up(100, 200);  // the very first touch of the run is a release
+    EXPECT_FALSE(t.b1().rotation1.has_value());
+    EXPECT_TRUE(t.b1().armed());
+
+    t.tap(100, 200);
+    t.wait(4800);
+    t.tapNextTurn();
+    const double T = *t.b1().rotation1;
+    t.wait(500);
+    t.down(100, 200);  // before the table is ready again
+    t.wait(1000);
+    ASSERT_TRUE(t.b1().armed());
+    t.up(100, 200);
+    EXPECT_EQ(*t.b1().rotation1, T);
+    EXPECT_TRUE(t.b1().armed());
+
+    t.tap(100, 200);
+    EXPECT_NE(*t.b1().rotation1, T);
+}
+
+TEST(TableOpenPoints, ASpinnerMayChooseThemself) {
+    AtTable t;
+    t.aimFrom(180, 1000);  // pointing straight up, at player 1, who spins first
+    ASSERT_EQ(t.b1().ppod, 1);
+    ASSERT_EQ(t.b1().pped, 1);
+    const Vec2 home{t.pn(1)->x, t.pn(1)->y};
+    t.wait(4850);
+    EXPECT_FLOAT_EQ(t.pn(1)->x, 280);
+    EXPECT_FLOAT_EQ(t.pn(1)->y, 130);
+    t.tapNextTurn();
+    t.wait(1000);
+    t.expectAtRest(1, 1, home, home);
+}
+
+TEST(TableOpenPoints, AFewerPlayersThanTheChosenSeat) {
+    AtTable t;
+    t.aimFrom(108);  // points at bearing 288: player 9 of 10
+    ASSERT_EQ(t.b1().pped, 9);
+    t.wait(4800);
+    t.tapNextTurn();
+    t.wait(1000);
+
+    // The party shrinks on a settings page: seat 9 is gone.
+    t.leaveTable();
+    t.s0().party.playern = 4;
+    t.s0().pnppupdd();
+    t.backToTable();
+    EXPECT_EQ(t.s0().stitr->text(), t.name(1) + "'S TURN");
+    t.aimFrom(180);
+    EXPECT_EQ(t.b1().ppod, 1);
+    EXPECT_EQ(t.b1().pped, 1);
+    t.wait(4800);
+    EXPECT_EQ(t.pn(1)->parent(), t.s0().b1Group.get());
+    t.tapNextTurn();
+    t.wait(1000);
+    EXPECT_EQ(t.pn(1)->parent(), t.s0().icGroup.get());
+}
+
+TEST(TableOpenPoints, ACircleRebuiltDuringTheRevealLeavesNoStrayAvatars) {
+    AtTable t;
+    t.tap(100, 200);
+    t.wait(4400);
+    // "New Party" rebuilds the circle and then leaves the table.
+    t.s0().party.playern = 3;
+    t.s0().pnppupdd();
+    t.leaveTable();
+    t.wait(40);
+    for (const auto& child : t.s0().b1Group->children())
+        EXPECT_EQ(std::dynamic_pointer_cast<Avatar>(child), nullptr) << child->name;
+    for (int i = 1; i <= 3; ++i) {
+        const Vec2 seat = PlayerCircle::seat(i, 3, PlayerCircle::lc);
+        EXPECT_NEAR(t.pn(i)->x, seat.x, 1e-3);
+        EXPECT_NEAR(t.pn(i)->y, seat.y, 1e-3);
+    }
+    t.backToTable();
+    t.tap(100, 200);
+    EXPECT_LE(t.b1().ppod, 3);
+    EXPECT_LE(*t.b1().pped, 3);
+    t.wait(4800);
+    t.tapNextTurn();
+    t.wait(1000);
+    EXPECT_TRUE(t.b1().armed());
+}
+
+}  // namespace
+}  // namespace kal
