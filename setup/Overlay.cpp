@@ -52,12 +52,15 @@ void Overlay::wtouch(int id) {
     switch (id) {
         case 7: back(); break;
         case 8: next(); break;
-        case 12: s0.dismissFirstVisitHint(); break;
+        case 10: s0.roster.toggleDeleteMode(); break;
+        case 11: s0.roster.add(); break;
+        case 12: s0.roster.dismissFirstVisitHint(); break;
         case 13:
             lv3add();
             deggo();
             break;
         case 20: game_.b1.settd(); break;
+        case 33: s0.roster.confirm(); break;
         case 29:
             if (mnow == 0) {
                 mnow = 1;
@@ -122,7 +125,7 @@ void Overlay::back() {
             game_.ui.setAlpha("mb8", 1);
             slidePage(320);
             icadd();
-            s0.endPlayerEdit();
+            s0.roster.endPlayerEdit();
             break;
         default: break;
     }

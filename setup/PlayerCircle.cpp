@@ -98,7 +98,7 @@ bool PlayerCircle::touchbt1(const std::shared_ptr<Avatar>& avatar, const TouchEv
                 avatar->xScale *= 10.f / 12.f;
                 avatar->yScale *= 10.f / 12.f;
                 if (event.phase == TouchPhase::Ended && ptin(*avatar, event.x, event.y))
-                    game_.s0.avatarTapped(avatar->i);
+                    game_.s0.roster.avatarTapped(avatar->i);
             }
             break;
     }

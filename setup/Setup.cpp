@@ -43,12 +43,16 @@ void Setup::load() {
     buildTableFrame();
     buildTitleAndCovers();
     buildPageHeader(1, "THEME SELECTION");
+    themePage.build();
     buildButtons();
     buildPageHeader(2, "PARTY SETTING");
+    settings.build();
     buildPageHeader(3, "PLAYER SETTING");
-    buildFirstVisitHint();
+    roster.buildHints();
     buildPageHeader(4, "");
+    roster.buildEditPage();
     circle.reloadp();
+    keyboard.build();
 }
 
 void Setup::buildLayers() {
@@ -225,68 +229,6 @@ void Setup::buildButtons() {
     }
     ui.setEnabled("mb20", false);
     ui.setAlpha("mb13", 0);
-}
-
-// The hint in the middle of the circle that greets the first arrival on the player page,
-// and the delete hint that is built hidden beside it.
-void Setup::buildFirstVisitHint() {
-    auto& ui = game_.ui;
-    auto hintLabel = [&](const char* name, const char* text, float top, float size, const char* group, float alpha) {
-        ui::LabelSpec l;
-        l.name = name;
-        l.caption = text;
-        l.x = 640 + 50;
-        l.y = top;
-        l.width = 320 * 0.7f;
-        l.fontSize = size;
-        l.textColor = kBlack;
-        l.frameGroup = group;
-        l.alpha = alpha;
-        ui.newLabel(*shudGroup, l);
-    };
-    hintLabel("slab8", "Tap on Avatar", 150, 26, "mg26", 1);
-    hintLabel("slab9", "to change", 180, 26, "mg26", 1);
-    hintLabel("slab10", "Tap on Avatar to delete", 150, 16, "mg27", 0);
-    hintLabel("slab11", "Tap on Cancel to stop", 180, 16, "mg27", 0);
-    for (auto [name, group, alpha] : {std::tuple{"boder6", "mg26", 0.9f}, std::tuple{"boder7", "mg27", 0.f}}) {
-        ui::FrameSpec f;
-        f.name = name;
-        f.group = group;
-        f.alpha = alpha;
-        ui.newFrame(*shudGroup, f);
-    }
-}
-
-void Setup::dismissFirstVisitHint() {
-    for (const char* n : {"slab8", "slab9", "boder6", "mb12"}) game_.ui.setAlpha(n, 0);
-    overlay.icadd();
-    overlay.lv3add();
-}
-
-void Setup::avatarTapped(int i) {
-    // Deleting and editing a player come with the roster pages; until then a tap only
-    // shows its press.
-    game_.engine.console().log("avatar " + std::to_string(i));
-}
-
-void Setup::endPlayerEdit() {
-    Engine& e = game_.engine;
-    auto slide = [&](const ObjectPtr& obj, float dx) {
-        TweenTo t;
-        t.x = obj->x + dx;
-        t.time = Overlay::kSlideMs;
-        e.tween(obj, t);
-    };
-    slide(naGroup, 370);
-    slide(icGroup, 370);
-    slide(bcovGroup, 320);
-    if (pednow && *pednow < static_cast<int>(circle.pn.size())) {
-        TweenTo t;
-        t.x = poldx;
-        t.y = poldy;
-        t.time = Overlay::kSlideMs;
-        e.tween(circle.pn[*pednow], t);
-    }
 }
 
 void Setup::dumpInto(nlohmann::json& state) const {
