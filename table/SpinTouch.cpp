@@ -10,8 +10,9 @@
 namespace kal {
 
 void Table::arm() {
+    // Already armed: a press under way stays the one its release belongs to.
+    if (!piece.mapback || armed()) return;
     pressTouch_.reset();
-    if (!piece.mapback) return;
     piece.mapback->onTouch = [this](const TouchEvent& ev) { return touch2(ev); };
 }
 

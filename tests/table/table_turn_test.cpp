@@ -164,6 +164,10 @@ TEST(TableTurn, AWholeTurnPlayedTwice) {
         t.tapNextTurn();
         EXPECT_FALSE(t.nextTurnEnabled());
         EXPECT_EQ(t.s0().stitr->text(), t.name(chosen) + "'S TURN");
+        // The new title flies in glyph by glyph, every turn.
+        const auto& title = t.s0().stitr->glyphs();
+        ASSERT_GE(title.size(), 2u);
+        EXPECT_FALSE(title.back()->isVisible);
         t.wait(950);
         EXPECT_FALSE(t.b1().armed());
         t.wait(50);  // a second after "Next Turn"
@@ -171,6 +175,10 @@ TEST(TableTurn, AWholeTurnPlayedTwice) {
         EXPECT_TRUE(t.b1().armed());
         t.wait(200);  // the longest dare is gone 1090 ms after "Next Turn"
         EXPECT_FALSE(t.anyGlyphShows());
+        for (const auto& g : t.s0().stitr->glyphs()) {
+            EXPECT_TRUE(g->isVisible);
+            EXPECT_FLOAT_EQ(g->xScale, g->restXScale);
+        }
         expectedSpinner = chosen;
     }
 }
@@ -248,6 +256,38 @@ TEST(TableTurn, LeavingTheTableEndsTheTurn) {
         t.tap(100, 200);
         EXPECT_EQ(t.b1().ppod, chosen);
     }
+}
+
+TEST(TableScene, BuildsOnceAndPutsTheGameLayerOnTopAtEachEntry) {
+    AtTable t;
+    kal::Setup& s0 = t.s0();
+    auto expectStack = [&] {
+        EXPECT_EQ(s0.sGroup->children().back(), s0.gameGroup);
+        const std::vector<ObjectPtr> order{s0.rGroup, s0.botGroup, s0.b1Group, s0.b1tp2Group, s0.b1tp3Group};
+        EXPECT_EQ(s0.gameGroup->children(), order);
+    };
+    expectStack();
+    EXPECT_FLOAT_EQ(s0.rGroup->alpha, 1);
+    EXPECT_EQ(t.b1().piece.mapback->id, 101);
+    EXPECT_EQ(t.b1().piece.mapback->parent(), t.engine.scenes().view("b1").get());
+    EXPECT_EQ(t.b1().faceb->parent(), s0.botGroup.get());
+    // The dare lies above both curtains.
+    const auto& layer = s0.b1Group->children();
+    auto at = [&](const ObjectPtr& o) { return std::find(layer.begin(), layer.end(), o) - layer.begin(); };
+    EXPECT_GT(at(t.b1().mtb1), at(t.b1().mbk1));
+    EXPECT_GT(at(t.b1().mtb1), at(t.b1().mbk2));
+
+    // A roster change puts the overlay back in its build order; the next entry lifts
+    // the game layer again, and builds nothing twice.
+    t.leaveTable();
+    t.wait(600);
+    s0.pnppupdd();
+    EXPECT_NE(s0.sGroup->children().back(), s0.gameGroup);
+    const auto bottle = t.b1().faceb;
+    t.backToTable();
+    expectStack();
+    EXPECT_EQ(t.b1().faceb, bottle);
+    EXPECT_EQ(s0.botGroup->numChildren(), 1u);
 }
 
 TEST(TableTurn, LeavingBeforeTheFirstSpinChangesNothing) {
