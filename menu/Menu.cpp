@@ -1,12 +1,89 @@
 #include "menu/Menu.h"
 
+#include <string>
+
+#include "app/Charsets.h"
 #include "app/Game.h"
+#include "app/TextStyles.h"
 #include "engine/Engine.h"
 
 namespace kal {
 
-void Splash::registerScene() { game_.engine.scenes().add("loading", {}); }
+namespace {
+const Color kBlack{0, 0, 0, 1};
+const Color kButtonTint = Color::rgb255(255, 255, 150);
+}  // namespace
 
-void Menu::registerScene() { game_.engine.scenes().add("menu", {}); }
+void Splash::registerScene() {
+    SceneHandlers h;
+    h.create = [this](Group& view) {
+        picture = game_.engine.newImage("Default.png");
+        picture->name = "splash";
+        picture->setPosition(Game::ax, Game::ay);
+        view.insert(picture);
+    };
+    h.enter = [this](Group&) {
+        if (timer_) return;  // the splash is shown once a run
+        timer_ = game_.engine.after(kShowMs, [this] { game_.engine.scenes().change("menu", Transition::Zoom, kZoomMs); });
+    };
+    game_.engine.scenes().add("loading", std::move(h));
+}
+
+void Menu::registerScene() {
+    SceneHandlers h;
+    h.load = [this] { registerCharsets(game_.text); };
+    h.create = [this](Group& view) { build(view); };
+    h.enter = [this](Group&) { piece.startMotion(); };
+    game_.engine.scenes().add("menu", std::move(h));
+}
+
+void Menu::build(Group& view) {
+    piece.build(view);
+
+    title = makeTitle(game_.text, "KALOVRA", Game::ax, 140, 1.6f);
+    title->name = "title";
+    view.insert(title);
+
+    struct Row {
+        int number;
+        const char* caption;
+        float y;
+    };
+    for (const Row& r : {Row{1, "Let's Spin!!!", 300}, Row{3, "More Games", 420}}) {
+        ui::ButtonSpec b;
+        b.name = "mb" + std::to_string(r.number);
+        b.caption = r.caption;
+        b.x = Game::ax;
+        b.y = r.y;
+        b.width = 190;
+        b.fontSize = 20;  // as the overlay's title page buttons
+        b.tint = kButtonTint;
+        b.textColor = kBlack;
+        const int number = r.number;
+        b.onRelease = [this, number] { dispatch(number); };
+        game_.ui.newButton(view, b);
+    }
+}
+
+void Menu::dispatch(int number) {
+    Engine& e = game_.engine;
+    e.console().log("menu " + std::to_string(number));
+    const bool acts = pressOpen;
+    pressOpen = false;
+    // Every call re-arms the reopening, whether it acted or not.
+    e.after(kDoublePressMs, [this] { pressOpen = true; });
+    if (!acts) return;
+    switch (number) {
+        case 1:
+            e.console().log("Let's Spin!!!");
+            e.scenes().change("s0", Transition::Fade, kSpinFadeMs);
+            break;
+        case 3:
+            // Nothing to open yet: the button's sounds and this line are all it does.
+            e.console().log("More Games");
+            break;
+        default: break;
+    }
+}
 
 }  // namespace kal

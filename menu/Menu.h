@@ -1,4 +1,10 @@
 #pragma once
+#include <memory>
+
+#include "backdrops/AnimatedBackdrop.h"
+#include "engine/Display.h"
+#include "engine/Handle.h"
+#include "engine/text/BitmapText.h"
 
 namespace kal {
 
@@ -7,21 +13,37 @@ class Game;
 // The splash "loading", shown only when the start-up switch asks for the menu path.
 class Splash {
 public:
+    static constexpr long long kShowMs = 3400, kZoomMs = 800;
+
     explicit Splash(Game& game) : game_(game) {}
     void registerScene();
 
+    std::shared_ptr<Image> picture;
+
 private:
     Game& game_;
+    Handle timer_;
 };
 
-// The main menu "menu".
+// The main menu "menu": its own copy of the animated backdrop, the title and two buttons.
 class Menu {
 public:
-    explicit Menu(Game& game) : game_(game) {}
+    static constexpr long long kDoublePressMs = 50, kSpinFadeMs = 10;
+
+    explicit Menu(Game& game) : game_(game), piece(game) {}
     void registerScene();
+    // The buttons' dispatcher: 1 "Let's Spin!!!", 3 "More Games".
+    void dispatch(int number);
+    // Closed for 50 ms after each call, so a double press acts once.
+    bool pressOpen = true;
 
 private:
+    void build(Group& view);
     Game& game_;
+
+public:
+    AnimatedBackdrop piece;
+    std::shared_ptr<BitmapText> title;
 };
 
 }  // namespace kal
