@@ -244,7 +244,9 @@ TEST(TableTurn, LeavingTheTableEndsTheTurn) {
         t.expectAtRest(spinner, chosen, spinnerHome, chosenHome);
         EXPECT_EQ(t.s0().stitr->text(), t.name(chosen) + "'S TURN");
         t.wait(5000);  // nothing of the turn comes back while the table is away
-        if (!c.dareShown) EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, 0);  // no reveal ever began
+        if (!c.dareShown) {
+            EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, 0);  // no reveal ever began
+        }
         EXPECT_FALSE(t.nextTurnEnabled());
         EXPECT_FALSE(t.anyGlyphShows());
         EXPECT_FLOAT_EQ(t.b1().mbk1->x, -80);
