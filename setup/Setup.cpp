@@ -124,10 +124,7 @@ void Setup::buildTableFrame() {
     sw.y = 443;
     sw.on = true;
     sw.edge = ui::Edge::Plain;
-    sw.onChange = [this](bool on) {
-        // The switch only shows its state: every sound keeps playing.
-        game_.engine.console().log(std::string("SWITCHs ") + (on ? "on" : "off"));
-    };
+    sw.onChange = [this](bool on) { settings.swichc("SWITCHs", on); };
     ui.newSwitch(*rGroup, sw)->yScale = 0.88f;
 }
 

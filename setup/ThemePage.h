@@ -7,12 +7,19 @@ class Game;
 // Page 1: the theme bar that picks the backdrop under the overlay.
 class ThemePage {
 public:
+    static constexpr long long kFadeMs = 100;
+
     explicit ThemePage(Game& game) : game_(game) {}
     // Builds the theme bar into the strip.
-    void build() {}
+    void build();
+    // Fades the backdrop to theme k's scene, "s" followed by k.
+    void tchange(int k);
 
 private:
-    [[maybe_unused]] Game& game_;
+    Game& game_;
+    // The icon last chosen that has a backdrop; a press on one without a backdrop
+    // puts the marker back there.
+    int shown_ = 1;
 };
 
 }  // namespace kal

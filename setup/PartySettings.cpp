@@ -1,0 +1,175 @@
+#include "setup/PartySettings.h"
+
+#include <vector>
+
+#include "app/Game.h"
+#include "engine/Engine.h"
+
+namespace kal {
+
+namespace {
+const Color kBlack{0, 0, 0, 1};
+// Page 2 starts here in the strip.
+constexpr float kPage = 320;
+constexpr float kWidth = 320;
+}  // namespace
+
+void PartySettings::build() {
+    buildLabels();
+    buildSliders();
+    buildRadios();
+    buildFrames();
+}
+
+void PartySettings::buildLabels() {
+    struct Row {
+        const char* name;
+        const char* caption;
+        float x, y, width, fontSize;
+        ui::Align align;
+        const char* frameGroup;
+    };
+    const auto C = ui::Align::Center;
+    const Row rows[] = {
+        {"slab1", "Number of Players", 0, 43, 1.0f, 26, C, "mg21"},
+        {"slab2", "Truth or Dare Selection", 0, 120, 1.0f, 26, C, "mg22"},
+        {"slab3", "Random Percentage", 0, 195, 1.0f, 26, C, "mg23"},
+        {"slab4", " Truth: 50%", 0, 222, 0.5f, 16, ui::Align::Left, "mg23"},
+        {"slab5", "Dare: 50% ", 160, 222, 0.5f, 16, ui::Align::Right, "mg23"},
+        {"slab6", "Truth Topic", 0, 285, 0.48f, 24, C, "mg24"},
+        {"slab7", "Dare Topic", 160, 285, 0.48f, 24, C, "mg25"},
+    };
+    for (const Row& r : rows) {
+        ui::LabelSpec l;
+        l.name = r.name;
+        l.caption = r.caption;
+        l.x = kPage + r.x;
+        l.y = r.y;
+        l.width = r.width * kWidth;
+        l.fontSize = r.fontSize;
+        l.align = r.align;
+        l.textColor = kBlack;
+        l.frameGroup = r.frameGroup;
+        game_.ui.newLabel(*game_.s0.shudGroup, l);
+    }
+}
+
+void PartySettings::buildSliders() {
+    Setup& s0 = game_.s0;
+    auto slider = [&](const char* name, float y, int lo, int hi, int start, const char* group) {
+        ui::SliderSpec s;
+        s.name = name;
+        s.x = kPage + 2;
+        s.y = y;
+        s.width = 0.993f * kWidth;
+        s.minimum = lo;
+        s.maximum = hi;
+        s.step = 1;
+        s.value = start;
+        s.frameGroup = group;
+        return s;
+    };
+
+    // The label follows the finger; the circle is rebuilt only when it lifts, changed or not.
+    ui::SliderSpec players = slider("playernslider", 76, PartyState::kMinPlayers, PartyState::kMaxPlayers, 10, "mg21");
+    players.onChange = [this](int v) {
+        game_.s0.party.playern = v;
+        labupdd();
+    };
+    players.onRelease = [this](int v) {
+        game_.s0.party.playern = v;
+        game_.engine.console().log("playern " + std::to_string(v));
+        labupdd();
+        game_.s0.pnppupdd();
+    };
+    s0.party.playern = game_.ui.newSlider(*s0.shudGroup, players)->value();
+
+    ui::SliderSpec percent = slider("tdpslider", 240, 0, 100, 50, "mg23");
+    percent.onChange = [this](int v) {
+        game_.s0.party.tdpn = v;
+        tdpnupdd();
+    };
+    percent.onRelease = [this](int v) {
+        game_.s0.party.tdpn = v;
+        game_.engine.console().log("tdpn " + std::to_string(v));
+        tdpnupdd();
+    };
+    s0.party.tdpn = game_.ui.newSlider(*s0.shudGroup, percent)->value();
+}
+
+void PartySettings::buildRadios() {
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* group;
+        float x, y, width;
+        const char* frameGroup;
+    };
+    // The Male/Female pair stands on the player edit page (page 4) and is one choice
+    // for the whole party, not part of any player's record.
+    const Row rows[] = {
+        {"rg1a", "Auto Random", "rg1", kPage + 0, 150, 0.5f, "mg22"},
+        {"rg1b", "Hand Pick", "rg1", kPage + 160, 150, 0.5f, "mg22"},
+        {"rg2a", "Normal", "rg2", kPage + 0, 320, 0.495f, "mg24"},
+        {"rg2b", "Romantic", "rg2", kPage + 0, 347, 0.495f, "mg24"},
+        {"rg2c", "Inner Secrets", "rg2", kPage + 0, 374, 0.495f, "mg24"},
+        {"rg2d", "Funny", "rg2", kPage + 0, 401, 0.495f, "mg24"},
+        {"rg3a", "Normal", "rg3", kPage + 160, 320, 0.495f, "mg25"},
+        {"rg3b", "Kiss", "rg3", kPage + 160, 347, 0.495f, "mg25"},
+        {"rg3c", "Kiss Forever", "rg3", kPage + 160, 374, 0.495f, "mg25"},
+        {"rg3d", "Funny", "rg3", kPage + 160, 401, 0.495f, "mg25"},
+        {"mgtfmfa", "Male", "mgtfmf", 3 * kPage + 106, 107, 0.35f, ""},
+        {"mgtfmfb", "Female", "mgtfmf", 3 * kPage + 204, 107, 0.35f, ""},
+    };
+    for (const Row& r : rows) {
+        ui::RadioSpec b;
+        b.name = r.name;
+        b.caption = r.caption;
+        b.group = r.group;
+        b.x = r.x;
+        b.y = r.y;
+        b.width = r.width * kWidth;
+        b.fontSize = 16;
+        b.textColor = kBlack;
+        b.frameGroup = r.frameGroup;
+        game_.ui.newRadio(*game_.s0.shudGroup, b);
+    }
+}
+
+// The five sections of this page. The player pages' frames (6 to 10) enclose widgets
+// that are made after this page, so the roster pages make their own.
+void PartySettings::buildFrames() {
+    for (int n = 1; n <= 5; ++n) {
+        ui::FrameSpec f;
+        f.name = "boder" + std::to_string(n);
+        f.group = "mg" + std::to_string(20 + n);
+        f.alpha = 0.9f;
+        game_.ui.newFrame(*game_.s0.shudGroup, f);
+    }
+}
+
+void PartySettings::labupdd() {
+    game_.ui.setCaption("slab1", "Number of Players: " + std::to_string(game_.s0.party.playern));
+}
+
+void PartySettings::tdpnupdd() {
+    const int tdpn = game_.s0.party.tdpn;
+    game_.ui.setCaption("slab4", " Truth: " + std::to_string(100 - tdpn) + "%");
+    game_.ui.setCaption("slab5", " Dare: " + std::to_string(tdpn) + "%");
+}
+
+void PartySettings::swichc(const std::string& name, bool on) {
+    Setup& s0 = game_.s0;
+    game_.engine.console().log("swichc " + name + (on ? " on" : " off"));
+    // No page makes switches of these two names; they would hide the names or the
+    // avatars of the circle.
+    if (name == "SWITCH1") {
+        s0.naGroup->alpha = on ? 1.f : 0.f;
+    } else if (name == "SWITCH2") {
+        s0.pnppupdd();
+        s0.icGroup->alpha = on ? 1.f : 0.f;
+    }
+    // "SWITCHs", the sound switch, only shows its state: every sound keeps playing.
+}
+
+}  // namespace kal
