@@ -211,7 +211,17 @@ Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, cons
     TTF_Font* font = found->second;
     if (!font) return {};
     SDL_Color c{toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
-    return fromSurface(TTF_RenderUTF8_Blended(font, text.c_str(), c));
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+    if (!line) return {};
+    // A clear pixel all round, so smoothing at the edges never picks up the far side's ink.
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, line->w + 2, line->h + 2, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!padded) return fromSurface(line);
+    SDL_FillRect(padded, nullptr, SDL_MapRGBA(padded->format, c.r, c.g, c.b, 0));
+    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+    SDL_Rect at{1, 1, line->w, line->h};
+    SDL_BlitSurface(line, nullptr, padded, &at);
+    SDL_FreeSurface(line);
+    return fromSurface(padded);
 }
 
 bool SdlPlatform::readAssetText(const std::string& path, std::string& out) {
@@ -271,16 +281,44 @@ void SdlPlatform::drawQuad(const Texture& tex, const SourceRect& src, const Vec2
     // (large covers do), so every quad is clipped to the output first.
     poly = clipToRect(poly, static_cast<float>(outW_), static_cast<float>(outH_));
     if (poly.size() < 3) return;
+    // A fan around the centre: SDL takes two triangles that make an upright rectangle
+    // for a plain copy and then loses a quarter turn of the texture, so never send two.
+    SDL_Vertex centre = poly[0];
+    centre.position = {0, 0};
+    centre.tex_coord = {0, 0};
+    for (const auto& v : poly) {
+        centre.position.x += v.position.x / poly.size();
+        centre.position.y += v.position.y / poly.size();
+        centre.tex_coord.x += v.tex_coord.x / poly.size();
+        centre.tex_coord.y += v.tex_coord.y / poly.size();
+    }
+    const int n = static_cast<int>(poly.size());
+    poly.push_back(centre);
     std::vector<int> idx;
-    for (size_t i = 1; i + 1 < poly.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    for (int i = 0; i < n; ++i) idx.insert(idx.end(), {n, i, (i + 1) % n});
     SDL_RenderGeometry(renderer_, t, poly.data(), static_cast<int>(poly.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+SDL_Rect SdlPlatform::captureRect(bool whole) const {
+    if (whole) return {0, 0, outW_, outH_};
+    return {static_cast<int>(std::lround(offX_)), static_cast<int>(std::lround(offY_)),
+            static_cast<int>(std::lround(kContentW * scale_)), static_cast<int>(std::lround(kContentH * scale_))};
+}
+
+PixelImage SdlPlatform::capture(bool whole) {
+    PixelImage out;
+    if (!renderer_) return out;
+    SDL_Rect r = captureRect(whole);
+    out.width = r.w;
+    out.height = r.h;
+    out.pixels.resize(static_cast<size_t>(r.w) * r.h);
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA8888, out.pixels.data(), r.w * 4) != 0) return {};
+    return out;
 }
 
 std::string SdlPlatform::savePng(const std::string& file, bool whole) {
     if (!renderer_) return "no renderer";
-    SDL_Rect r{0, 0, outW_, outH_};
-    if (!whole) r = {static_cast<int>(std::lround(offX_)), static_cast<int>(std::lround(offY_)),
-                     static_cast<int>(std::lround(kContentW * scale_)), static_cast<int>(std::lround(kContentH * scale_))};
+    SDL_Rect r = captureRect(whole);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return SDL_GetError();
     std::string err;

@@ -10,6 +10,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 struct Mix_Chunk;
 typedef struct _TTF_Font TTF_Font;
 
@@ -60,9 +61,12 @@ public:
     void toggleFullscreen();
     // Writes the content area (or the whole output with `whole`) to a PNG; "" or the error.
     std::string savePng(const std::string& file, bool whole);
+    // What the last frame drew, as 0xRRGGBBAA pixels; empty if it cannot be read.
+    PixelImage capture(bool whole);
 
 private:
     SDL_Texture* sdlTexture(int id) const;
+    SDL_Rect captureRect(bool whole) const;
     int addTexture(SDL_Texture* t);
     // Takes the surface over: makes a texture of it and frees it.
     Texture fromSurface(SDL_Surface* s);
