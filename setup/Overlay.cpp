@@ -59,7 +59,13 @@ void Overlay::wtouch(int id) {
             lv3add();
             deggo();
             break;
+        case 19: game_.b1.panel.open(); break;
         case 20: game_.b1.settd(); break;
+        case 22: game_.b1.panel.newParty(); break;
+        case 23: game_.b1.panel.openPage(1); break;
+        case 24: game_.b1.panel.openPage(2); break;
+        case 25: game_.b1.panel.openPage(3); break;
+        case 28: game_.b1.panel.close(); break;
         case 33: s0.roster.confirm(); break;
         case 29:
             if (mnow == 0) {

@@ -40,7 +40,9 @@ void Setup::load() {
     overlay.wtct = true;
     overlay.mnow = 0;
     party.firstplay = true;
+    game_.b1.panel.buildVeil();
     buildTableFrame();
+    game_.b1.panel.buildFrame();
     buildTitleAndCovers();
     buildPageHeader(1, "THEME SELECTION");
     themePage.build();

@@ -11,7 +11,7 @@
 
 namespace kal {
 
-Table::Table(Game& game) : piece(game), game_(game) {}
+Table::Table(Game& game) : piece(game), panel(game), game_(game) {}
 
 void Table::registerScene() {
     SceneHandlers h;

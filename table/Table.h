@@ -10,6 +10,7 @@
 #include "engine/Display.h"
 #include "engine/Handle.h"
 #include "engine/text/BitmapText.h"
+#include "table/Panel.h"
 
 namespace kal {
 
@@ -56,6 +57,8 @@ public:
     void dumpInto(nlohmann::json& state) const;
 
     AnimatedBackdrop piece;
+    // The in-game settings panel.
+    Panel panel;
     std::shared_ptr<Image> faceb, mbk1, mbk2;
     std::shared_ptr<BitmapText> mtb1;
 
