@@ -1,17 +1,53 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/ImageButton.h"
 
 namespace kal {
 
 class Game;
 
-// The game's own name keyboard, in its layer below the screen until opened.
+// A key of the name keyboard; `i` says which (1 to 40).
+class Key : public ImageButton {
+public:
+    using ImageButton::ImageButton;
+    int i = 0;
+};
+
+// The game's own name keyboard, in its layer below the screen until the name bar of
+// the player edit page opens it. Enter writes the name, in capitals, to the circle's
+// label, the page title and the roster.
 class Keyboard {
 public:
+    static constexpr int kBackspace = 37, kEnter = 38, kCaps = 39, kSpace = 40;
+    static constexpr size_t kMaxLength = 10;
+    static constexpr float kClosedDrop = 260;
+
     explicit Keyboard(Game& game) : game_(game) {}
-    void build() {}
+    void build();
+
+    void keystart();
+    void keyover();
+    void keyHandle(const TouchEvent& event);
+
+    // The character each key types, by id; the four special keys type none.
+    static char keysm(int id);
+
+    std::string txtold;
+    size_t txtct = 0;
+    bool capon = false;
+    bool keyhere = false;
+    // Index 1 to 40; index 0 is unused so the numbers read as the keys' ids.
+    std::vector<std::shared_ptr<Key>> keyB;
 
 private:
-    [[maybe_unused]] Game& game_;
+    void showTyped();
+    void setCaps(bool on);
+    void commit();
+    Game& game_;
 };
 
 }  // namespace kal

@@ -36,6 +36,8 @@ public:
     static bool touchblock(const TouchEvent&) { return true; }
     // Puts sGroup's layers back in their build order.
     void restack();
+    // The strip moves one page; Back and Next ride the other way so they stay put on screen.
+    void slidePage(float by);
 
     int mnow = 0;
     std::optional<int> setst;
@@ -47,7 +49,6 @@ private:
     void next();
     void startParty();
     void slideStripTo(float x);
-    void slidePage(float by);
     Handle fade(const ObjectPtr& obj, float alpha);
 
     Game& game_;

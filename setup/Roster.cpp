@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "engine/Engine.h"
+#include "engine/Scenes.h"
 
 namespace kal {
 
@@ -47,29 +48,205 @@ void Roster::dismissFirstVisitHint() {
     game_.s0.overlay.lv3add();
 }
 
-void Roster::avatarTapped(int i) {
-    // Deleting and editing a player come with the roster pages; until then a tap only
-    // shows its press.
-    game_.engine.console().log("avatar " + std::to_string(i));
+bool Roster::deleteMode() { return game_.ui.caption("mb10") == "Cancel"; }
+
+void Roster::toggleDeleteMode() {
+    auto& ui = game_.ui;
+    Overlay& ov = game_.s0.overlay;
+    if (!deleteMode()) {
+        if (game_.s0.party.playern <= PartyState::kMinPlayers) return;
+        ov.lv3remove();
+        ui.setEnabled("mb10", true);  // the setup form of lv3remove disables it with the rest
+        ui.setCaption("mb10", "Cancel");
+    } else {
+        ov.lv3add();
+        ui.setCaption("mb10", "Delete");
+    }
 }
 
-void Roster::endPlayerEdit() {
-    Engine& e = game_.engine;
-    auto slide = [&](const ObjectPtr& obj, float dx) {
-        TweenTo t;
-        t.x = obj->x + dx;
-        t.time = Overlay::kSlideMs;
-        e.tween(obj, t);
-    };
-    slide(game_.s0.naGroup, 370);
-    slide(game_.s0.icGroup, 370);
-    slide(game_.s0.bcovGroup, 320);
-    if (pednow && *pednow < static_cast<int>(game_.s0.circle.pn.size())) {
+void Roster::add() {
+    Setup& s0 = game_.s0;
+    if (s0.party.playern >= PartyState::kMaxPlayers) return;
+    ++s0.party.playern;
+    s0.pnppupdd();
+    s0.overlay.icadd();
+}
+
+void Roster::avatarTapped(int k) {
+    Setup& s0 = game_.s0;
+    game_.engine.console().log("avatar " + std::to_string(k));
+    if (!deleteMode()) {
+        openPlayerEdit(k);
+        return;
+    }
+    if (s0.party.playern <= PartyState::kMinPlayers) return;
+    s0.party.deleteSeat(k);
+    s0.pnppupdd();
+    s0.overlay.icadd();
+}
+
+void Roster::slide(const ObjectPtr& obj, float dx) {
+    TweenTo t;
+    t.x = obj->x + dx;
+    t.time = Overlay::kSlideMs;
+    game_.engine.tween(obj, t);
+}
+
+void Roster::openPlayerEdit(int k) {
+    Setup& s0 = game_.s0;
+    Overlay& ov = s0.overlay;
+    auto& ui = game_.ui;
+    if (k < 1 || k >= static_cast<int>(s0.circle.pn.size())) return;
+    const auto& avatar = s0.circle.pn[k];
+    ov.icremove();
+    ov.callnb(Overlay::kSlideMs);
+    pednow = k;
+    poldx = avatar->x;
+    poldy = avatar->y;
+    const std::string name = s0.circle.pnt[k]->text();
+    s0.stit4->setText(name);
+    ui.setCaption("namebar", name.rfind("PLAYER", 0) == 0 ? "Enter Your Name..." : name);
+    ui.setCaption("la41", "Player " + std::to_string(k));
+
+    if (ov.setst == 3) {
+        ov.set3lv = 2;
+        slide(s0.shudGroup, -320);  // "Confirm" stays where it is, on its own layer
+    } else {
+        ov.mnow = 4;
+        ui.setAlpha("mb8", 0);
+        ov.slidePage(-320);
+    }
+    slide(s0.icGroup, -kCircleSlide);
+    slide(s0.naGroup, -kCircleSlide);
+    slide(s0.bcovGroup, -320);
+    TweenTo t;
+    t.x = kEditX;
+    t.y = kEditY;
+    t.time = Overlay::kSlideMs;
+    game_.engine.tween(avatar, t);
+    game_.engine.after(Overlay::kSlideMs, [this] { icbadd(); });
+}
+
+void Roster::returnFromEdit() {
+    Setup& s0 = game_.s0;
+    slide(s0.naGroup, kCircleSlide);
+    slide(s0.icGroup, kCircleSlide);
+    slide(s0.bcovGroup, 320);
+    if (pednow && *pednow < static_cast<int>(s0.circle.pn.size())) {
         TweenTo t;
         t.x = poldx;
         t.y = poldy;
         t.time = Overlay::kSlideMs;
-        e.tween(game_.s0.circle.pn[*pednow], t);
+        game_.engine.tween(s0.circle.pn[*pednow], t);
+    }
+}
+
+void Roster::endPlayerEdit() { returnFromEdit(); }
+
+void Roster::confirm() {
+    Setup& s0 = game_.s0;
+    Overlay& ov = s0.overlay;
+    if (ov.set3lv == 2) {
+        ov.callnb(Overlay::kSlideMs);
+        slide(s0.shudGroup, 320);
+        returnFromEdit();
+        ov.icadd();
+        ov.set3lv = 1;
+        return;
+    }
+    s0.setbGroup->alpha = 0;
+    ov.icremove();
+    s0.shudGroup->alpha = 0;
+    s0.gameGroup->alpha = 1;
+    game_.engine.scenes().change("b1", Transition::Zoom, 800);
+}
+
+void Roster::icbadd() {
+    for (int j = 1; j < static_cast<int>(pickerFrames.size()); ++j)
+        pickerFrames[j]->onTouch = [this, j](const TouchEvent& ev) { return touch2(j, ev); };
+}
+
+bool Roster::touch2(int j, const TouchEvent& event) {
+    if (event.phase != TouchPhase::Ended) return true;
+    Setup& s0 = game_.s0;
+    if (!pednow || *pednow < 1 || *pednow >= static_cast<int>(s0.circle.pn.size())) return true;
+    const int k = *pednow;
+    s0.party.pDataImage[k - 1] = "hm" + std::to_string(j);
+    const std::string file = s0.party.avatarImage(k);
+    s0.circle.pn[k]->removeSelf();
+    Texture tex = game_.engine.texture(file);
+    auto avatar = std::make_shared<Avatar>(tex, SourceRect{0, 0, tex.width, tex.height},
+                                           static_cast<float>(tex.width), static_cast<float>(tex.height), file);
+    avatar->name = "pn" + std::to_string(k);
+    avatar->i = k;
+    avatar->setScale(PlayerCircle::kAvatarScale);
+    avatar->setPosition(kEditX, kEditY);
+    s0.icGroup->insert(avatar);
+    s0.circle.pn[k] = avatar;
+    game_.engine.console().log("avatar " + std::to_string(k) + " " + s0.party.pDataImage[k - 1]);
+    return true;
+}
+
+// The edit page of one player, one page right of the player page. Its places are
+// given on screen and land at strip x + 960.
+void Roster::buildEditPage() {
+    Setup& s0 = game_.s0;
+    auto& ui = game_.ui;
+    Group& strip = *s0.shudGroup;
+    constexpr float page = 960;
+    auto label = [&](const char* name, const char* text, float left, float top, float width, const char* group) {
+        ui::LabelSpec l;
+        l.name = name;
+        l.caption = text;
+        l.x = page + left;
+        l.y = top;
+        l.width = 320 * width;
+        l.fontSize = 24;
+        l.textColor = kBlack;
+        l.alpha = 0.8f;
+        l.frameGroup = group;
+        ui.newLabel(strip, l);
+    };
+    label("la41", "", 103, 42, 0.67f, "mg28");
+    ui::TextFieldSpec bar;
+    bar.name = "namebar";
+    bar.x = page + 110;
+    bar.y = 73;
+    bar.width = 320 * 0.62f;
+    bar.textColor = Color::rgb255(20, 40, 20);
+    bar.frameGroup = "mg28";
+    bar.onPress = [this] { game_.s0.keyboard.keystart(); };
+    ui.newTextField(strip, bar);
+    label("la42", "", 103, 102, 0.67f, "mg28");
+    label("la43", "Photo", 2, 143, 0.99f, "mg29");
+    label("la44", "OR", 2, 175, 0.99f, "mg29");
+    label("la45", "Deman Package", 2, 216, 0.99f, "mg30");
+    label("la46", "3/8", 2, 403, 0.99f, "mg30");
+
+    pickerFrames.assign(9, nullptr);
+    for (int j = 1; j <= 8; ++j) {
+        const float x = page + Game::ax - 114 + 76.f * static_cast<float>((j - 1) % 4);
+        const float y = Game::ay + 47 + 76.f * static_cast<float>((j - 1) / 4);
+        auto frame = game_.engine.newImage("icby.png");
+        frame->name = "icb" + std::to_string(j);
+        frame->setScale(0.7f);
+        frame->setPosition(x, y);
+        strip.insert(frame);
+        pickerFrames[j] = frame;
+        auto thumb = game_.engine.newImage("hm" + std::to_string(j) + ".png");
+        thumb->name = "icbhm" + std::to_string(j);
+        thumb->setScale(0.18f);
+        thumb->setPosition(x, y);
+        strip.insert(thumb);
+    }
+
+    int n = 8;
+    for (const char* group : {"mg28", "mg29", "mg30"}) {
+        ui::FrameSpec f;
+        f.name = "boder" + std::to_string(n++);
+        f.group = group;
+        f.alpha = 0.9f;
+        ui.newFrame(strip, f);
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
+#include <memory>
 #include <optional>
+#include <vector>
+
+#include "engine/Display.h"
 
 namespace kal {
 
@@ -9,27 +13,44 @@ class Game;
 // player edit page.
 class Roster {
 public:
+    // Where the edited avatar rests in its layer while the circle is slid away: with the
+    // layer's slide it sits in the frame at (52, 91) on screen.
+    static constexpr float kEditX = 422, kEditY = 91;
+    static constexpr float kCircleSlide = 370;
+
     explicit Roster(Game& game) : game_(game) {}
     // The first-visit hint and the hidden delete hint of the player page.
     void buildHints();
     // The player edit page's contents.
-    void buildEditPage() {}
+    void buildEditPage();
     // "Delete" / "Cancel" (10), "Add" (11) and "Confirm" (33) of the dispatcher.
-    void toggleDeleteMode() {}
-    void add() {}
-    void confirm() {}
+    void toggleDeleteMode();
+    void add();
+    void confirm();
     // A completed tap on avatar i while avatars are armed.
     void avatarTapped(int i);
     // "OK" of the first-visit hint: the hint goes for good and the page comes alive.
     void dismissFirstVisitHint();
     // Back from the player edit page: the circle, the veil and the edited avatar return.
     void endPlayerEdit();
+    // The avatar picker takes touches from now on.
+    void icbadd();
+    // A touch on picker frame j (1 to 8).
+    bool touch2(int j, const TouchEvent& event);
+
+    bool deleteMode();
 
     // The player being edited, and where its avatar stood on the circle.
     std::optional<int> pednow;
     float poldx = 0, poldy = 0;
+    // The picker's frames, 1 to 8; index 0 is unused.
+    std::vector<std::shared_ptr<Image>> pickerFrames;
 
 private:
+    void openPlayerEdit(int k);
+    // The circle, the veil and the edited avatar go back where they were.
+    void returnFromEdit();
+    void slide(const ObjectPtr& obj, float dx);
     Game& game_;
 };
 
