@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/GameFixture.h"
+
+namespace kal {
+namespace {
+
+using test::GameFixture;
+
+const char* const kTick = "themes/theme_5/snd_slidertick.mp3";
+const char* const kRadioSound = "themes/theme_1/snd_release.mp3";
+
+// The two sliders as they stand on screen while page 2 shows.
+struct SliderPlace {
+    const char* name;
+    int lo, hi;
+    float y;  // the track's middle
+};
+const SliderPlace kPlayers{"playernslider", 2, 18, 96};
+const SliderPlace kPercent{"tdpslider", 0, 100, 260};
+
+// Where the knob's centre stands for a value: the track runs from half a frame in
+// from each end of the 317.76-point slider, whose left edge is at 2.
+float knobX(const SliderPlace& s, int v) {
+    return 2 + 20 + static_cast<float>(v - s.lo) / static_cast<float>(s.hi - s.lo) * (317.76f - 40);
+}
+
+template <class T>
+long indexIn(const Group& layer, const std::shared_ptr<T>& obj) {
+    const auto& kids = layer.children();
+    return std::find(kids.begin(), kids.end(), obj) - kids.begin();
+}
+
+struct PartySettingsTest : ::testing::Test, GameFixture {
+    PartySettingsTest() {
+        wait(1100);
+        tapStartParty();
+        wait(600);
+        tapNext();
+        wait(600);
+    }
+    std::string caption(const char* name) { return game.ui.caption(name); }
+    int value(const SliderPlace& s) { return game.ui.get<ui::Slider>(s.name)->value(); }
+    int playern() const { return game.s0.party.playern; }
+    int tdpn() const { return game.s0.party.tdpn; }
+    int seated() const { return static_cast<int>(game.s0.circle.pn.size()) - 1; }
+    bool marked(const char* name) { return game.ui.get<ui::RadioButton>(name)->isOn(); }
+};
+
+TEST_F(PartySettingsTest, FirstArrivalShowsTheStartingValues) {
+    EXPECT_EQ(game.s0.overlay.mnow, 2);
+    EXPECT_EQ(caption("slab1"), "Number of Players: 10");
+    EXPECT_EQ(caption("slab4"), " Truth: 50%");
+    EXPECT_EQ(caption("slab5"), "Dare: 50% ");
+    EXPECT_EQ(playern(), 10);
+    EXPECT_EQ(tdpn(), 50);
+    EXPECT_EQ(value(kPlayers), 10);
+    EXPECT_EQ(value(kPercent), 50);
+}
+
+TEST_F(PartySettingsTest, DraggingTheCountRelabelsAtEveryStepAndRebuildsTheCircleOnRelease) {
+    const auto layer = game.s0.icGroup;
+    down(knobX(kPlayers, 10), kPlayers.y);
+    for (int v = 9; v >= 2; --v) {
+        move(knobX(kPlayers, v), kPlayers.y);
+        EXPECT_EQ(playern(), v);
+        EXPECT_EQ(caption("slab1"), "Number of Players: " + std::to_string(v));
+    }
+    EXPECT_EQ(soundsOf(kTick), 8u);  // one tick per change of value
+    move(knobX(kPlayers, 2) - 1, kPlayers.y);
+    EXPECT_EQ(soundsOf(kTick), 8u);
+    EXPECT_EQ(game.s0.icGroup, layer) << "the circle waits for the finger to lift";
+    EXPECT_EQ(seated(), 10);
+
+    up(knobX(kPlayers, 2), kPlayers.y);
+    EXPECT_NE(game.s0.icGroup, layer);
+    EXPECT_EQ(seated(), 2);
+    EXPECT_TRUE(consoleHas("playern 2"));
+    EXPECT_EQ(game.s0.icGroup->alpha, 1);
+}
+
+TEST_F(PartySettingsTest, SlidersStopAtTheirEnds) {
+    struct Case {
+        SliderPlace slider;
+        float toX;
+        int value;
+    };
+    const Case cases[] = {
+        {kPlayers, -40, 2}, {kPlayers, 400, 18}, {kPercent, -40, 0}, {kPercent, 400, 100},
+    };
+    for (const Case& c : cases) {
+        down(knobX(c.slider, value(c.slider)), c.slider.y);
+        move(c.toX, c.slider.y);
+        up(c.toX, c.slider.y);
+        EXPECT_EQ(value(c.slider), c.value) << c.slider.name << " to " << c.toX;
+    }
+    EXPECT_EQ(playern(), 18);
+    EXPECT_EQ(tdpn(), 100);
+}
+
+TEST_F(PartySettingsTest, PercentageLabelsReadBothWays) {
+    struct Case {
+        int tdpn;
+        const char* truth;
+        const char* dare;
+    };
+    const Case cases[] = {
+        {0, " Truth: 100%", " Dare: 0%"},
+        {100, " Truth: 0%", " Dare: 100%"},
+        {37, " Truth: 63%", " Dare: 37%"},
+    };
+    for (const Case& c : cases) {
+        const float x = knobX(kPercent, c.tdpn);
+        down(x, kPercent.y);  // a touch on the track takes the value there at once
+        EXPECT_EQ(tdpn(), c.tdpn);
+        EXPECT_EQ(caption("slab4"), c.truth);
+        EXPECT_EQ(caption("slab5"), c.dare);
+        up(x, kPercent.y);
+        EXPECT_TRUE(consoleHas("tdpn " + std::to_string(c.tdpn)));
+    }
+    EXPECT_EQ(playern(), 10) << "the percentage changes no count";
+}
+
+// Add, a deletion and New Party change the count without touching the knob.
+TEST_F(PartySettingsTest, TheKnobKeepsItsPlaceWhenTheCountChangesElsewhere) {
+    game.s0.party.playern = 12;
+    game.s0.wtouch(14);  // any command refreshes the label
+    EXPECT_EQ(caption("slab1"), "Number of Players: 12");
+    EXPECT_EQ(value(kPlayers), 10);
+
+    const auto layer = game.s0.icGroup;
+    down(knobX(kPlayers, 10), kPlayers.y);
+    EXPECT_EQ(soundsOf(kTick), 0u) << "the value did not change";
+    up(knobX(kPlayers, 10), kPlayers.y);
+    EXPECT_EQ(playern(), 10);
+    EXPECT_EQ(caption("slab1"), "Number of Players: 10");
+    EXPECT_NE(game.s0.icGroup, layer) << "every release rebuilds, changed or not";
+    EXPECT_EQ(seated(), 10);
+}
+
+TEST_F(PartySettingsTest, EachChoiceGroupKeepsOneMark) {
+    struct Group {
+        std::vector<const char*> members;
+        float x;
+        std::vector<float> ys;
+    };
+    const Group groups[] = {
+        {{"rg1a", "rg1b"}, 0, {150, 150}},
+        {{"rg2a", "rg2b", "rg2c", "rg2d"}, 0, {320, 347, 374, 401}},
+        {{"rg3a", "rg3b", "rg3c", "rg3d"}, 160, {320, 347, 374, 401}},
+    };
+    for (const Group& g : groups) EXPECT_TRUE(marked(g.members[0])) << g.members[0] << " starts marked";
+
+    size_t presses = 0;
+    for (const Group& g : groups) {
+        for (size_t pick = g.members.size(); pick-- > 0;) {
+            const float x = g.members.size() == 2 ? 160.f * static_cast<float>(pick) : g.x;
+            tap(x + 13, g.ys[pick] + 13);
+            EXPECT_EQ(soundsOf(kRadioSound), ++presses);
+            for (size_t i = 0; i < g.members.size(); ++i)
+                EXPECT_EQ(marked(g.members[i]), i == pick) << g.members[i] << " after " << g.members[pick];
+        }
+        // The groups not yet pressed keep their first buttons marked.
+        for (const Group* later = &g + 1; later != std::end(groups); ++later)
+            EXPECT_TRUE(marked(later->members[0])) << later->members[0];
+    }
+    EXPECT_EQ(playern(), 10);
+    EXPECT_EQ(tdpn(), 50);
+}
+
+TEST_F(PartySettingsTest, MaleFemaleIsOneChoiceOnThePlayerEditPage) {
+    EXPECT_TRUE(marked("mgtfmfa"));
+    EXPECT_FALSE(marked("mgtfmfb"));
+    auto female = game.ui.get("mgtfmfb");
+    EXPECT_EQ(female->x, 960 + 204);
+    EXPECT_EQ(female->y, 107);
+    game.s0.shudGroup->x = -960;  // page 4 in view
+    tap(204 + 13, 107 + 13);
+    EXPECT_TRUE(marked("mgtfmfb"));
+    EXPECT_FALSE(marked("mgtfmfa"));
+    EXPECT_TRUE(marked("rg2a")) << "topics are a choice of their own";
+}
+
+TEST_F(PartySettingsTest, FramesEncloseTheirSectionsBehindThePage) {
+    const auto& strip = *game.s0.shudGroup;
+    struct Case {
+        const char* frame;
+        std::vector<const char*> inside;
+    };
+    const Case cases[] = {
+        {"boder1", {"slab1", "playernslider"}},
+        {"boder2", {"slab2", "rg1a", "rg1b"}},
+        {"boder3", {"slab3", "slab4", "slab5", "tdpslider"}},
+        {"boder4", {"slab6", "rg2a", "rg2d"}},
+        {"boder5", {"slab7", "rg3a", "rg3d"}},
+    };
+    for (const Case& c : cases) {
+        auto frame = game.ui.get(c.frame);
+        const Rect box = frame->screenBounds();
+        for (const char* name : c.inside) {
+            const Rect w = game.ui.get(name)->screenBounds();
+            EXPECT_TRUE(w.left >= box.left - 0.01f && w.right <= box.right + 0.01f && w.top >= box.top - 0.01f &&
+                        w.bottom <= box.bottom + 0.01f)
+                << name << " outside " << c.frame;
+        }
+        EXPECT_FLOAT_EQ(frame->alpha, 0.9f);
+        // Under the page-2 veil, which lies under the page's controls.
+        EXPECT_LT(indexIn(strip, frame), indexIn(strip, game.s0.cov1)) << c.frame;
+    }
+    EXPECT_LT(indexIn(strip, game.s0.cov2), indexIn(strip, game.ui.get("slab1")));
+}
+
+TEST_F(PartySettingsTest, OnlyTheCircleSwitchesAnswer) {
+    struct Case {
+        const char* name;
+        bool on;
+        float names, avatars;
+    };
+    const Case cases[] = {
+        {"SWITCHs", false, 1, 1}, {"SWITCH1", false, 0, 1}, {"SWITCH1", true, 1, 1},
+        {"SWITCH2", false, 1, 0}, {"SWITCH2", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        game.s0.settings.swichc(c.name, c.on);
+        EXPECT_EQ(game.s0.naGroup->alpha, c.names) << c.name << " " << c.on;
+        EXPECT_EQ(game.s0.icGroup->alpha, c.avatars) << c.name << " " << c.on;
+        EXPECT_TRUE(consoleHas(std::string("swichc ") + c.name + (c.on ? " on" : " off")));
+    }
+    EXPECT_EQ(seated(), 10);
+}
+
+}  // namespace
+}  // namespace kal
