@@ -128,10 +128,20 @@ TEST_F(PartySettingsTest, PercentageLabelsReadBothWays) {
 
 // Add, a deletion and New Party change the count without touching the knob.
 TEST_F(PartySettingsTest, TheKnobKeepsItsPlaceWhenTheCountChangesElsewhere) {
-    game.s0.party.playern = 12;
-    game.s0.wtouch(14);  // any command refreshes the label
+    tapNext();
+    wait(600);
+    tap(160, 260);  // "OK" of the first-visit hint
+    for (int i = 0; i < 2; ++i) {
+        wait(600);
+        tap(267, 426);  // "Add"
+    }
+    wait(600);
+    tapBack();
+    wait(600);
+    EXPECT_EQ(game.s0.overlay.mnow, 2);
     EXPECT_EQ(caption("slab1"), "Number of Players: 12");
     EXPECT_EQ(value(kPlayers), 10);
+    EXPECT_EQ(seated(), 12);
 
     const auto layer = game.s0.icGroup;
     down(knobX(kPlayers, 10), kPlayers.y);
