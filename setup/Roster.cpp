@@ -115,6 +115,7 @@ void Roster::openPlayerEdit(int k) {
         ov.mnow = 4;
         ui.setAlpha("mb8", 0);
         ov.slidePage(-320);
+        storePageButtons(320);
     }
     slide(s0.icGroup, -kCircleSlide);
     slide(s0.naGroup, -kCircleSlide);
@@ -141,7 +142,20 @@ void Roster::returnFromEdit() {
     }
 }
 
-void Roster::endPlayerEdit() { returnFromEdit(); }
+void Roster::endPlayerEdit() {
+    returnFromEdit();
+    storePageButtons(-320);
+}
+
+// Back and Next remember where the page they ride on puts them, so that showing Next
+// again, or any other change by name, leaves them at the bottom corners.
+void Roster::storePageButtons(float dx) {
+    for (const char* name : {"mb7", "mb8"}) {
+        auto w = game_.ui.get(name);
+        if (!w) continue;
+        w->storedX += dx;
+    }
+}
 
 void Roster::confirm() {
     Setup& s0 = game_.s0;

@@ -51,6 +51,7 @@ private:
     // The circle, the veil and the edited avatar go back where they were.
     void returnFromEdit();
     void slide(const ObjectPtr& obj, float dx);
+    void storePageButtons(float dx);
     Game& game_;
 };
 

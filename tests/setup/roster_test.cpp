@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/GameFixture.h"
+
+namespace kal {
+namespace {
+
+using test::GameFixture;
+
+// On the player page past its hint, as a player gets there; commands are spaced past
+// the dispatcher's debounce.
+struct RosterTest : ::testing::Test, GameFixture {
+    RosterTest() { reachPlayerPage(); }
+
+    kal::Setup& s0() { return game.s0; }
+    int count() { return s0().party.playern; }
+    std::shared_ptr<Avatar> avatar(int i) { return s0().circle.pn.at(i); }
+    Vec2 onScreen(const DisplayObject& obj) {
+        Rect r = obj.screenBounds();
+        return {r.left + r.width() / 2, r.top + r.height() / 2};
+    }
+    void tapAvatar(int i) {
+        Vec2 at = onScreen(*avatar(i));
+        tap(at.x, at.y);
+    }
+    void command(float x, float y) {
+        tap(x, y);
+        wait(600);
+    }
+    void tapDelete() { command(53, 426); }
+    void tapAdd() { command(267, 426); }
+    void tapConfirm() { command(240, 463); }
+    // The count set straight into the party, as the count slider would leave it.
+    void seat(int n) {
+        s0().party.playern = n;
+        s0().pnppupdd();
+        s0().overlay.icadd();
+    }
+    std::vector<std::string> seatedNames() {
+        std::vector<std::string> out;
+        for (int i = 1; i <= count(); ++i) out.push_back(s0().circle.pnt.at(i)->text());
+        return out;
+    }
+    bool armed(int i) { return static_cast<bool>(avatar(i)->onTouch); }
+    // As the in-game panel's "Player Edit" leaves the player page.
+    void enterInGamePlayerPage() {
+        Overlay& ov = s0().overlay;
+        ov.setst = 3;
+        ov.set3lv = 1;
+        s0().gameGroup->alpha = 0;
+        s0().setbGroup->alpha = 1;
+        game.ui.setAlpha("mb7", 0);
+        game.ui.setAlpha("mb8", 0);
+    }
+    void expectCircleHome() {
+        EXPECT_EQ(s0().icGroup->x, 0);
+        EXPECT_EQ(s0().naGroup->x, 0);
+        EXPECT_EQ(s0().bcovGroup->x, 0);
+        EXPECT_EQ(s0().shudGroup->x, -640);
+    }
+};
+
+TEST_F(RosterTest, AddAndDeleteStopAtTheirLimits) {
+    struct Case {
+        int seated;
+        bool add;
+        int after;
+        const char* caption;  // of mb10 afterwards
+    };
+    for (Case c : {Case{17, true, 18, "Delete"}, Case{18, true, 18, "Delete"}, Case{2, false, 2, "Delete"},
+                   Case{3, false, 3, "Cancel"}}) {
+        SCOPED_TRACE(std::to_string(c.seated) + (c.add ? " add" : " delete"));
+        seat(c.seated);
+        if (c.add) tapAdd(); else tapDelete();
+        EXPECT_EQ(count(), c.after);
+        EXPECT_EQ(static_cast<int>(s0().circle.pn.size()) - 1, c.after);
+        EXPECT_EQ(game.ui.caption("mb10"), c.caption);
+        EXPECT_TRUE(armed(1));
+        if (game.ui.caption("mb10") == "Cancel") tapDelete();
+    }
+}
+
+TEST_F(RosterTest, DeleteModeLocksThePageAndDeletesDownToTwo) {
+    seat(4);
+    tapDelete();
+    EXPECT_EQ(game.ui.caption("mb10"), "Cancel");
+    for (const char* n : {"mb7", "mb8", "mb11"}) EXPECT_FALSE(game.ui.isEnabled(n)) << n;
+    EXPECT_TRUE(game.ui.isEnabled("mb10"));
+    tapAvatar(1);
+    tapAvatar(1);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(game.ui.caption("mb10"), "Cancel");  // survives the deletions
+    tapAvatar(2);  // at two players only the press shows
+    EXPECT_EQ(count(), 2);
+    EXPECT_FLOAT_EQ(avatar(2)->xScale, PlayerCircle::kAvatarScale);
+    EXPECT_EQ(s0().overlay.mnow, 3);
+    tapDelete();
+    EXPECT_EQ(game.ui.caption("mb10"), "Delete");
+    for (const char* n : {"mb7", "mb8", "mb10", "mb11"}) EXPECT_TRUE(game.ui.isEnabled(n)) << n;
+    EXPECT_NEAR(onScreen(*game.ui.get("mb8")).x, 267, 0.01);
+}
+
+TEST_F(RosterTest, ADeletionClosesUpTheSeatsWithoutRenumbering) {
+    struct Case {
+        int k;
+        std::vector<int> slots;  // the default names left seated, in seat order
+    };
+    for (const Case& c : {Case{1, {2, 3, 4, 5}}, Case{3, {1, 2, 4, 5}}, Case{5, {1, 2, 3, 4}}}) {
+        SCOPED_TRACE("delete " + std::to_string(c.k));
+        s0().party.fillDefaultRoster(engine.random());
+        seat(5);
+        const std::string next = s0().party.pDataImage[c.k];  // the avatar of the player after k
+        tapDelete();
+        tapAvatar(c.k);
+        std::vector<std::string> expected;
+        for (int s : c.slots) expected.push_back("PLAYER " + std::to_string(s));
+        EXPECT_EQ(seatedNames(), expected);
+        if (c.k < 5) {
+            EXPECT_EQ(s0().party.pDataImage[c.k - 1], next);
+        }
+        EXPECT_FLOAT_EQ(avatar(1)->x, 160);  // the new player 1 sits at the top
+        EXPECT_FLOAT_EQ(avatar(1)->y, 100);
+        EXPECT_TRUE(armed(4));
+        tapDelete();
+    }
+}
+
+TEST_F(RosterTest, RaisingTheCountAfterADeletionSeatsSlotElevenAtSeatTen) {
+    const std::string eleventh = s0().party.pDataImage[10];
+    tapDelete();
+    tapAvatar(3);
+    tapDelete();
+    EXPECT_EQ(count(), 9);
+    tapAdd();
+    EXPECT_EQ(count(), 10);
+    EXPECT_EQ(s0().circle.pnt[10]->text(), "PLAYER 11");
+    EXPECT_EQ(avatar(10)->file, eleventh + ".png");
+    EXPECT_EQ(s0().circle.pnt[3]->text(), "PLAYER 4");
+}
+
+TEST_F(RosterTest, ATapOpensTheEditPageWithTheAvatarInItsFrame) {
+    const Vec2 home{avatar(3)->x, avatar(3)->y};
+    tapAvatar(3);
+    EXPECT_FALSE(armed(1));
+    EXPECT_FLOAT_EQ(s0().covnb->alpha, 0.01f);
+    wait(600);
+    EXPECT_EQ(s0().overlay.mnow, 4);
+    EXPECT_EQ(*s0().roster.pednow, 3);
+    EXPECT_EQ(s0().roster.poldx, home.x);
+    EXPECT_EQ(s0().roster.poldy, home.y);
+    EXPECT_EQ(s0().stit4->text(), "PLAYER 3");
+    EXPECT_EQ(game.ui.caption("namebar"), "Enter Your Name...");
+    EXPECT_EQ(game.ui.caption("la41"), "Player 3");
+    EXPECT_EQ(s0().shudGroup->x, -960);
+    EXPECT_EQ(s0().icGroup->x, -370);
+    EXPECT_EQ(s0().naGroup->x, -370);
+    EXPECT_NEAR(onScreen(*avatar(3)).x, 52, 0.01);
+    EXPECT_NEAR(onScreen(*avatar(3)).y, 91, 0.01);
+    EXPECT_NEAR(onScreen(*s0().icby).x, 52, 0.01);
+    EXPECT_NEAR(onScreen(*s0().cov3).x, 160, 0.01);
+    EXPECT_EQ(game.ui.get("mb8")->alpha, 0);
+    EXPECT_NEAR(onScreen(*game.ui.get("mb7")).x, 53, 0.01);
+    for (int j = 1; j <= 8; ++j) EXPECT_TRUE(s0().roster.pickerFrames[j]->onTouch) << j;
+}
+
+TEST_F(RosterTest, TheNameBarAsksForANameOnlyWhenTheNameStartsWithPlayer) {
+    struct Case {
+        const char* stored;
+        const char* bar;
+    };
+    for (Case c : {Case{"PLAYER 2", "Enter Your Name..."}, Case{"PLAYERONE", "Enter Your Name..."},
+                   Case{"PLAYE", "PLAYE"}, Case{"BOB", "BOB"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.stored);
+        s0().party.pDataName[1] = c.stored;
+        seat(10);
+        tapAvatar(2);
+        wait(600);
+        EXPECT_EQ(game.ui.caption("namebar"), c.bar);
+        EXPECT_EQ(s0().stit4->text(), c.stored);
+        tapBack();
+        wait(600);
+    }
+}
+
+TEST_F(RosterTest, BackFromTheEditPageRestoresTheCircle) {
+    const Vec2 home{avatar(4)->x, avatar(4)->y};
+    tapAvatar(4);
+    wait(600);
+    tapBack();
+    wait(600);
+    EXPECT_EQ(s0().overlay.mnow, 3);
+    expectCircleHome();
+    EXPECT_EQ(avatar(4)->x, home.x);
+    EXPECT_EQ(avatar(4)->y, home.y);
+    EXPECT_EQ(game.ui.get("mb8")->alpha, 1);
+    EXPECT_NEAR(onScreen(*game.ui.get("mb8")).x, 267, 0.01);
+    EXPECT_NEAR(onScreen(*game.ui.get("mb7")).x, 53, 0.01);
+    for (int i = 1; i <= count(); ++i) EXPECT_TRUE(armed(i)) << i;
+    tapDelete();  // by-name changes keep the page buttons where page 3 shows them
+    EXPECT_NEAR(onScreen(*game.ui.get("mb8")).x, 267, 0.01);
+    EXPECT_NEAR(onScreen(*game.ui.get("mb7")).x, 53, 0.01);
+    tapDelete();
+    tapAvatar(5);  // and the page works as before
+    wait(600);
+    EXPECT_EQ(*s0().roster.pednow, 5);
+}
+
+TEST_F(RosterTest, ThePickerReplacesTheAvatarInPlaceAndTheReturnFliesItHome) {
+    const Vec2 home{avatar(2)->x, avatar(2)->y};
+    tapAvatar(2);
+    wait(600);
+    const auto old = avatar(2);
+    const size_t layerSize = s0().icGroup->numChildren();
+    struct Case {
+        int from, to;  // picker frames where the touch begins and ends
+    };
+    for (Case c : {Case{7, 7}, Case{1, 6}, Case{8, 3}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        Vec2 a = onScreen(*s0().roster.pickerFrames[c.from]);
+        Vec2 b = onScreen(*s0().roster.pickerFrames[c.to]);
+        down(a.x, a.y);
+        move(b.x, b.y);
+        up(b.x, b.y);
+        EXPECT_EQ(s0().party.pDataImage[1], "hm" + std::to_string(c.to));
+        EXPECT_EQ(avatar(2)->file, "hm" + std::to_string(c.to) + ".png");
+        EXPECT_EQ(avatar(2)->i, 2);
+        EXPECT_FLOAT_EQ(avatar(2)->xScale, PlayerCircle::kAvatarScale);
+        EXPECT_NEAR(onScreen(*avatar(2)).x, 52, 0.01);
+        EXPECT_NEAR(onScreen(*avatar(2)).y, 91, 0.01);
+        EXPECT_FALSE(armed(2));
+        EXPECT_EQ(s0().icGroup->numChildren(), layerSize);
+        EXPECT_EQ(s0().icGroup->children().back(), avatar(2));
+    }
+    EXPECT_EQ(old->parent(), nullptr);
+    EXPECT_EQ(s0().circle.pnt[2]->text(), "PLAYER 2");
+    tapBack();
+    wait(600);
+    EXPECT_EQ(avatar(2)->x, home.x);
+    EXPECT_EQ(avatar(2)->y, home.y);
+    EXPECT_TRUE(armed(2));
+}
+
+TEST_F(RosterTest, InGameTheEditPageIsLeftByConfirmAndConfirmAgainReturnsToTheTable) {
+    enterInGamePlayerPage();
+    const Vec2 home{avatar(1)->x, avatar(1)->y};
+    const float backX = game.ui.get("mb7")->x;
+    tapAvatar(1);
+    wait(600);
+    EXPECT_EQ(s0().overlay.set3lv, 2);
+    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(s0().shudGroup->x, -960);
+    EXPECT_EQ(game.ui.get("mb7")->x, backX);
+    EXPECT_NEAR(onScreen(*avatar(1)).x, 52, 0.01);
+    tapConfirm();
+    EXPECT_EQ(s0().overlay.set3lv, 1);
+    expectCircleHome();
+    EXPECT_EQ(avatar(1)->x, home.x);
+    EXPECT_EQ(avatar(1)->y, home.y);
+    EXPECT_TRUE(armed(1));
+    EXPECT_EQ(engine.scenes().current(), "s1");
+    tapConfirm();
+    EXPECT_EQ(s0().setbGroup->alpha, 0);
+    EXPECT_EQ(s0().shudGroup->alpha, 0);
+    EXPECT_EQ(s0().gameGroup->alpha, 1);
+    EXPECT_FALSE(armed(1));
+    wait(900);
+    EXPECT_EQ(engine.scenes().current(), "b1");
+}
+
+TEST_F(RosterTest, InGameDeleteModeLocksAddAndConfirmOnly) {
+    enterInGamePlayerPage();
+    tapDelete();
+    EXPECT_FALSE(game.ui.isEnabled("mb11"));
+    EXPECT_FALSE(game.ui.isEnabled("mb33"));
+    EXPECT_TRUE(game.ui.isEnabled("mb7"));
+    tapConfirm();  // swallowed by the disabled button
+    EXPECT_EQ(s0().shudGroup->alpha, 1);
+    tapAvatar(2);
+    EXPECT_EQ(count(), 9);
+    tapDelete();
+    EXPECT_TRUE(game.ui.isEnabled("mb11"));
+    EXPECT_TRUE(game.ui.isEnabled("mb33"));
+}
+
+}  // namespace
+}  // namespace kal
