@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/GameFixture.h"
+
+namespace kal {
+namespace {
+
+using test::GameFixture;
+
+// Player 1's edit page is open, as a player gets there.
+struct KeyboardTest : ::testing::Test, GameFixture {
+    KeyboardTest() {
+        reachPlayerPage();
+        tap(160, 100);  // player 1's avatar
+        wait(600);
+    }
+
+    Keyboard& kb() { return game.s0.keyboard; }
+    std::string bar() { return game.ui.caption("namebar"); }
+    void openKeyboard() { tap(200, 93); }
+    void tapKey(int id) {
+        const auto& key = kb().keyB.at(id);
+        tap(key->x, key->y + game.s0.keyGroup->y);
+    }
+    // Letters and digits type themselves; '^' is caps, '<' backspace, '_' space, '#' Enter.
+    void type(const std::string& keys) {
+        for (char c : keys) {
+            switch (c) {
+                case '^': tapKey(Keyboard::kCaps); break;
+                case '<': tapKey(Keyboard::kBackspace); break;
+                case '_': tapKey(Keyboard::kSpace); break;
+                case '#': tapKey(Keyboard::kEnter); break;
+                default:
+                    for (int id = 1; id <= 36; ++id)
+                        if (Keyboard::keysm(id) == c) tapKey(id);
+            }
+        }
+    }
+    void expectClosed() {
+        EXPECT_FALSE(kb().keyhere);
+        EXPECT_EQ(game.s0.keyGroup->y, 260);
+        EXPECT_EQ(game.s0.covnbm->alpha, 0);
+    }
+    BitmapText& label1() { return *game.s0.circle.pnt.at(1); }
+};
+
+TEST_F(KeyboardTest, KeysSitOnTheirGridBelowTheScreenUntilTheNameBarOpensThem) {
+    struct Case {
+        int id;
+        float x, y;
+        const char* caption;
+    };
+    for (Case c : {Case{27, 24, 347, "1"}, Case{36, 294, 347, "0"}, Case{1, 24, 378, "Q"}, Case{19, 264, 409, "L"},
+                   Case{37, 294, 409, ""}, Case{39, 24, 440, ""}, Case{26, 234, 440, "M"}, Case{38, 294, 440, ""}}) {
+        const auto& key = kb().keyB.at(c.id);
+        EXPECT_EQ(key->i, c.id);
+        EXPECT_EQ(key->x, c.x) << c.id;
+        EXPECT_EQ(key->y, c.y) << c.id;
+        auto cap = std::dynamic_pointer_cast<Caption>(game.s0.keyGroup->find("keycap" + std::to_string(c.id)));
+        ASSERT_TRUE(cap);
+        EXPECT_EQ(cap->text(), c.caption);
+        EXPECT_EQ(cap->x, c.x);
+    }
+    EXPECT_EQ(kb().keyB[37]->normalFile(), "zk11.png");
+    EXPECT_EQ(kb().keyB[40]->pressedFile(), "zk14o.png");
+    EXPECT_GE(game.s0.keyGroup->screenBounds().top, 480);
+    expectClosed();
+    openKeyboard();
+    EXPECT_TRUE(kb().keyhere);
+    EXPECT_EQ(game.s0.keyGroup->y, 0);
+    EXPECT_FLOAT_EQ(game.s0.covnbm->alpha, 0.01f);
+    EXPECT_EQ(bar(), "");
+    EXPECT_LE(game.s0.keyGroup->screenBounds().bottom, 480);
+}
+
+TEST_F(KeyboardTest, TypingFollowsTheLimitsAndTheOneShotCapitals) {
+    struct Case {
+        const char* keys;
+        const char* shown;
+        bool capsAfter;
+    };
+    for (Case c : {
+             Case{"abcdefghijk", "abcdefghij", false},     // the eleventh character is ignored
+             Case{"abcdefghij_", "abcdefghij", false},     // so is a space after ten
+             Case{"abcdefghij<", "abcdefghi", false},      // backspace still works at ten
+             Case{"<", "", false},                         // and does nothing on nothing
+             Case{"^1", "1", false},                       // a digit spends the capitals
+             Case{"^ab", "Ab", false},                     // only the next key is a capital
+             Case{"^^ab", "Ab", false},                    // caps again stays armed once
+             Case{"^_<a", "A", false},                     // space and backspace leave them armed
+             Case{"abcdefghij^k", "abcdefghij", false},    // no room: disarmed, nothing typed
+             Case{"abcdefghij^", "abcdefghij", true},
+             Case{"__a__", "  a  ", false},
+         }) {
+        SCOPED_TRACE(c.keys);
+        openKeyboard();
+        type(c.keys);
+        EXPECT_EQ(bar(), c.shown);
+        EXPECT_EQ(kb().txtct, std::string(c.shown).size());
+        EXPECT_EQ(kb().capon, c.capsAfter);
+        EXPECT_FLOAT_EQ(kb().keyB[Keyboard::kCaps]->alpha, c.capsAfter ? 0.8f : 1.f);
+        type(c.capsAfter ? "a#" : "#");  // spend leftover capitals, then close
+        expectClosed();
+    }
+}
+
+TEST_F(KeyboardTest, EnterWritesCapitalsToTheLabelTitleAndRosterWhileTheBarKeepsTheTyping) {
+    struct Case {
+        const char* keys;
+        const char* name;
+        float scale;
+    };
+    for (Case c : {Case{"abc", "ABC", 1.2f}, Case{"a", "A", 1.75f}, Case{"b0b1", "B0B1", 0.95f},
+                   Case{"__________", "          ", 0.43f}}) {
+        SCOPED_TRACE(c.keys);
+        const Vec2 at{label1().x, label1().y};
+        const float rotation = label1().rotation;
+        openKeyboard();
+        type(std::string(c.keys) + "#");
+        expectClosed();
+        std::string typed = c.keys;
+        std::replace(typed.begin(), typed.end(), '_', ' ');
+        EXPECT_EQ(bar(), typed);
+        EXPECT_EQ(label1().text(), c.name);
+        EXPECT_FLOAT_EQ(label1().xScale, c.scale);
+        EXPECT_EQ(label1().x, at.x);
+        EXPECT_EQ(label1().y, at.y);
+        EXPECT_EQ(label1().rotation, rotation);
+        EXPECT_EQ(game.s0.stit4->text(), c.name);
+        EXPECT_EQ(game.s0.party.pDataName[0], c.name);
+    }
+    tapBack();  // the next visit fills the bar from the stored name
+    wait(600);
+    tap(160, 100);
+    wait(600);
+    EXPECT_EQ(bar(), "          ");
+}
+
+TEST_F(KeyboardTest, AnEmptyNameBlanksLabelAndTitleButKeepsTheLabelScale) {
+    openKeyboard();
+    type("#");
+    EXPECT_EQ(label1().text(), "");
+    EXPECT_FLOAT_EQ(label1().xScale, PlayerCircle::nameScale(8));  // as "PLAYER 1" had it
+    EXPECT_EQ(game.s0.stit4->text(), "");
+    EXPECT_EQ(game.s0.party.pDataName[0], "");
+}
+
+TEST_F(KeyboardTest, CapitalsArmedAtEnterAreStillArmedAtTheNextOpening) {
+    openKeyboard();
+    type("ab^#");
+    openKeyboard();
+    EXPECT_TRUE(kb().capon);
+    EXPECT_FLOAT_EQ(kb().keyB[Keyboard::kCaps]->alpha, 0.8f);
+    type("ab#");
+    EXPECT_EQ(label1().text(), "AB");
+    EXPECT_EQ(bar(), "Ab");
+}
+
+TEST_F(KeyboardTest, WhileOpenTheBlockerTakesEveryTouchButTheKeys) {
+    openKeyboard();
+    type("ab");
+    const auto avatar = game.s0.circle.pn[1];
+    // Back, the name bar, a picker frame, "Camera", Next on the edit page.
+    for (Vec2 p : {Vec2{53, 463}, Vec2{200, 93}, Vec2{46, 287}, Vec2{70, 192}, Vec2{250, 420}}) {
+        auto top = engine.touch().candidatesAt(p.x, p.y);
+        ASSERT_FALSE(top.empty());
+        const bool onKey = std::dynamic_pointer_cast<Key>(top.front()) != nullptr;
+        EXPECT_TRUE(onKey || top.front() == game.s0.covnbm) << p.x << "," << p.y;
+        if (!onKey) {
+            tap(p.x, p.y);
+            wait(600);
+        }
+    }
+    EXPECT_EQ(game.s0.overlay.mnow, 4);
+    EXPECT_FALSE(consoleHas("wtouch 7"));
+    EXPECT_EQ(bar(), "ab");
+    EXPECT_EQ(game.s0.circle.pn[1], avatar);  // the picker was not reached
+    // A roster rebuild restacks the layers: the blocker still lies right under the keys.
+    game.s0.pnppupdd();
+    EXPECT_EQ(engine.touch().candidatesAt(53, 463).front(), game.s0.covnbm);
+    EXPECT_EQ(engine.touch().candidatesAt(160, 240).front(), game.s0.covnbm);
+}
+
+TEST_F(KeyboardTest, AKeyShowsItsPressAndALiftOffTheKeyTypesNothing) {
+    openKeyboard();
+    const auto& q = kb().keyB[1];
+    down(q->x, q->y);
+    EXPECT_EQ(q->file, "keyso.png");
+    move(q->x + 60, q->y);
+    EXPECT_EQ(q->file, "keys.png");
+    up(q->x + 60, q->y);
+    EXPECT_EQ(bar(), "");
+    EXPECT_FALSE(q->pressed());
+    down(q->x, q->y);
+    up(q->x + 10, q->y);  // still over the key: 29 points wide
+    EXPECT_EQ(bar(), "q");
+}
+
+}  // namespace
+}  // namespace kal
