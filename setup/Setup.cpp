@@ -236,6 +236,10 @@ void Setup::dumpInto(nlohmann::json& state) const {
     state["setst"] = overlay.setst ? nlohmann::json(*overlay.setst) : nlohmann::json(nullptr);
     state["set3lv"] = overlay.set3lv ? nlohmann::json(*overlay.set3lv) : nlohmann::json(nullptr);
     state["wtct"] = overlay.wtct;
+    state["pednow"] = roster.pednow ? nlohmann::json(*roster.pednow) : nlohmann::json(nullptr);
+    state["keyhere"] = keyboard.keyhere;
+    state["txtold"] = keyboard.txtold;
+    state["capon"] = keyboard.capon;
 }
 
 }  // namespace kal
