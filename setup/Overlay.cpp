@@ -68,12 +68,11 @@ void Overlay::wtouch(int id) {
         case 28: game_.b1.panel.close(); break;
         case 33: s0.roster.confirm(); break;
         case 29:
-            if (mnow == 0) {
-                mnow = 1;
-                slideStripTo(0);
-                fade(s0.naGroup, 1);
-                fade(s0.icGroup, 1);
-            }
+            // The button only shows on the title page, which "New Party" brings back with mnow still 3.
+            mnow = 1;
+            slideStripTo(0);
+            fade(s0.naGroup, 1);
+            fade(s0.icGroup, 1);
             break;
         // Camera, Gallery, Previous and Next on the edit page, Help and both More Games
         // have nothing to open yet: the console line is all they do.

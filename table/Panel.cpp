@@ -1,0 +1,104 @@
+#include "table/Panel.h"
+
+#include "app/Game.h"
+#include "engine/Engine.h"
+
+namespace kal {
+
+void Panel::buildVeil() {
+    Setup& s0 = game_.s0;
+    cov5 = game_.engine.newImage("covw.png");
+    cov5->name = "cov5";
+    cov5->alpha = 0.3f;
+    cov5->setPosition(Game::ax, Game::ay);
+    s0.b1tp3Group->insert(cov5);
+}
+
+// Two empty labels mark the panel's top and bottom; the frame drawn around them sinks
+// under the veil, so the olive box shows through its wash.
+void Panel::buildFrame() {
+    Setup& s0 = game_.s0;
+    auto& ui = game_.ui;
+    constexpr float width = 320 * 0.67f;
+    for (auto [name, top] : {std::pair{"panelTop", 70.f}, std::pair{"panelBottom", 370.f}}) {
+        ui::LabelSpec l;
+        l.name = name;
+        l.x = (320 - width) / 2;
+        l.y = top;
+        l.width = width;
+        l.height = 40;
+        l.frameGroup = "mg31";
+        ui.newLabel(*s0.b1tp3Group, l);
+    }
+    ui::FrameSpec f;
+    f.name = "boder31";
+    f.group = "mg31";
+    f.alpha = 0.9f;
+    ui.newFrame(*s0.b1tp3Group, f);
+}
+
+void Panel::open() {
+    game_.s0.b1tp3Group->alpha = 1;
+    cov5->onTouch = Overlay::touchblock;
+}
+
+// The veil keeps its handler: hidden with the layer, it takes no touches.
+void Panel::close() { game_.s0.b1tp3Group->alpha = 0; }
+
+void Panel::newParty() {
+    Setup& s0 = game_.s0;
+    s0.b1tp3Group->alpha = 0;
+    s0.party.fillDefaultRoster(game_.engine.random());
+    s0.gameGroup->alpha = 0;
+    s0.naGroup->alpha = 0;
+    s0.icGroup->alpha = 0;
+    s0.party.playern = 10;
+    s0.pnppupdd();
+    pageButtonsHome(1);
+    slideStripTo(320);
+    game_.engine.scenes().change("s1", Transition::Fade, 500);
+    s0.shudGroup->alpha = 1;
+    // The rebuilt circle comes back with "Start Party", not now.
+    s0.naGroup->alpha = 0;
+    s0.icGroup->alpha = 0;
+    s0.overlay.setst.reset();
+}
+
+void Panel::openPage(int page) {
+    Setup& s0 = game_.s0;
+    s0.overlay.setst = page;
+    s0.b1tp3Group->alpha = 0;
+    s0.gameGroup->alpha = 0;
+    // On a reopened page only "Confirm" leads away.
+    pageButtonsHome(0);
+    slideStripTo(-320.f * static_cast<float>(page - 1));
+    game_.engine.scenes().change("s1", Transition::Fade, 500);
+    s0.shudGroup->alpha = 1;
+    s0.setbGroup->alpha = 1;
+    if (page == 3) {
+        s0.overlay.icadd();
+        s0.overlay.set3lv = 1;
+    }
+}
+
+void Panel::pageButtonsHome(float alpha) {
+    auto& ui = game_.ui;
+    for (auto [name, home] : {std::pair{"mb7", 53.f}, std::pair{"mb8", 267.f}}) {
+        ui.setAlpha(name, alpha);
+        auto w = ui.get(name);
+        if (!w) continue;
+        TweenTo t;
+        t.x = home;
+        t.time = kMoveMs;
+        game_.engine.tween(w, t);
+    }
+}
+
+void Panel::slideStripTo(float x) {
+    TweenTo t;
+    t.x = x;
+    t.time = kMoveMs;
+    game_.engine.tween(game_.s0.shudGroup, t);
+}
+
+}  // namespace kal
