@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "setup/PlayerCircle.h"
+#include "support/GameFixture.h"
+
+namespace kal {
+namespace {
+
+// A party at the table, with the settings panel's buttons at hand.
+struct PanelTest : ::testing::Test, test::GameFixture {
+    PanelTest() {
+        reachPlayerPage();
+        tapNext();  // the party starts
+        wait(1000);
+    }
+    kal::Setup& s0() { return game.s0; }
+    kal::Table& b1() { return game.b1; }
+
+    // Every command waits out the dispatcher's guard first.
+    void command(float x, float y, long long settle = 600) {
+        tap(x, y);
+        wait(settle);
+    }
+    void tapSetting() { command(273, 461); }
+    void tapNewParty() { command(160, 110); }
+    void tapPanelItem(int page) { command(160, 110 + 40.f * static_cast<float>(page)); }
+    void tapHelp() { command(160, 285); }
+    void tapMoreGames() { command(160, 325); }
+    void tapPanelBack() { command(160, 380); }
+    void tapConfirm(long long settle = 1000) { command(240, 463, settle); }
+    // A short tap high on the table: a random spin when the surface takes it.
+    void tapTable() { tap(160, 60); }
+
+    long index(const std::string& name) {
+        const auto& kids = s0().b1tp3Group->children();
+        auto w = game.ui.get(name);
+        return std::find(kids.begin(), kids.end(), w) - kids.begin();
+    }
+    bool onTop(const std::shared_ptr<Group>& layer) { return s0().sGroup->children().back() == layer; }
+    bool armed(int i) { return static_cast<bool>(s0().circle.pn.at(static_cast<size_t>(i))->onTouch); }
+    Vec2 onScreen(const DisplayObject& obj) {
+        Rect r = obj.screenBounds();
+        return {r.left + r.width() / 2, r.top + r.height() / 2};
+    }
+    void tapAvatar(int i) {
+        Vec2 at = onScreen(*s0().circle.pn.at(static_cast<size_t>(i)));
+        tap(at.x, at.y);
+    }
+    float x(const char* widget) { return game.ui.get(widget)->x; }
+    float alpha(const char* widget) { return game.ui.get(widget)->alpha; }
+};
+
+TEST_F(PanelTest, LiesHiddenOverTheTableWithItsFrameUnderTheVeilAndTheButtonsOnTop) {
+    EXPECT_EQ(s0().b1tp3Group->alpha, 0);
+    EXPECT_EQ(s0().gameGroup->children().back(), s0().b1tp3Group);
+
+    // Bottom to top: the frame, the veil, the two anchor labels, the seven buttons.
+    EXPECT_EQ(index("boder31"), 0);
+    EXPECT_EQ(s0().b1tp3Group->child(1), b1().panel.cov5);
+    EXPECT_EQ(index("panelTop"), 2);
+    EXPECT_EQ(index("panelBottom"), 3);
+    for (int id = 22; id <= 28; ++id) EXPECT_EQ(index("mb" + std::to_string(id)), id - 18) << id;
+
+    const Rect frame = game.ui.get("boder31")->screenBounds();
+    EXPECT_NEAR(frame.left, 53, 0.5);
+    EXPECT_NEAR(frame.top, 70, 0.5);
+    EXPECT_NEAR(frame.right, 267, 0.5);
+    EXPECT_NEAR(frame.bottom, 410, 0.5);
+    EXPECT_FLOAT_EQ(alpha("boder31"), 0.9f);
+
+    const auto& veil = *b1().panel.cov5;
+    EXPECT_EQ(veil.file, "covw.png");
+    EXPECT_FLOAT_EQ(veil.alpha, 0.3f);
+    EXPECT_FLOAT_EQ(veil.x, 160);
+    EXPECT_FLOAT_EQ(veil.y, 240);
+    EXPECT_NEAR(veil.screenBounds().width(), 320, 0.5);
+    EXPECT_NEAR(veil.screenBounds().height(), 480, 0.5);
+}
+
+TEST_F(PanelTest, WhileOpenTheTableTakesNoTouchAndBackGivesItBack) {
+    tapSetting();
+    EXPECT_EQ(s0().b1tp3Group->alpha, 1);
+
+    const double before = b1().faceb->rotation;
+    tapTable();
+    wait(600);
+    EXPECT_TRUE(b1().armed());
+    EXPECT_EQ(b1().faceb->rotation, before);
+    const auto settings = std::count(engine.console().lines().begin(), engine.console().lines().end(), "wtouch 19");
+    tapSetting();
+    EXPECT_EQ(std::count(engine.console().lines().begin(), engine.console().lines().end(), "wtouch 19"), settings);
+
+    tapPanelBack();
+    EXPECT_EQ(s0().b1tp3Group->alpha, 0);
+    EXPECT_EQ(game.engine.scenes().current(), "b1");
+    tapTable();
+    EXPECT_FALSE(b1().armed());
+    wait(100);
+    EXPECT_NE(b1().faceb->rotation, before);
+}
+
+TEST_F(PanelTest, WhileOpenNextTurnCannotBePressed) {
+    tapTable();
+    wait(4000 + 900);  // the reveal is up and "Next Turn" enabled
+    ASSERT_TRUE(game.ui.isEnabled("mb20"));
+    tapSetting();
+    tap(240, 362);  // on "Next Turn", clear of the panel's own Back
+    wait(600);
+    EXPECT_TRUE(game.ui.isEnabled("mb20"));
+    EXPECT_FALSE(consoleHas("Next Turn"));
+
+    tapPanelBack();
+    tap(240, 362);
+    EXPECT_TRUE(consoleHas("Next Turn"));
+    EXPECT_FALSE(game.ui.isEnabled("mb20"));
+}
+
+TEST_F(PanelTest, HelpAndMoreGamesOnlyWriteTheirNames) {
+    tapSetting();
+    for (auto [item, line] : {std::pair{&PanelTest::tapHelp, "Help"}, std::pair{&PanelTest::tapMoreGames, "More Games"}}) {
+        SCOPED_TRACE(line);
+        (this->*item)();
+        EXPECT_TRUE(consoleHas(line));
+        EXPECT_EQ(s0().b1tp3Group->alpha, 1);
+        EXPECT_EQ(s0().gameGroup->alpha, 1);
+        EXPECT_EQ(game.engine.scenes().current(), "b1");
+        EXPECT_FALSE(s0().overlay.setst.has_value());
+    }
+}
+
+// Each page opened from the table, with one of its own controls, then "Confirm" back.
+TEST_F(PanelTest, ASetupPageReopenedFromTheTableShowsWithConfirmAndWithoutBackOrNext) {
+    struct Case {
+        int page;
+        float strip;
+    };
+    for (Case c : {Case{1, 0}, Case{2, -320}, Case{3, -640}}) {
+        SCOPED_TRACE(c.page);
+        tapSetting();
+        tapPanelItem(c.page);
+
+        EXPECT_EQ(s0().overlay.setst, c.page);
+        EXPECT_EQ(s0().overlay.mnow, 3);
+        EXPECT_EQ(game.engine.scenes().current(), "s1");
+        EXPECT_FLOAT_EQ(s0().shudGroup->x, c.strip);
+        EXPECT_EQ(s0().shudGroup->alpha, 1);
+        EXPECT_EQ(s0().setbGroup->alpha, 1);
+        EXPECT_EQ(s0().gameGroup->alpha, 0);
+        EXPECT_EQ(s0().b1tp3Group->alpha, 0);
+        EXPECT_EQ(s0().icGroup->alpha, 1);
+        for (auto [name, home] : {std::pair{"mb7", 53.f}, std::pair{"mb8", 267.f}}) {
+            EXPECT_EQ(alpha(name), 0) << name;
+            EXPECT_FLOAT_EQ(x(name), home) << name;
+        }
+        EXPECT_EQ(armed(1), c.page == 3);
+        // The hidden game layer still lies over everything, and must let these touches by.
+        EXPECT_TRUE(onTop(s0().gameGroup));
+
+        if (c.page == 1) {
+            tap(96, 424);  // the second theme
+            wait(200);
+            EXPECT_EQ(game.engine.scenes().current(), "s2");
+        } else if (c.page == 2) {
+            const auto& knob = *game.ui.get("playernslider");
+            const float track = knob.screenBounds().top + knob.screenBounds().height() / 2;
+            down(22 + 8.f / 16 * 277.76f, track);  // the knob at 10
+            move(22 + 2.f / 16 * 277.76f, track);  // to 4
+            up(22 + 2.f / 16 * 277.76f, track);
+            wait(600);
+            EXPECT_EQ(s0().party.playern, 4);
+        } else {
+            EXPECT_EQ(s0().overlay.set3lv, 1);
+            tapAvatar(2);
+            wait(600);
+            EXPECT_EQ(s0().overlay.set3lv, 2);
+            EXPECT_EQ(s0().overlay.mnow, 3);
+            EXPECT_EQ(alpha("mb7"), 0);
+            tapConfirm(600);  // back to the roster first
+            EXPECT_EQ(s0().overlay.set3lv, 1);
+            EXPECT_EQ(game.engine.scenes().current(), "s1");
+        }
+
+        tapConfirm();
+        EXPECT_EQ(game.engine.scenes().current(), "b1");
+        EXPECT_EQ(s0().gameGroup->alpha, 1);
+        EXPECT_EQ(s0().setbGroup->alpha, 0);
+        EXPECT_EQ(s0().shudGroup->alpha, 0);
+        EXPECT_FALSE(armed(1));
+    }
+    // The count changed on the party page seats that many around the bottle.
+    EXPECT_EQ(s0().circle.pn.size(), 5u);
+    tapTable();
+    EXPECT_FALSE(b1().armed());
+}
+
+TEST_F(PanelTest, NewPartyResetsTheRosterAndBringsBackTheTitlePageAsAtStart) {
+    // An in-game visit to the player page first: New Party must undo its marker.
+    tapSetting();
+    tapPanelItem(3);
+    tapConfirm();
+    s0().party.pDataName[0] = "ANNA";
+    s0().party.pDataName[40] = "BO";
+    s0().party.playern = 5;
+    s0().party.tdpn = 30;
+    s0().pnppupdd();
+
+    tapSetting();
+    tap(160, 110);  // "New Party"
+    EXPECT_EQ(s0().b1tp3Group->alpha, 0);
+    EXPECT_EQ(s0().gameGroup->alpha, 0);
+    EXPECT_EQ(s0().naGroup->alpha, 0);
+    EXPECT_EQ(s0().icGroup->alpha, 0);
+    EXPECT_EQ(s0().shudGroup->alpha, 1);
+    EXPECT_EQ(game.engine.scenes().current(), "s1");
+    EXPECT_EQ(game.ui.caption("slab1"), "Number of Players: 10");
+    wait(600);
+    EXPECT_FLOAT_EQ(s0().shudGroup->x, 320);
+    for (auto [name, home] : {std::pair{"mb7", 53.f}, std::pair{"mb8", 267.f}}) {
+        EXPECT_EQ(alpha(name), 1) << name;
+        EXPECT_FLOAT_EQ(x(name), home) << name;
+    }
+    EXPECT_FALSE(s0().overlay.setst.has_value());
+    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(s0().party.playern, 10);
+    EXPECT_EQ(s0().party.tdpn, 30);
+    EXPECT_FALSE(s0().party.firstplay);
+    for (int slot = 1; slot <= PartyState::kSlots; ++slot)
+        EXPECT_EQ(s0().party.name(slot), "PLAYER " + std::to_string(slot));
+    // The rebuilt circle keeps the overlay's order: the game layer is no longer on top.
+    EXPECT_TRUE(onTop(s0().nbGroup));
+
+    tapStartParty();
+    wait(600);
+    EXPECT_EQ(s0().overlay.mnow, 1);
+    EXPECT_FLOAT_EQ(s0().shudGroup->x, 0);
+    EXPECT_EQ(s0().icGroup->alpha, 1);
+    ASSERT_EQ(s0().circle.pnt.size(), 11u);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(s0().circle.pnt[static_cast<size_t>(i)]->text(), "PLAYER " + std::to_string(i));
+
+    tapNext();
+    wait(600);
+    tapNext();
+    wait(600);
+    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(alpha("slab8"), 0);  // the first-visit hint stays gone
+    EXPECT_TRUE(game.ui.isEnabled("mb8"));
+    tapAvatar(1);
+    wait(600);
+    EXPECT_EQ(s0().overlay.mnow, 4);
+    EXPECT_EQ(alpha("mb7"), 1);
+    EXPECT_NEAR(onScreen(*game.ui.get("mb7")).x, 53, 0.5);
+}
+
+}  // namespace
+}  // namespace kal
