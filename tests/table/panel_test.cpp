@@ -254,5 +254,17 @@ TEST_F(PanelTest, NewPartyResetsTheRosterAndBringsBackTheTitlePageAsAtStart) {
     EXPECT_NEAR(onScreen(*game.ui.get("mb7")).x, 53, 0.5);
 }
 
+TEST_F(PanelTest, NewPartyDuringARevealLeavesNoAvatarOfTheOldCircleOnTheTable) {
+    tapTable();
+    wait(4000 + 900);
+    tapSetting();
+    tapNewParty();
+    for (const auto& obj : s0().b1Group->children()) EXPECT_EQ(dynamic_cast<Avatar*>(obj.get()), nullptr) << obj->name;
+    EXPECT_FLOAT_EQ(b1().mbk1->x, -80);
+    EXPECT_FLOAT_EQ(b1().mbk2->x, 400);
+    EXPECT_FLOAT_EQ(s0().b1tp2Group->y, 150);
+    EXPECT_EQ(s0().icGroup->numChildren(), 10u);
+}
+
 }  // namespace
 }  // namespace kal
