@@ -25,8 +25,7 @@ void TextFacility::registerCharset(const std::string& name, const std::string& f
                                    const std::string& chars, float spaceWidth) {
     std::string table;
     if (!engine_.platform().readAssetText(frameTable, table)) {
-        engine_.console().error("cannot read the frame table \"" + frameTable + "\" of charset " + name +
-                                "; its texts draw nothing");
+        reportOnce("cannot read the frame table \"" + frameTable + "\" of charset " + name + "; its texts draw nothing");
         table.clear();
     }
     registerCharsetFromText(name, table, frameTable, image, chars, spaceWidth);
@@ -34,7 +33,6 @@ void TextFacility::registerCharset(const std::string& name, const std::string& f
 
 void TextFacility::registerCharsetFromText(const std::string& name, std::string_view table, const std::string& tableName,
                                            const std::string& image, const std::string& chars, float spaceWidth) {
-    Console& console = engine_.console();
     Charset cs;
     cs.name = name;
     cs.image = image;
@@ -42,12 +40,12 @@ void TextFacility::registerCharsetFromText(const std::string& name, std::string_
     cs.spaceWidth = spaceWidth;
     std::vector<std::string> errors;
     cs.frames = parseFrameTable(table, tableName, errors);
-    for (const auto& e : errors) console.error(e);
+    for (const auto& e : errors) reportOnce(e);
 
     if (!table.empty() && cs.frames.size() != chars.size())
-        console.error(tableName + ": " + std::to_string(cs.frames.size()) + " char lines for the " +
-                      std::to_string(chars.size()) + " characters of charset " + name +
-                      (cs.frames.size() < chars.size() ? "; the rest draw nothing" : "; the extra lines are ignored"));
+        reportOnce(tableName + ": " + std::to_string(cs.frames.size()) + " char lines for the " +
+                   std::to_string(chars.size()) + " characters of charset " + name +
+                   (cs.frames.size() < chars.size() ? "; the rest draw nothing" : "; the extra lines are ignored"));
     if (cs.frames.size() > chars.size()) cs.frames.resize(chars.size());
 
     cs.texture = engine_.texture(image);  // a missing image is reported there
@@ -59,13 +57,17 @@ void TextFacility::registerCharsetFromText(const std::string& name, std::string_
             continue;
         }
         if (f.rect.x + f.rect.w > cs.texture.width || f.rect.y + f.rect.h > cs.texture.height) {
-            console.error(tableName + ":" + std::to_string(f.line) + ": glyph rectangle lies outside the " +
-                          std::to_string(cs.texture.width) + "x" + std::to_string(cs.texture.height) + " image \"" +
-                          image + "\"");
+            reportOnce(tableName + ":" + std::to_string(f.line) + ": glyph rectangle lies outside the " +
+                       std::to_string(cs.texture.width) + "x" + std::to_string(cs.texture.height) + " image \"" +
+                       image + "\"");
             f.valid = false;
         }
     }
     registry_->put(std::move(cs));
+}
+
+void TextFacility::reportOnce(const std::string& message) {
+    if (reported_.insert(message).second) engine_.console().error(message);
 }
 
 Charset* TextFacility::mustFind(const std::string& name, const char* what) {

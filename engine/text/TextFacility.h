@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -51,9 +52,13 @@ public:
 
 private:
     Charset* mustFind(const std::string& name, const char* what);
+    // The same charset is registered by every module that draws it; a fault in its
+    // files is told once, not at every registration.
+    void reportOnce(const std::string& message);
 
     Engine& engine_;
     std::shared_ptr<CharsetRegistry> registry_;
+    std::set<std::string> reported_;
 };
 
 }  // namespace kal

@@ -43,6 +43,9 @@ TEST(Charset, MalformedLinesAreReportedByLineAndLaterFramesKeepTheirCharacters) 
     EXPECT_NE(errs[0].find("tiny.fnt:6:"), std::string::npos) << errs[0];
     EXPECT_NE(errs[1].find("tiny.fnt:7:"), std::string::npos) << errs[1];
     EXPECT_NE(errs[2].find("tiny.fnt:10:"), std::string::npos) << errs[2];
+    // Every module that draws a charset registers it again: the same faults are not told twice.
+    f.text.registerCharsetFromText("T", table, "tiny.fnt", "tiny.png", test::kTinyChars, 8);
+    EXPECT_EQ(errors(f.engine).size(), 3u);
     const Charset* cs = f.text.charset("T");
     EXPECT_EQ(cs->glyph('B'), nullptr);
     EXPECT_EQ(cs->glyph('.'), nullptr);
@@ -63,6 +66,7 @@ TEST(Charset, MissingTableOrImageRegistersEmptyAndItsTextsDrawNothing) {
     for (Case c : {Case{"fonts/nope.fnt", "fonts/Small4_Gold.png", "fonts/nope.fnt"},
                    Case{"fonts/Small4_Gold.fnt", "fonts/nope.png", "fonts/nope.png"}}) {
         TextFixture f;
+        f.text.registerCharset("X", c.table, c.image, kCharacterList, 10);
         f.text.registerCharset("X", c.table, c.image, kCharacterList, 10);
         auto errs = errors(f.engine);
         ASSERT_EQ(errs.size(), 1u) << c.named;
