@@ -38,8 +38,29 @@ const char* commandName(int id) {
 Handle Overlay::fade(const ObjectPtr& obj, float alpha) {
     TweenTo t;
     t.alpha = alpha;
+    return slide(obj, t);
+}
+
+Handle Overlay::slide(const ObjectPtr& obj, TweenTo t) {
     t.time = kSlideMs;
-    return game_.engine.tween(obj, t);
+    Handle h = game_.engine.tween(obj, t);
+    slides_.push_back({h, obj, std::move(t)});
+    return h;
+}
+
+void Overlay::settleSlides() {
+    Engine& e = game_.engine;
+    std::vector<Slide> slides = std::move(slides_);
+    slides_.clear();
+    for (Slide& s : slides) {
+        if (!e.tweens().running(s.tween)) continue;
+        e.cancelTween(s.tween);
+        auto obj = s.obj.lock();
+        if (!obj) continue;
+        if (s.to.x) obj->x = *s.to.x;
+        if (s.to.y) obj->y = *s.to.y;
+        if (s.to.alpha) obj->alpha = *s.to.alpha;
+    }
 }
 
 void Overlay::wtouch(int id) {
@@ -85,8 +106,7 @@ void Overlay::wtouch(int id) {
 void Overlay::slideStripTo(float x) {
     TweenTo t;
     t.x = x;
-    t.time = kSlideMs;
-    game_.engine.tween(game_.s0.shudGroup, t);
+    slide(game_.s0.shudGroup, t);
 }
 
 // The strip moves one page; Back and Next ride the other way so they stay put on screen.
@@ -98,8 +118,7 @@ void Overlay::slidePage(float by) {
         auto w = game_.ui.get(name);
         TweenTo t;
         t.x = w->x - by;
-        t.time = kSlideMs;
-        game_.engine.tween(w, t);
+        slide(w, t);
     }
 }
 
@@ -174,7 +193,10 @@ void Overlay::callnb(long long ms) {
     e.cancelTimer(blockerDrop_);  // a newer block runs its own full time
     game_.s0.covnb->alpha = 0.01f;
     // Drops after waiting `ms` and a 1 ms fade, on the clock rather than on a frame.
-    blockerDrop_ = e.after(ms + 1, [this] { game_.s0.covnb->alpha = 0; });
+    blockerDrop_ = e.after(ms + 1, [this] {
+        settleSlides();
+        game_.s0.covnb->alpha = 0;
+    });
 }
 
 void Overlay::callnb(std::string_view onOff) {

@@ -2,9 +2,11 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/Display.h"
 #include "engine/Handle.h"
+#include "engine/Tweens.h"
 
 namespace kal {
 
@@ -38,6 +40,9 @@ public:
     void restack();
     // The strip moves one page; Back and Next ride the other way so they stay put on screen.
     void slidePage(float by);
+    // A 500 ms move of the kind the blocker covers. The blocker drops on the clock, up to a
+    // frame before the tween takes its last step, so the drop settles the move at its end.
+    Handle slide(const ObjectPtr& obj, TweenTo t);
 
     int mnow = 0;
     std::optional<int> setst;
@@ -50,9 +55,16 @@ private:
     void startParty();
     void slideStripTo(float x);
     Handle fade(const ObjectPtr& obj, float alpha);
+    void settleSlides();
 
+    struct Slide {
+        Handle tween;
+        std::weak_ptr<DisplayObject> obj;
+        TweenTo to;
+    };
     Game& game_;
     Handle blockerDrop_;
+    std::vector<Slide> slides_;
 };
 
 }  // namespace kal

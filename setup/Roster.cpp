@@ -88,8 +88,7 @@ void Roster::avatarTapped(int k) {
 void Roster::slide(const ObjectPtr& obj, float dx) {
     TweenTo t;
     t.x = obj->x + dx;
-    t.time = Overlay::kSlideMs;
-    game_.engine.tween(obj, t);
+    game_.s0.overlay.slide(obj, t);
 }
 
 void Roster::openPlayerEdit(int k) {
@@ -123,8 +122,7 @@ void Roster::openPlayerEdit(int k) {
     TweenTo t;
     t.x = kEditX;
     t.y = kEditY;
-    t.time = Overlay::kSlideMs;
-    game_.engine.tween(avatar, t);
+    ov.slide(avatar, t);
     game_.engine.after(Overlay::kSlideMs, [this] { icbadd(); });
 }
 
@@ -137,8 +135,7 @@ void Roster::returnFromEdit() {
         TweenTo t;
         t.x = poldx;
         t.y = poldy;
-        t.time = Overlay::kSlideMs;
-        game_.engine.tween(s0.circle.pn[*pednow], t);
+        s0.overlay.slide(s0.circle.pn[*pednow], t);
     }
 }
 

@@ -208,6 +208,38 @@ TEST_F(RosterTest, BackFromTheEditPageRestoresTheCircle) {
     EXPECT_EQ(*s0().roster.pednow, 5);
 }
 
+// The blocker drops on the clock, while a slide ends on the first frame after its 500 ms:
+// a touch in between must find every layer where the slide puts it.
+TEST_F(RosterTest, ATouchJustAfterTheBlockerFindsTheEditSlidesDone) {
+    // Releases 505 ms apart from 34 ms past a whole 100 ms land 5 ms after each blocker
+    // drops and 27 ms before the frame that would end its slides.
+    auto tapAfterTheBlocker = [&](float x, float y) {
+        tap(x, y, 0);
+        wait(505);
+    };
+    wait((134 - engine.now() % 100) % 100);
+    const Vec2 home{avatar(2)->x, avatar(2)->y};
+    tapAfterTheBlocker(onScreen(*avatar(2)).x, onScreen(*avatar(2)).y);
+    ASSERT_EQ(s0().overlay.mnow, 4);
+    tapAfterTheBlocker(53, 463);  // Back
+    EXPECT_EQ(s0().overlay.mnow, 3);
+    tapAfterTheBlocker(home.x, home.y);  // and in again at once
+    EXPECT_EQ(s0().roster.poldx, home.x);
+    EXPECT_EQ(s0().roster.poldy, home.y);
+    wait(600);
+    EXPECT_EQ(s0().shudGroup->x, -960);
+    EXPECT_EQ(s0().icGroup->x, -370);
+    EXPECT_EQ(s0().naGroup->x, -370);
+    EXPECT_EQ(s0().bcovGroup->x, -320);
+    EXPECT_EQ(game.ui.get("mb7")->x, 1013);
+    tapBack();
+    wait(600);
+    expectCircleHome();
+    EXPECT_EQ(avatar(2)->x, home.x);
+    EXPECT_EQ(game.ui.get("mb7")->x, 693);
+    EXPECT_EQ(game.ui.get("mb8")->x, 907);
+}
+
 TEST_F(RosterTest, ThePickerReplacesTheAvatarInPlaceAndTheReturnFliesItHome) {
     const Vec2 home{avatar(2)->x, avatar(2)->y};
     tapAvatar(2);
