@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+
 namespace kal {
 
 Engine::Engine(Platform& platform, uint64_t seed)
@@ -10,20 +12,22 @@ Engine::Engine(Platform& platform, uint64_t seed)
 }
 
 void Engine::advanceTo(long long t) {
+    // Events in time order: tweens reaching their end, then timers, then the frame.
     while (true) {
         long long nextFrame = frameTime(frames_ + 1);
         long long due = timers_.nextDue();
-        if (due >= 0 && due <= t && due <= nextFrame) {
+        long long end = tweens_.nextEnd();
+        long long soonest = std::min(nextFrame, std::min(due < 0 ? nextFrame : due, end < 0 ? nextFrame : end));
+        if (soonest > t) break;
+        now_ = std::max(now_, soonest);
+        if (end >= 0 && end == soonest) {
+            tweens_.step(now_, true);
+        } else if (due >= 0 && due == soonest) {
             timers_.fireNext(due, [this](long long at) { now_ = std::max(now_, at); });
-            continue;
-        }
-        if (nextFrame <= t) {
-            now_ = nextFrame;
+        } else {
             ++frames_;
             runFrame();
-            continue;
         }
-        break;
     }
     now_ = std::max(now_, t);
 }

@@ -1,5 +1,7 @@
 #include "engine/Tweens.h"
 
+#include <algorithm>
+
 #include "engine/Display.h"
 
 namespace kal {
@@ -65,10 +67,21 @@ void Tweens::cancelAll(const DisplayObject* target) {
     }
 }
 
-void Tweens::step(long long now) {
+long long Tweens::nextEnd() {
+    long long best = -1;
+    for (Handle h : tweens_.handles()) {
+        Tween* t = tweens_.get(h);
+        long long end = t->start + t->to.delay + std::max(0LL, t->to.time);
+        if (best < 0 || end < best) best = end;
+    }
+    return best;
+}
+
+void Tweens::step(long long now, bool onlyEnding) {
     for (Handle h : tweens_.handles()) {
         Tween* t = tweens_.get(h);
         if (!t) continue;  // cancelled by an earlier tween's callback this frame
+        if (onlyEnding && t->start + t->to.delay + std::max(0LL, t->to.time) > now) continue;
         auto obj = t->target.lock();
         if (!obj) {
             tweens_.remove(h);

@@ -20,8 +20,9 @@ struct TweenTo {
     std::function<void()> onComplete;  // after the last step; never after a cancel
 };
 
-// Tweens advance on frames, computing their progress from the clock. They hold their
-// targets weakly: a tween whose target is gone just ends.
+// Tweens advance on frames, computing their progress from the clock, and end at their
+// exact end time, between frames if need be, like timers. They hold their targets
+// weakly: a tween whose target is gone just ends.
 class Tweens {
 public:
     Handle to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params);
@@ -30,7 +31,10 @@ public:
     bool running(Handle h) { return tweens_.get(h) != nullptr; }
     // Cancels every tween of one object.
     void cancelAll(const DisplayObject* target);
-    void step(long long now);
+    // Moves every tween to `now`; with `onlyEnding`, just those whose time is up.
+    void step(long long now, bool onlyEnding = false);
+    // When the next tween reaches its end, or -1 when none runs.
+    long long nextEnd();
     size_t count() const { return tweens_.size(); }
 
 private:

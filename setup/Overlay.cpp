@@ -43,24 +43,7 @@ Handle Overlay::fade(const ObjectPtr& obj, float alpha) {
 
 Handle Overlay::slide(const ObjectPtr& obj, TweenTo t) {
     t.time = kSlideMs;
-    Handle h = game_.engine.tween(obj, t);
-    slides_.push_back({h, obj, std::move(t)});
-    return h;
-}
-
-void Overlay::settleSlides() {
-    Engine& e = game_.engine;
-    std::vector<Slide> slides = std::move(slides_);
-    slides_.clear();
-    for (Slide& s : slides) {
-        if (!e.tweens().running(s.tween)) continue;
-        e.cancelTween(s.tween);
-        auto obj = s.obj.lock();
-        if (!obj) continue;
-        if (s.to.x) obj->x = *s.to.x;
-        if (s.to.y) obj->y = *s.to.y;
-        if (s.to.alpha) obj->alpha = *s.to.alpha;
-    }
+    return game_.engine.tween(obj, t);
 }
 
 void Overlay::wtouch(int id) {
@@ -193,10 +176,8 @@ void Overlay::callnb(long long ms) {
     e.cancelTimer(blockerDrop_);  // a newer block runs its own full time
     game_.s0.covnb->alpha = 0.01f;
     // Drops after waiting `ms` and a 1 ms fade, on the clock rather than on a frame.
-    blockerDrop_ = e.after(ms + 1, [this] {
-        settleSlides();
-        game_.s0.covnb->alpha = 0;
-    });
+    // The page slides end at 500 ms on the dot, so they are done by then.
+    blockerDrop_ = e.after(ms + 1, [this] { game_.s0.covnb->alpha = 0; });
 }
 
 void Overlay::callnb(std::string_view onOff) {

@@ -2,7 +2,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "engine/Display.h"
 #include "engine/Handle.h"
@@ -40,8 +39,7 @@ public:
     void restack();
     // The strip moves one page; Back and Next ride the other way so they stay put on screen.
     void slidePage(float by);
-    // A 500 ms move of the kind the blocker covers. The blocker drops on the clock, up to a
-    // frame before the tween takes its last step, so the drop settles the move at its end.
+    // A 500 ms linear move of the kind the blocker covers.
     Handle slide(const ObjectPtr& obj, TweenTo t);
 
     int mnow = 0;
@@ -55,16 +53,9 @@ private:
     void startParty();
     void slideStripTo(float x);
     Handle fade(const ObjectPtr& obj, float alpha);
-    void settleSlides();
 
-    struct Slide {
-        Handle tween;
-        std::weak_ptr<DisplayObject> obj;
-        TweenTo to;
-    };
     Game& game_;
     Handle blockerDrop_;
-    std::vector<Slide> slides_;
 };
 
 }  // namespace kal

@@ -144,6 +144,22 @@ TEST(Tweens, WithoutADelayRunFromWhereTheObjectStoodWhenMade) {
     EXPECT_NEAR(b->x, 166, 0.01);
 }
 
+TEST(Tweens, EndAtTheirExactTimeEvenBetweenFrames) {
+    EngineFixture f;
+    auto b = f.box(0, 0, 10, 10);
+    long long completedAt = -1;
+    float seenByTimer = -1;
+    TweenTo t;
+    t.x = 320;
+    t.time = 500;  // ends at 500, between the frames at 499 and 533
+    t.onComplete = [&] { completedAt = f.engine.now(); };
+    f.engine.tween(b, t);
+    f.engine.after(500, [&] { seenByTimer = b->x; });
+    f.engine.advanceTo(510);
+    EXPECT_EQ(completedAt, 500);
+    EXPECT_FLOAT_EQ(seenByTimer, 320);  // a timer due at the same moment sees it done
+}
+
 TEST(Tweens, CancelLeavesTheValueWhereItStoodWithoutCompleting) {
     EngineFixture f;
     auto b = f.box(0, 0, 10, 10);
