@@ -14,27 +14,30 @@ constexpr float kPressedScale = 0.85f;
 constexpr float kMarkerInset = 2;
 }  // namespace
 
+namespace {
+// The bar's border and its marker: rounded boxes with one plain outline.
+RoundRectStyle plainBox(float radius, float lineWidth, Color fill, Color stroke) {
+    RoundRectStyle s;
+    s.radius = radius;
+    s.lineWidth = lineWidth;
+    s.fill = fill;
+    s.edge = Edge::Plain;
+    s.stroke = stroke;
+    return s;
+}
+}  // namespace
+
 IconBar::IconBar(Toolkit& kit, const Theme& theme, const IconBarSpec& spec)
     : Widget(kit, theme, "iconbar", spec.name, spec.width,
              spec.height > 0 ? spec.height : static_cast<float>(theme.record.frameSize), 0, 0),
       iconSize_(spec.iconSize),
       selected_(spec.selected) {
     onPress = spec.onPress;
-    RoundRectStyle border;
-    border.radius = spec.borderRadius;
-    border.lineWidth = spec.borderWidth;
-    border.fill = spec.borderFill;
-    border.edge = Edge::Plain;
-    border.stroke = spec.borderStroke;
-    border_ = std::make_shared<RoundRect>(kit.engine(), border);
+    border_ = std::make_shared<RoundRect>(
+        kit.engine(), plainBox(spec.borderRadius, spec.borderWidth, spec.borderFill, spec.borderStroke));
     skin().insert(border_);
-    RoundRectStyle marker;
-    marker.radius = spec.markerRadius;
-    marker.lineWidth = spec.markerWidth;
-    marker.fill = spec.markerFill;
-    marker.edge = Edge::Plain;
-    marker.stroke = spec.markerStroke;
-    marker_ = std::make_shared<RoundRect>(kit.engine(), marker);
+    marker_ = std::make_shared<RoundRect>(
+        kit.engine(), plainBox(spec.markerRadius, spec.markerWidth, spec.markerFill, spec.markerStroke));
     marker_->name = "marker";
     skin().insert(marker_);
     for (int frame : spec.icons) {
