@@ -137,6 +137,13 @@ void Keyboard::commit() {
         game_.engine.console().error("keyboard: no player is being edited, the name \"" + txtold + "\" is dropped");
         return;
     }
+    if (txtold.find_first_not_of(' ') == std::string::npos) {
+        // Nothing typed (or only spaces) would leave a blank seat and a turn title of "'S TURN":
+        // the player keeps the name they had, and the bar goes back to showing it.
+        game_.ui.setCaption("namebar", Roster::nameBarCaption(s0.circle.pnt[*k]->text()));
+        game_.engine.console().log("name " + std::to_string(*k) + " kept");
+        return;
+    }
     const std::string name = upper(txtold);
     auto& label = s0.circle.pnt[*k];
     label->setText(name);

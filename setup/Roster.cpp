@@ -42,6 +42,10 @@ void Roster::buildHints() {
     }
 }
 
+std::string Roster::nameBarCaption(const std::string& name) {
+    return name.rfind("PLAYER", 0) == 0 ? "Enter Your Name..." : name;
+}
+
 void Roster::dismissFirstVisitHint() {
     for (const char* n : {"slab8", "slab9", "boder6", "mb12"}) game_.ui.setAlpha(n, 0);
     game_.s0.overlay.icadd();
@@ -104,7 +108,7 @@ void Roster::openPlayerEdit(int k) {
     poldy = avatar->y;
     const std::string name = s0.circle.pnt[k]->text();
     s0.stit4->setText(name);
-    ui.setCaption("namebar", name.rfind("PLAYER", 0) == 0 ? "Enter Your Name..." : name);
+    ui.setCaption("namebar", nameBarCaption(name));
     ui.setCaption("la41", "Player " + std::to_string(k));
 
     if (ov.setst == 3) {

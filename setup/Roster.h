@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Display.h"
@@ -39,6 +40,8 @@ public:
     bool touch2(int j, const TouchEvent& event);
 
     bool deleteMode();
+    // What the name bar shows for a stored name: default names invite a new one.
+    static std::string nameBarCaption(const std::string& name);
 
     // The player being edited, and where its avatar stood on the circle.
     std::optional<int> pednow;

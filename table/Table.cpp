@@ -66,8 +66,9 @@ void Table::enter() {
     // The game layer goes over the whole overlay, its own layers in their order.
     s0.sGroup->insert(s0.gameGroup);
     for (const auto& g : {s0.rGroup, s0.botGroup, s0.b1Group, s0.b1tp2Group, s0.b1tp3Group}) s0.gameGroup->insert(g);
-    // The roster may have changed on a settings page since the title was written.
-    if (pped) s0.stitr->setText(turnTitle(nextSpinner()));
+    // The roster may have changed on a settings page since the title was written, even
+    // before the first turn (player 1 renamed on the way in).
+    s0.stitr->setText(turnTitle(nextSpinner()));
 }
 
 void Table::exit() {

@@ -113,8 +113,8 @@ TEST_F(KeyboardTest, EnterWritesCapitalsToTheLabelTitleAndRosterWhileTheBarKeeps
         const char* name;
         float scale;
     };
-    for (Case c : {Case{"abc", "ABC", 1.2f}, Case{"a", "A", 1.75f}, Case{"b0b1", "B0B1", 0.95f},
-                   Case{"__________", "          ", 0.43f}}) {
+    for (Case c : {Case{"abc", "ABC", 1.2f}, Case{"a", "A", 1.75f}, Case{"_b0b1_", " B0B1 ", 0.7f},
+                   Case{"b0b1", "B0B1", 0.95f}}) {
         SCOPED_TRACE(c.keys);
         const Vec2 at{label1().x, label1().y};
         const float rotation = label1().rotation;
@@ -136,16 +136,39 @@ TEST_F(KeyboardTest, EnterWritesCapitalsToTheLabelTitleAndRosterWhileTheBarKeeps
     wait(600);
     tap(160, 100);
     wait(600);
-    EXPECT_EQ(bar(), "          ");
+    EXPECT_EQ(bar(), "B0B1");
 }
 
-TEST_F(KeyboardTest, AnEmptyNameBlanksLabelAndTitleButKeepsTheLabelScale) {
-    openKeyboard();
-    type("#");
-    EXPECT_EQ(label1().text(), "");
-    EXPECT_FLOAT_EQ(label1().xScale, PlayerCircle::nameScale(8));  // as "PLAYER 1" had it
-    EXPECT_EQ(game.s0.stit4->text(), "");
-    EXPECT_EQ(game.s0.party.pDataName[0], "");
+// Enter on nothing, or on spaces alone, would leave a blank seat and a turn title of "'S TURN".
+TEST_F(KeyboardTest, EnterWithNothingTypedKeepsThePreviousName) {
+    struct Case {
+        const char* keys;
+        const char* before;  // typed first, or nothing to keep the default name
+        const char* name;
+        const char* bar;
+    };
+    for (Case c : {Case{"#", "", "PLAYER 1", "Enter Your Name..."}, Case{"___#", "", "PLAYER 1", "Enter Your Name..."},
+                   Case{"ab<<#", "", "PLAYER 1", "Enter Your Name..."}, Case{"#", "zoe#", "ZOE", "ZOE"}}) {
+        SCOPED_TRACE(std::string(c.before) + " then " + c.keys);
+        if (*c.before) {
+            openKeyboard();
+            type(c.before);
+        }
+        const float scale = label1().xScale;
+        openKeyboard();
+        type(c.keys);
+        expectClosed();
+        EXPECT_EQ(label1().text(), c.name);
+        EXPECT_FLOAT_EQ(label1().xScale, scale);
+        EXPECT_EQ(game.s0.stit4->text(), c.name);
+        EXPECT_EQ(game.s0.party.pDataName[0], c.name);
+        EXPECT_EQ(bar(), c.bar);
+    }
+    tapBack();
+    wait(600);
+    tap(267, 463);  // on to the table: the turn title names the kept player
+    wait(1500);
+    EXPECT_EQ(game.s0.stitr->text(), "ZOE'S TURN");
 }
 
 TEST_F(KeyboardTest, CapitalsArmedAtEnterAreStillArmedAtTheNextOpening) {
