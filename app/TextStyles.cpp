@@ -23,7 +23,11 @@ TextOptions style(const char* charset, const std::string& s, float x, float y, H
 }  // namespace
 
 std::shared_ptr<BitmapText> makeTitle(TextFacility& text, const std::string& s, float x, float y, float scale) {
-    auto t = text.newText(style("FONT1", s, x, y, HOrigin::Centre, -4, 400));
+    TextOptions o = style("FONT1", s, x, y, HOrigin::Centre, -4, 0);
+    // A title stays on its one line: at the bars' scale of 0.75 this keeps it within 300
+    // of the bar's 320 points, however long the name in it.
+    o.fitWidth = 400;
+    auto t = text.newText(o);
     t->setScale(scale);
     t->wobble();
     return t;

@@ -11,7 +11,8 @@ class TextFacility;
 // The game's four bitmap text styles. Each returns a text laid out at (x, y), not yet
 // placed in any group; its charset must be registered first (app/Charsets.h).
 
-// FONT1, centred on (x, y), wobbling; `scale` sets both of the text's scales.
+// FONT1, centred on (x, y), wobbling, on one line shrunk to 400 points of its own
+// width where longer; `scale` sets both of the text's scales.
 std::shared_ptr<BitmapText> makeTitle(TextFacility& text, const std::string& s, float x, float y, float scale = 1);
 // FONT3 with its left end at (x, y), squeezed: tallest at the left end.
 std::shared_ptr<BitmapText> makeNameLabel(TextFacility& text, const std::string& s, float x, float y);

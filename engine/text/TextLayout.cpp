@@ -61,7 +61,7 @@ TextLayout layoutText(const Charset& cs, std::string_view text, const TextOption
         }
         line += c;
         std::string rest;
-        while (o.wrapWidth > 0 && measureLine(cs, line, o.charSpacing) > o.wrapWidth && breakLine(line, rest)) {
+        while (o.wrapWidth > 0 && o.fitWidth <= 0 && measureLine(cs, line, o.charSpacing) > o.wrapWidth && breakLine(line, rest)) {
             endLine();
             line = std::move(rest);
             rest.clear();
@@ -97,6 +97,18 @@ TextLayout layoutText(const Charset& cs, std::string_view text, const TextOption
             }
             pen += advanceOf(cs, c, o.charSpacing);
         }
+    }
+    if (o.fitWidth > 0 && out.widest > o.fitWidth) {
+        const float f = out.fit = o.fitWidth / out.widest;
+        for (auto& p : out.glyphs) {
+            p.x *= f;
+            p.y *= f;
+            p.width *= f;
+            p.height *= f;
+        }
+        for (float& w : out.lineWidths) w *= f;
+        out.widest *= f;
+        out.left *= f;
     }
     return out;
 }

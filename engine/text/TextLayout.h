@@ -23,6 +23,9 @@ struct TextOptions {
     float charSpacing = 0;
     float lineSpacing = 0;
     float wrapWidth = 0;  // 0: no wrapping
+    // 0: any width. Otherwise a line wider than this is shrunk, glyphs and gaps alike,
+    // about the text's origin until it fits, instead of being wrapped.
+    float fitWidth = 0;
 };
 
 // A glyph placed by its centre, in the text's own coordinates, at its drawn size.
@@ -38,6 +41,7 @@ struct TextLayout {
     std::vector<float> lineWidths;
     float widest = 0;
     float left = 0;  // x of the left end of the block
+    float fit = 1;   // the shrink that fitWidth asked for, 1 when the text fits as it is
     std::vector<PlacedGlyph> glyphs;
     std::string skipped;  // characters the charset cannot draw, in order
 };

@@ -53,6 +53,29 @@ TEST(TitleStyle, ATurnTitleKeepsWobblingInStepWithTheClockAfterItsTextChanges) {
     }
 }
 
+TEST(TitleStyle, ALongNameKeepsTheTurnTitleOnOneLineInsideItsBar) {
+    StylesFixture f;
+    auto title = makeTitle(f.text, "PLAYER 1'S TURN", 160, 22, 0.75f);
+    f.engine.stage().insert(title);
+    const float natural = title->layout().widest;
+    for (const char* s : {"PLAYER 100'S TURN", "ALEXANDRIA'S TURN", "MARY JANE'S TURN", "WWWWWWWWWW'S TURN", "A'S TURN"}) {
+        title->setText(s);
+        const auto& lay = title->layout();
+        EXPECT_EQ(lay.lines.size(), 1u) << s;
+        EXPECT_LE(lay.widest * title->xScale, 300.01f) << s;
+        for (int t : {0, 400, 800, 1200}) {
+            f.engine.advanceTo(5000 + t);  // the wobble turns the glyphs; none may leave the bar
+            const Rect b = title->screenBounds();
+            EXPECT_GE(b.left, 0) << s;
+            EXPECT_LE(b.right, 320) << s;
+            EXPECT_GE(b.top, 0) << s;
+            EXPECT_LE(b.bottom, 44) << s;
+        }
+    }
+    title->setText("PLAYER 1'S TURN");
+    EXPECT_FLOAT_EQ(title->layout().widest, natural) << "a title that fits keeps its size";
+}
+
 TEST(NameLabelStyle, OneLetterStandsAtTwoAndAHalfAndTenLettersTaperToTheRight) {
     StylesFixture f;
     auto one = makeNameLabel(f.text, "W", 0, 0);
