@@ -60,8 +60,8 @@ void Overlay::wtouch(int id) {
         case 11: s0.roster.add(); break;
         case 12: s0.roster.dismissFirstVisitHint(); break;
         case 13:
-            lv3add();
-            deggo();
+            // The delete hint's own "Cancel" ends delete mode just as the page's does.
+            if (s0.roster.deleteMode()) s0.roster.toggleDeleteMode();
             break;
         case 19: game_.b1.panel.open(); break;
         case 20: game_.b1.settd(); break;

@@ -62,9 +62,11 @@ void Roster::toggleDeleteMode() {
         ov.lv3remove();
         ui.setEnabled("mb10", true);  // the setup form of lv3remove disables it with the rest
         ui.setCaption("mb10", "Cancel");
+        ov.degpop();  // so the next tap on an avatar comes as no surprise
     } else {
         ov.lv3add();
         ui.setCaption("mb10", "Delete");
+        ov.deggo();
     }
 }
 

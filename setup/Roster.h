@@ -20,7 +20,7 @@ public:
     static constexpr float kCircleSlide = 370;
 
     explicit Roster(Game& game) : game_(game) {}
-    // The first-visit hint and the hidden delete hint of the player page.
+    // The first-visit hint and the delete hint of the player page, which shows while delete mode is on.
     void buildHints();
     // The player edit page's contents.
     void buildEditPage();

@@ -103,6 +103,35 @@ TEST_F(RosterTest, DeleteModeLocksThePageAndDeletesDownToTwo) {
     EXPECT_NEAR(onScreen(*game.ui.get("mb8")).x, 267, 0.01);
 }
 
+TEST_F(RosterTest, DeleteModeShowsItsHintAndEitherCancelEndsIt) {
+    auto hintShown = [&] {
+        int shown = 0;
+        for (const char* n : {"mb13", "slab10", "slab11", "boder7"}) shown += game.ui.get(n)->alpha == 1;
+        return shown;
+    };
+    for (bool viaHint : {false, true}) {
+        SCOPED_TRACE(viaHint ? "the hint's Cancel" : "the page's Cancel");
+        seat(5);
+        EXPECT_EQ(hintShown(), 0);
+        tapDelete();
+        EXPECT_EQ(hintShown(), 4);
+        EXPECT_EQ(game.ui.caption("mb13"), "Cancel");
+        tapAvatar(3);
+        EXPECT_EQ(count(), 4);
+        EXPECT_EQ(hintShown(), 4) << "the hint stays through a deletion";
+        if (viaHint) command(160, 260); else tapDelete();
+        EXPECT_EQ(hintShown(), 0);
+        EXPECT_EQ(game.ui.caption("mb10"), "Delete");
+        for (const char* n : {"mb7", "mb8", "mb10", "mb11"}) EXPECT_TRUE(game.ui.isEnabled(n)) << n;
+        tapAvatar(1);  // delete mode is over: the tap opens the edit page
+        wait(600);
+        EXPECT_EQ(count(), 4);
+        EXPECT_EQ(s0().overlay.mnow, 4);
+        tapBack();
+        wait(600);
+    }
+}
+
 TEST_F(RosterTest, ADeletionClosesUpTheSeatsWithoutRenumbering) {
     struct Case {
         int k;
