@@ -151,6 +151,41 @@ TEST_F(Assets, FullScreenPicturesCoverTheScreen) {
             }
 }
 
+// The table draws the bottle at 0.6 about the image centre and turns it there; name
+// labels start 100 points out, so the bottle may reach 70 points (about 117 pixels).
+TEST_F(Assets, BottleStaysInsideTheNamesAndPointsWithItsNeck) {
+    Surface s = load("bot2.png");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->w, 120);
+    ASSERT_EQ(s->h, 300);
+    const double cx = 60, cy = 150, reach = 70 / 0.6;
+    double far = 0;
+    int top = -1, bottom = -1;
+    std::vector<int> rowWidth(300, 0);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            if (alphaAt(s.get(), x, y) == 0) continue;
+            // the pixel's farthest corner, whichever way the bottle is turned
+            double dx = std::max(std::abs(x - cx), std::abs(x + 1 - cx));
+            double dy = std::max(std::abs(y - cy), std::abs(y + 1 - cy));
+            far = std::max(far, std::hypot(dx, dy));
+            if (top < 0) top = y;
+            bottom = y;
+            ++rowWidth[static_cast<size_t>(y)];
+        }
+    ASSERT_GE(top, 0) << "the bottle is see-through";
+    EXPECT_LE(far, reach) << "at 0.6 the bottle reaches " << far * 0.6 << " points";
+    const int length = bottom - top + 1;
+    EXPECT_LE(length, 233);
+    EXPECT_GE(length, 200) << "the bottle shrank more than it had to";
+    EXPECT_LE(std::abs(top - (299 - bottom)), 2) << "not centred: rows " << top << " to " << bottom;
+    // The neck is the pointing end: a fifth of the way in from the top the bottle is
+    // far narrower than a fifth of the way up from the bottom.
+    const int neck = rowWidth[static_cast<size_t>(top + length / 5)];
+    const int body = rowWidth[static_cast<size_t>(bottom - length / 5)];
+    EXPECT_LT(neck * 2, body) << "neck " << neck << " px wide, body " << body;
+}
+
 TEST_F(Assets, LetterboxCoverIsClearOverTheScreenOnceTurned) {
     Surface s = load("lbcov.png");
     ASSERT_TRUE(s);

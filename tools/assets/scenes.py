@@ -104,10 +104,15 @@ def table():
 # --------------------------------------------------------------- bottle
 
 BOTTLE_W, BOTTLE_H = 120, 300
+# At the table's 0.6 the bottle may reach 70 points from its centre, so that it
+# covers no more than the inner end of a name label (labels start at radius 100):
+# every visible pixel lies within 116 pixels of the canvas centre (60, 150).
+BOTTLE_REACH = 116
 
 
 def bottle_svg():
-    """Green glass bottle, neck (the pointing end) at the top."""
+    """Green glass bottle, neck (the pointing end) at the top, 231 of the
+    canvas's 300 pixels long and centred on it."""
     defs = (
         '<linearGradient id="glass" x1="0" y1="0" x2="1" y2="0">'
         '<stop offset="0" stop-color="#0b3a1c"/><stop offset="0.18" '
@@ -121,34 +126,36 @@ def bottle_svg():
         '<linearGradient id="label" x1="0" y1="0" x2="1" y2="0">'
         '<stop offset="0" stop-color="#b8945a"/><stop offset="0.4" '
         'stop-color="#fff3d0"/><stop offset="1" stop-color="#a5804a"/></linearGradient>'
-        + gold_grad("gold", vertical=False) + blur("halo", 4))
-    outline = ("M48,12 L72,12 L73,28 C73,46 74,70 76,92 C78,108 104,118 106,146 "
-               "L106,276 C106,286 98,292 88,292 L32,292 C22,292 14,286 14,276 "
-               "L14,146 C16,118 42,108 44,92 C46,70 47,46 47,28 Z")
+        + gold_grad("gold", vertical=False))
+    # A long slim neck against a broad body keeps the pointing end plain to see
+    # even though the bottle is short; the base is rounded so its corners stay
+    # inside the reach when the bottle turns.
+    outline = ("M50,46 L70,46 L70.5,60 C71,76 72,90 73,100 C75,114 96,118 96,142 "
+               "L96,248 C96,259 82,263 60,263 C38,263 24,259 24,248 "
+               "L24,142 C24,118 45,114 47,100 C48,90 49,76 49.5,60 Z")
     body = (
-        f'<path d="{outline}" fill="#000000" fill-opacity="0.55" filter="url(#halo)"/>'
         f'<path d="{outline}" fill="url(#glass)" stroke="#052412" stroke-width="2"/>'
         # lip of the neck
-        f'<rect x="44" y="8" width="32" height="14" rx="5" fill="url(#glass)" '
+        f'<rect x="46" y="36" width="28" height="13" rx="4.5" fill="url(#glass)" '
         f'stroke="#052412" stroke-width="2"/>'
-        f'<rect x="47" y="10" width="8" height="10" rx="3" fill="#ffffff" '
+        f'<rect x="49" y="38" width="7" height="9" rx="3" fill="#ffffff" '
         f'fill-opacity="0.5"/>'
         # gold foil band on the neck
-        f'<rect x="46" y="56" width="28" height="12" fill="url(#gold)"/>'
+        f'<rect x="48.5" y="72" width="23" height="10" fill="url(#gold)"/>'
         # label
-        f'<rect x="15" y="170" width="90" height="66" fill="url(#label)"/>'
-        f'<rect x="15" y="174" width="90" height="2" fill="{GOLD_DARK}"/>'
-        f'<rect x="15" y="230" width="90" height="2" fill="{GOLD_DARK}"/>'
-        f'<path d="M60,222 C36,206 40,186 52,186 C57,186 60,190 60,194 '
-        f'C60,190 63,186 68,186 C80,186 84,206 60,222 Z" fill="#d8315b"/>'
+        f'<rect x="25" y="164" width="70" height="56" fill="url(#label)"/>'
+        f'<rect x="25" y="168" width="70" height="2" fill="{GOLD_DARK}"/>'
+        f'<rect x="25" y="214" width="70" height="2" fill="{GOLD_DARK}"/>'
+        f'<path d="M60,208 C40,195 43,178 53,178 C57,178 60,181 60,185 '
+        f'C60,181 63,178 67,178 C77,178 80,195 60,208 Z" fill="#d8315b"/>'
         # highlights
-        f'<path d="M26,150 C28,130 40,122 46,116 L44,120 C38,130 34,140 33,152 '
-        f'L33,270 L26,270 Z" fill="url(#shine)"/>'
-        f'<rect x="51" y="24" width="5" height="66" rx="2.5" fill="#ffffff" '
+        f'<path d="M33,146 C34,128 44,121 49,116 L47,121 C42,129 39,138 39,148 '
+        f'L39,250 L33,248 Z" fill="url(#shine)"/>'
+        f'<rect x="52" y="50" width="4.5" height="48" rx="2.2" fill="#ffffff" '
         f'fill-opacity="0.55"/>'
-        f'<rect x="90" y="150" width="6" height="118" rx="3" fill="#ffffff" '
+        f'<rect x="83" y="146" width="5" height="100" rx="2.5" fill="#ffffff" '
         f'fill-opacity="0.16"/>'
-        f'<path d="M20,282 Q60,292 100,282" stroke="#9cf0b0" stroke-opacity="0.5" '
+        f'<path d="M30,254 Q60,262 90,254" stroke="#9cf0b0" stroke-opacity="0.5" '
         f'stroke-width="2" fill="none"/>')
     return defs, body
 
