@@ -1,22 +1,21 @@
 #include "app/Run.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "app/Game.h"
+#include "app/GameRoot.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/FrameLoop.h"
 #include "engine/Script.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlWindow.h"
 
 #ifndef KALOVRA_ASSETS_DIR
 #define KALOVRA_ASSETS_DIR "assets"
@@ -66,7 +65,7 @@ int runHeadless(const Options& o) {
     Engine engine(platform, o.seed ? *o.seed : clockSeed());
     // The console the game writes to is the engine's; the backend's start-up lines go first.
     for (auto& l : console.lines()) engine.console().log(l);
-    Game game(engine);
+    GameRoot game(engine);
     game.start(startSwitch(o));
 
     ScriptHooks hooks;
@@ -106,80 +105,19 @@ int runWindow(const Options& o) {
     uint64_t seed = o.seed ? *o.seed : clockSeed();
     Engine engine(platform, seed);
     engine.console().setEcho([](const std::string& l) { std::cout << l << std::endl; });
-    Game game(engine);
+    GameRoot game(engine);
     game.start(startSwitch(o));
 
     ScriptRecorder recorder(0);
     if (record) record << "# recorded by kalovra; replay with --headless --script FILE --seed " << seed << "\n";
-    auto touch = [&](TouchPhase phase, int id, float px, float py) {
-        Vec2 p = platform.toContent(px, py);
-        engine.touchEvent(phase, id, p.x, p.y);
-        if (record && id == 0) recorder.touch(phase, p.x, p.y, engine.now());
-    };
 
-    const Uint64 start = SDL_GetTicks64();
-    auto elapsed = [&] { return static_cast<long long>(SDL_GetTicks64() - start); };
-    std::map<SDL_FingerID, int> fingers;
-    bool mouseDown = false;
-    bool running = true;
-    long long drawn = -1;
-    while (running) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            // Bring timers up to the moment of the event before it is seen.
-            engine.advanceTo(elapsed());
-            switch (ev.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_KEYDOWN:
-                    if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
-                    if (ev.key.keysym.sym == SDLK_F11) platform.toggleFullscreen();
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) platform.updateLayout();
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-                        mouseDown = true;
-                        touch(TouchPhase::Began, 0, ev.button.x, ev.button.y);
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown) touch(TouchPhase::Moved, 0, ev.motion.x, ev.motion.y);
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        touch(TouchPhase::Ended, 0, ev.button.x, ev.button.y);
-                    }
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    int ww, wh;
-                    SDL_GetWindowSize(platform.window(), &ww, &wh);
-                    if (ev.type == SDL_FINGERDOWN && !fingers.count(ev.tfinger.fingerId))
-                        fingers[ev.tfinger.fingerId] = static_cast<int>(fingers.size()) + 1;
-                    auto it = fingers.find(ev.tfinger.fingerId);
-                    if (it == fingers.end()) break;
-                    TouchPhase ph = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                  : ev.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
-                    touch(ph, it->second, ev.tfinger.x * ww, ev.tfinger.y * wh);
-                    if (ph == TouchPhase::Ended) fingers.erase(it);
-                    break;
-                }
-                default: break;
-            }
-        }
-        engine.advanceTo(elapsed());
-        if (engine.frameCount() != drawn) {
-            drawn = engine.frameCount();
-            platform.beginFrame();
-            engine.render();
-            platform.endFrame();
-        } else {
-            SDL_Delay(2);
-        }
-    }
+    SdlWindow window(platform);
+    FrameLoop loop(engine, window);
+    loop.onTouch = [&](const InputEvent& ev) {
+        if (record && ev.id == 0) recorder.touch(ev.phase, ev.x, ev.y, engine.now());
+    };
+    while (loop.step())
+        if (!loop.drew()) window.idle(2);
     if (record) {
         recorder.finish(engine.now());
         record << recorder.text();

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/Game.h"
-#include "app/TextStyles.h"
 #include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/TextStyles.h"
 
 namespace kal {
 

@@ -1,8 +1,8 @@
 #include "backdrops/Backdrops.h"
 
-#include "app/Charsets.h"
-#include "app/Game.h"
 #include "engine/Engine.h"
+#include "game/Charsets.h"
+#include "game/Game.h"
 
 namespace kal {
 

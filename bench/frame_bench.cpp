@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/Game.h"
+#include "app/GameRoot.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 
@@ -58,7 +58,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         kal::Console console;
         kal::SdlPlatform platform(offscreen(), console);
         kal::Engine engine(platform, 1);
-        kal::Game game(engine);
+        kal::GameRoot game(engine);
         game.start();
         engine.advance(34);
         platform.beginFrame();

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/Charsets.h"
-#include "app/Game.h"
-#include "app/TextStyles.h"
 #include "engine/Engine.h"
+#include "game/Charsets.h"
+#include "game/Game.h"
+#include "game/TextStyles.h"
 
 namespace kal {
 

@@ -1,7 +1,9 @@
 #include "setup/Overlay.h"
 
-#include "app/Game.h"
 #include "engine/Engine.h"
+#include "game/Game.h"
+#include "setup/Setup.h"
+#include "table/Table.h"
 
 namespace kal {
 

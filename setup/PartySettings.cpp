@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "app/Game.h"
 #include "engine/Engine.h"
+#include "game/Game.h"
+#include "setup/Setup.h"
 
 namespace kal {
 

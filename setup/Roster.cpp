@@ -2,9 +2,10 @@
 
 #include <tuple>
 
-#include "app/Game.h"
 #include "engine/Engine.h"
 #include "engine/Scenes.h"
+#include "game/Game.h"
+#include "setup/Setup.h"
 
 namespace kal {
 

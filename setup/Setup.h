@@ -4,9 +4,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/PartyState.h"
 #include "engine/Display.h"
 #include "engine/text/BitmapText.h"
+#include "game/PartyState.h"
 #include "setup/Keyboard.h"
 #include "setup/Overlay.h"
 #include "setup/PartySettings.h"

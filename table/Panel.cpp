@@ -1,7 +1,8 @@
 #include "table/Panel.h"
 
-#include "app/Game.h"
 #include "engine/Engine.h"
+#include "game/Game.h"
+#include "setup/Setup.h"
 
 namespace kal {
 

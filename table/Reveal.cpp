@@ -1,8 +1,9 @@
 #include <string>
 
-#include "app/Game.h"
-#include "app/TextStyles.h"
 #include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/TextStyles.h"
+#include "setup/Setup.h"
 #include "table/DareDeck.h"
 #include "table/Table.h"
 

@@ -2,8 +2,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/Game.h"
 #include "engine/Engine.h"
+#include "game/Game.h"
+#include "setup/Setup.h"
 #include "table/Spin.h"
 #include "table/Table.h"
 

@@ -4,10 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Charsets.h"
-#include "app/Game.h"
-#include "app/TextStyles.h"
 #include "engine/Engine.h"
+#include "game/Charsets.h"
+#include "game/Game.h"
+#include "game/TextStyles.h"
+#include "setup/Setup.h"
 
 namespace kal {
 

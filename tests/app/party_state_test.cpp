@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "app/PartyState.h"
 #include "engine/Random.h"
+#include "game/PartyState.h"
 
 namespace kal {
 namespace {

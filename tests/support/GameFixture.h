@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Game.h"
+#include "app/GameRoot.h"
 #include "engine/Engine.h"
 #include "engine/StubPlatform.h"
 
@@ -17,7 +17,7 @@ namespace kal::test {
 struct GameFixture {
     StubPlatform platform{KALOVRA_ASSETS_DIR};
     Engine engine{platform, 7};
-    Game game{engine};
+    GameRoot game{engine};
 
     explicit GameFixture(bool start = true) {
         if (start) game.start();

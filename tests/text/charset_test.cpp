@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Dump.h"
-#include "app/Charsets.h"
+#include "game/Charsets.h"
 #include "text/TextFixture.h"
 
 namespace kal {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/Charsets.h"
-#include "app/TextStyles.h"
 #include "engine/text/TextFacility.h"
+#include "game/Charsets.h"
+#include "game/TextStyles.h"
 #include "support/Fixture.h"
 
 namespace kal {

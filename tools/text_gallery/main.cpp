@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Charsets.h"
-#include "app/TextStyles.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/text/TextFacility.h"
+#include "game/Charsets.h"
+#include "game/TextStyles.h"
 
 #ifndef KALOVRA_ASSETS_DIR
 #define KALOVRA_ASSETS_DIR "assets"

@@ -1,4 +1,4 @@
-#include "app/TextStyles.h"
+#include "game/TextStyles.h"
 
 #include "engine/text/TextFacility.h"
 

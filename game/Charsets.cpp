@@ -1,4 +1,4 @@
-#include "app/Charsets.h"
+#include "game/Charsets.h"
 
 #include <string>
 #include <utility>

@@ -9,7 +9,7 @@ namespace kal {
 class TextFacility;
 
 // The game's four bitmap text styles. Each returns a text laid out at (x, y), not yet
-// placed in any group; its charset must be registered first (app/Charsets.h).
+// placed in any group; its charset must be registered first (game/Charsets.h).
 
 // FONT1, centred on (x, y), wobbling, on one line shrunk to 400 points of its own
 // width where longer; `scale` sets both of the text's scales.

@@ -1,4 +1,4 @@
-#include "app/PartyState.h"
+#include "game/PartyState.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/Game.h"
+#include "app/GameRoot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,11 +7,11 @@
 
 namespace kal {
 
-Game::Game(Engine& e)
-    : engine(e), text(e), ui(e), s0(*this), s1(*this), s2(*this, 2), s3(*this, 3), s4(*this, 4), b1(*this), loading(*this),
-      menu(*this) {}
+GameRoot::GameRoot(Engine& e)
+    : Game(e, {s0_, s1_, s2_, s3_, s4_, b1_, loading_, menu_}), s0_(*this), s1_(*this), s2_(*this, 2), s3_(*this, 3),
+      s4_(*this, 4), b1_(*this), loading_(*this), menu_(*this) {}
 
-void Game::start(int startSwitch) {
+void GameRoot::start(int startSwitch) {
     // A desktop has no status bar to hide.
     ui.loadThemes();
     s0.registerScene();
@@ -25,14 +25,14 @@ void Game::start(int startSwitch) {
     engine.scenes().change(startSwitch == 1 ? "loading" : "s0", Transition::Fade, 0);
 }
 
-nlohmann::json Game::state() const {
+nlohmann::json GameRoot::state() const {
     nlohmann::json st = nlohmann::json::object();
     s0.dumpInto(st);
     b1.dumpInto(st);
     return st;
 }
 
-nlohmann::json Game::dump() const {
+nlohmann::json GameRoot::dump() const {
     nlohmann::json j = dumpEngine(engine);
     j["state"] = state();
     return j;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "backdrops/Backdrops.h"
+#include "game/Game.h"
+#include "menu/Menu.h"
+#include "setup/Setup.h"
+#include "table/Table.h"
+
+namespace kal {
+
+// The whole game: owns every module and hands each the shared view of the others.
+// Adding a module means a member here and its name in game/Game.h.
+class GameRoot : public Game {
+public:
+    explicit GameRoot(Engine& engine);
+
+    // Start-up: registers the scenes and goes to the first one.
+    void start(int startSwitch = kStartSwitch);
+    // Every module variable a dump shows, under its own name.
+    nlohmann::json state() const;
+    // The whole dump: engine, display tree and state.
+    nlohmann::json dump() const;
+
+private:
+    Setup s0_;
+    Backdrop s1_;
+    StillBackdrop s2_, s3_, s4_;
+    Table b1_;
+    Splash loading_;
+    Menu menu_;
+};
+
+}  // namespace kal

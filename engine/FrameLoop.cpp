@@ -1,0 +1,30 @@
+#include "engine/FrameLoop.h"
+
+#include "engine/Engine.h"
+
+namespace kal {
+
+bool FrameLoop::step() {
+    InputEvent ev;
+    while (window_.pollInput(ev)) {
+        // Bring timers up to the moment of the event before it is seen.
+        engine_.advanceTo(window_.elapsedMs());
+        if (ev.kind == InputEvent::Kind::Quit) {
+            running_ = false;
+            continue;
+        }
+        engine_.touchEvent(ev.phase, ev.id, ev.x, ev.y);
+        if (onTouch) onTouch(ev);
+    }
+    engine_.advanceTo(window_.elapsedMs());
+    drew_ = engine_.frameCount() != drawnFrame_;
+    if (drew_) {
+        drawnFrame_ = engine_.frameCount();
+        window_.beginFrame();
+        engine_.render();
+        window_.endFrame();
+    }
+    return running_;
+}
+
+}  // namespace kal
