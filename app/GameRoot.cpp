@@ -8,7 +8,7 @@
 namespace kal {
 
 GameRoot::GameRoot(Engine& e)
-    : Game(e, {s0_, s1_, s2_, s3_, s4_, b1_, loading_, menu_}), s0_(*this), s1_(*this), s2_(*this, 2), s3_(*this, 3),
+    : Game(e, s0_, s1_, s2_, s3_, s4_, b1_, loading_, menu_), s0_(*this), s1_(*this), s2_(*this, 2), s3_(*this, 3),
       s4_(*this, 4), b1_(*this), loading_(*this), menu_(*this) {}
 
 void GameRoot::start(int startSwitch) {

@@ -41,18 +41,11 @@ public:
     static constexpr float ax = 160, ay = 240;
 
 protected:
-    struct Modules {
-        Setup& s0;
-        Backdrop& s1;
-        StillBackdrop &s2, &s3, &s4;
-        Table& b1;
-        Splash& loading;
-        Menu& menu;
-    };
     // The modules need not be built yet: they are only bound here, and built after.
-    Game(Engine& e, Modules m)
-        : engine(e), text(e), ui(e), s0(m.s0), s1(m.s1), s2(m.s2), s3(m.s3), s4(m.s4), b1(m.b1), loading(m.loading),
-          menu(m.menu) {}
+    Game(Engine& e, Setup& setup, Backdrop& backdrop, StillBackdrop& still2, StillBackdrop& still3,
+         StillBackdrop& still4, Table& table, Splash& splash, Menu& mainMenu)
+        : engine(e), text(e), ui(e), s0(setup), s1(backdrop), s2(still2), s3(still3), s4(still4), b1(table),
+          loading(splash), menu(mainMenu) {}
     ~Game() = default;
 };
 

@@ -15,6 +15,7 @@ if(NOT SRC)
   message(FATAL_ERROR "check_layers: give -DSRC=<source root>")
 endif()
 
+get_filename_component(SRC "${SRC}" ABSOLUTE)
 set(KAL_MODULES setup table backdrops menu)
 
 # The layer of a path relative to the source root, or "" for what is not checked.
