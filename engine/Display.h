@@ -47,6 +47,9 @@ public:
     float anchorX = 0.5f, anchorY = 0.5f;
     Color tint;  // multiplies the drawn colour
     TouchHandler onTouch;
+    // False keeps touches from this object and everything inside it, whatever it shows
+    // (a scene's view while it fades out).
+    bool takesTouches = true;
 
     virtual const char* typeName() const { return "object"; }
     // The box in the object's own coordinates, before its transform.
@@ -90,6 +93,10 @@ public:
     Rect localBounds() const override;
     // Looks for a descendant by name, depth first.
     ObjectPtr find(const std::string& childName) const;
+
+    // Above 0, the group is a row of pages this wide from x 0: each child answers touches
+    // only on the page its box's centre lies on, so what pokes past a page edge is dead.
+    float pageWidth = 0;
 
 private:
     std::vector<ObjectPtr> children_;

@@ -5,7 +5,7 @@
 namespace kal {
 
 Engine::Engine(Platform& platform, uint64_t seed)
-    : platform_(platform), random_(seed), stage_(std::make_shared<Group>()), touch_(*stage_) {
+    : platform_(platform), random_(seed), stage_(std::make_shared<Group>()), touch_(*stage_, Rect{0, 0, kWidth, kHeight}) {
     stage_->name = "stage";
     scenes_ = std::make_unique<SceneManager>(*this);
     stage_->insert(scenes_->layer());

@@ -62,12 +62,15 @@ void SceneManager::apply(const Request& r) {
     if (!current_.empty() && current_ != r.name) {
         Scene& prev = scenes_[current_];
         old = prev.view;
+        // A scene on its way out is only a picture: no finger reaches it any more.
+        old->takesTouches = false;
         if (prev.handlers.exit) prev.handlers.exit(*prev.view);
     }
     current_ = r.name;
     Group& view = *next.view;
     layer_->insert(next.view);  // the incoming view draws above the outgoing one
     view.isVisible = true;
+    view.takesTouches = true;
     if (!next.loaded) {
         next.loaded = true;
         if (next.handlers.load) next.handlers.load();

@@ -1,5 +1,7 @@
 #include "engine/Touch.h"
 
+#include <cmath>
+
 namespace kal {
 
 bool hitTest(const DisplayObject& obj, float x, float y) {
@@ -11,16 +13,34 @@ bool hitTest(const DisplayObject& obj, float x, float y) {
 }
 
 namespace {
+// Whether the point, in screen points, lies on the page of a paged group that holds `child`.
+bool onOwnPage(const Group& pages, const DisplayObject& child, float x, float y) {
+    Rect box = child.localBounds();
+    if (box.empty()) return true;
+    Affine world = pages.worldTransform();
+    if (!world.invertible()) return false;
+    Rect own = child.localTransform().mapRect(box);
+    const float w = pages.pageWidth;
+    const float left = std::floor((own.left + own.right) / 2 / w) * w;
+    const float at = world.inverse().apply({x, y}).x;
+    return at >= left && at < left + w;
+}
+
 void collect(const ObjectPtr& obj, float x, float y, std::vector<ObjectPtr>& out) {
-    if (!obj->isVisible || obj->alpha <= 0) return;  // nothing inside takes touches
-    if (auto* kids = obj->childList())
-        for (auto it = kids->rbegin(); it != kids->rend(); ++it) collect(*it, x, y, out);
+    if (!obj->isVisible || obj->alpha <= 0 || !obj->takesTouches) return;  // nothing inside takes touches
+    if (auto* kids = obj->childList()) {
+        const auto* pages = dynamic_cast<const Group*>(obj.get());
+        const bool paged = pages && pages->pageWidth > 0;
+        for (auto it = kids->rbegin(); it != kids->rend(); ++it)
+            if (!paged || onOwnPage(*pages, **it, x, y)) collect(*it, x, y, out);
+    }
     if (obj->onTouch && hitTest(*obj, x, y)) out.push_back(obj);
 }
 }  // namespace
 
 std::vector<ObjectPtr> TouchDispatcher::candidatesAt(float x, float y) const {
     std::vector<ObjectPtr> out;
+    if (!area_.empty() && !area_.contains({x, y})) return out;
     auto& kids = root_.children();
     // Copy: handlers may restack while we walk.
     std::vector<ObjectPtr> top(kids.rbegin(), kids.rend());
@@ -42,10 +62,23 @@ DisplayObject* TouchDispatcher::focus(int touchId) const {
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, int touchId, float x, float y, long long time) {
-    if (phase == TouchPhase::Began) active_[touchId] = {x, y};
+    bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+    if (phase == TouchPhase::Began) {
+        focus_.erase(touchId);  // a finger that went down again: its old touch is over
+        dead_.erase(touchId);
+        if (!area_.empty() && !area_.contains({x, y})) {
+            // Begun in a letterbox bar: that finger reaches nothing until it lifts.
+            dead_.insert(touchId);
+            active_.erase(touchId);
+            return;
+        }
+        active_[touchId] = {x, y};
+    } else if (dead_.count(touchId)) {
+        if (last) dead_.erase(touchId);
+        return;
+    }
     Active a = active_.count(touchId) ? active_[touchId] : Active{x, y};
     TouchEvent ev{phase, touchId, x, y, a.xStart, a.yStart, time, nullptr};
-    bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
 
     auto f = focus_.find(touchId);
     if (f != focus_.end()) {

@@ -10,9 +10,9 @@
 namespace kal {
 
 bool ptin(const DisplayObject& obj, float x, float y) {
-    Rect own = obj.localBounds();  // unscaled, about the object's anchor
-    float w = own.width(), h = own.height();
-    return x >= obj.x - w / 2 && x <= obj.x + w / 2 && y >= obj.y - h / 2 && y <= obj.y + h / 2;
+    // The box as drawn, scale and layer offset included: a finger lifted beside a small
+    // avatar is beside it, not on the full-size picture it was made from.
+    return obj.screenBounds().contains({x, y});
 }
 
 float PlayerCircle::nameScale(size_t length) {
@@ -94,12 +94,13 @@ bool PlayerCircle::touchbt1(const std::shared_ptr<Avatar>& avatar, const TouchEv
         case TouchPhase::Cancelled:
             touch.setFocus(nullptr, event.id);
             if (avatar->active) {
+                // Judged against the avatar as the finger saw it, still enlarged.
+                const bool on = event.phase == TouchPhase::Ended && ptin(*avatar, event.x, event.y);
                 // Whatever ends the press, the avatar lets go of its enlarged look.
                 avatar->active = false;
                 avatar->xScale *= 10.f / 12.f;
                 avatar->yScale *= 10.f / 12.f;
-                if (event.phase == TouchPhase::Ended && ptin(*avatar, event.x, event.y))
-                    game_.s0.roster.avatarTapped(avatar->i);
+                if (on) game_.s0.roster.avatarTapped(avatar->i);
             }
             break;
     }

@@ -82,12 +82,20 @@ void Roster::add() {
 void Roster::avatarTapped(int k) {
     Setup& s0 = game_.s0;
     game_.engine.console().log("avatar " + std::to_string(k));
+    // A second tap inside the dispatcher's guard would land on whatever the command or
+    // deletion before it has just moved under the finger: the circle closed up, say.
+    const long long now = game_.engine.now();
+    if (!s0.overlay.wtct || (lastDeletion_ && now - *lastDeletion_ < Overlay::kDebounceMs)) {
+        game_.engine.console().log("avatar tap within a command's guard");
+        return;
+    }
     if (!deleteMode()) {
         openPlayerEdit(k);
         return;
     }
     if (s0.party.playern <= PartyState::kMinPlayers) return;
     s0.party.deleteSeat(k);
+    lastDeletion_ = now;
     s0.pnppupdd();
     s0.overlay.icadd();
 }

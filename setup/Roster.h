@@ -50,6 +50,8 @@ public:
     std::vector<std::shared_ptr<Image>> pickerFrames;
 
 private:
+    // When the last deletion closed up the circle: taps just after it find other avatars.
+    std::optional<long long> lastDeletion_;
     void openPlayerEdit(int k);
     // The circle, the veil and the edited avatar go back where they were.
     void returnFromEdit();

@@ -72,6 +72,7 @@ void Setup::buildLayers() {
     icGroup->alpha = 0;
     shudGroup = layer(*sGroup, "shudGroup");
     shudGroup->x = 320;  // page 0 shows
+    shudGroup->pageWidth = 320;  // a control answers only on its own page
     gameGroup = layer(*sGroup, "gameGroup");
     rGroup = layer(*gameGroup, "rGroup");
     rGroup->alpha = 0;

@@ -55,6 +55,8 @@ void Panel::newParty() {
     s0.icGroup->alpha = 0;
     s0.party.playern = 10;
     s0.pnppupdd();
+    // Whatever the strip carries past must not take the finger, as on the setup path.
+    s0.overlay.callnb(Overlay::kSlideMs);
     pageButtonsHome(1);
     slideStripTo(320);
     game_.engine.scenes().change("s1", Transition::Fade, 500);
@@ -70,6 +72,7 @@ void Panel::openPage(int page) {
     s0.overlay.setst = page;
     s0.b1tp3Group->alpha = 0;
     s0.gameGroup->alpha = 0;
+    s0.overlay.callnb(Overlay::kSlideMs);
     // On a reopened page only "Confirm" leads away.
     pageButtonsHome(0);
     slideStripTo(-320.f * static_cast<float>(page - 1));

@@ -68,7 +68,8 @@ void Table::settd() {
 void Table::downresett() {
     putBack(spinnerAvatar_);
     putBack(chosenAvatar_);
-    arm();
+    // A table left within that second is armed again by its enter step, not now.
+    if (game_.engine.scenes().current() == "b1") arm();
 }
 
 }  // namespace kal

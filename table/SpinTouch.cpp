@@ -29,6 +29,12 @@ bool Table::touch2(const TouchEvent& event) {
     Engine& e = game_.engine;
     switch (event.phase) {
         case TouchPhase::Began:
+            // The command just accepted may have bared the table under this finger (the
+            // panel's "Back" double-tapped): no spin until the dispatcher opens again.
+            if (!game_.s0.overlay.wtct) {
+                e.console().log("table touched within a command's guard");
+                break;
+            }
             startt = e.now();
             ex = event.x;
             ey = event.y;

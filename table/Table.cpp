@@ -67,6 +67,8 @@ void Table::enter() {
     // The game layer goes over the whole overlay, its own layers in their order.
     s0.sGroup->insert(s0.gameGroup);
     for (const auto& g : {s0.rGroup, s0.botGroup, s0.b1Group, s0.b1tp2Group, s0.b1tp3Group}) s0.gameGroup->insert(g);
+    // The blocker raised as the party starts still has to cover the bars now showing.
+    s0.sGroup->insert(s0.nbGroup);
     // The roster may have changed on a settings page since the title was written, even
     // before the first turn (player 1 renamed on the way in).
     s0.stitr->setText(turnTitle(nextSpinner()));
@@ -75,6 +77,7 @@ void Table::enter() {
 void Table::exit() {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
+    disarm();  // the fading table is no place to start a spin
     for (size_t i = 1; i < tran.size(); ++i) e.cancelTween(tran[i]);
     for (size_t i = 1; i < timerc.size(); ++i) e.cancelTimer(timerc[i]);
     game_.ui.setEnabled("mb20", false);

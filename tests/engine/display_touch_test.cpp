@@ -166,5 +166,76 @@ TEST(Touch, AHandlerThatHidesItselfOrRestacksIsSafe) {
     EXPECT_EQ(aSeen, 0);  // hidden by the handler above it: takes no touch
 }
 
+// A finger in the letterbox bars reaches nothing, even what pokes out past the edge; a
+// touch begun on the content keeps its holder wherever it goes.
+TEST(Touch, OnlyTheContentAreaTakesTouches) {
+    EngineFixture f;
+    TouchLog log;
+    auto wide = f.box(160, 240, 400, 560);  // reaches 40 points past every edge
+    wide->onTouch = log.handler("wide", true);
+    struct Point {
+        float x, y;
+        bool reaches;
+    };
+    for (Point p : {Point{0, 0, true}, Point{319.9f, 479.9f, true}, Point{320, 240, true}, Point{-0.1f, 240, false},
+                    Point{320.1f, 240, false}, Point{160, -0.1f, false}, Point{160, 480.5f, false}}) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        log.seen.clear();
+        f.engine.touchEvent(TouchPhase::Began, 0, p.x, p.y);
+        f.engine.touchEvent(TouchPhase::Ended, 0, p.x, p.y);
+        EXPECT_EQ(log.seen.size(), p.reaches ? 2u : 0u);
+    }
+
+    // Begun in the bar and slid in: still nothing, to its end.
+    log.seen.clear();
+    f.engine.touchEvent(TouchPhase::Began, 1, -10, 240);
+    f.engine.touchEvent(TouchPhase::Moved, 1, 100, 240);
+    f.engine.touchEvent(TouchPhase::Ended, 1, 100, 240);
+    EXPECT_TRUE(log.seen.empty());
+
+    // A holder of the focus gets the rest of its touch out in the bar.
+    std::vector<TouchPhase> held;
+    auto button = f.box(50, 50, 40, 40);
+    button->onTouch = [&](const TouchEvent& e) {
+        held.push_back(e.phase);
+        if (e.phase == TouchPhase::Began) f.engine.touch().setFocus(button, e.id);
+        return true;
+    };
+    f.engine.touchEvent(TouchPhase::Began, 2, 50, 50);
+    f.engine.touchEvent(TouchPhase::Moved, 2, -30, 50);
+    f.engine.touchEvent(TouchPhase::Ended, 2, -30, 50);
+    EXPECT_EQ(held, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+}
+
+// In a paged group (the setup pages side by side) a child answers only on its own page:
+// whatever of it pokes past the page's edge is dead.
+TEST(Touch, APagedGroupKeepsEachChildToItsPage) {
+    EngineFixture f;
+    TouchLog log;
+    auto strip = std::make_shared<Group>();
+    strip->pageWidth = 320;
+    f.engine.stage().insert(strip);
+    auto right = f.box(693, 240, 108, 40, strip.get());  // page 3, spans 639 to 747
+    right->onTouch = log.handler("page3", true);
+    auto left = f.box(53, 240, 108, 40, strip.get());  // page 1, spans -1 to 107
+    left->onTouch = log.handler("page1", true);
+    struct Case {
+        float stripX, x;
+        const char* who;
+    };
+    for (Case c : {Case{0, 0.5f, "page1"}, Case{320, 319.5f, ""}, Case{-320, 319.5f, ""}, Case{-640, 0.5f, "page3"},
+                   Case{-639, 0.5f, ""}}) {
+        SCOPED_TRACE(std::to_string(c.stripX) + " " + std::to_string(c.x));
+        strip->x = c.stripX;
+        log.seen.clear();
+        f.engine.touchEvent(TouchPhase::Began, 0, c.x, 240);
+        f.engine.touchEvent(TouchPhase::Cancelled, 0, c.x, 240);
+        if (*c.who)
+            EXPECT_EQ(log.seen, (std::vector<std::string>{c.who, c.who}));
+        else
+            EXPECT_TRUE(log.seen.empty());
+    }
+}
+
 }  // namespace
 }  // namespace kal

@@ -100,5 +100,38 @@ TEST(Scenes, ANewChangeDuringATransitionSettlesTheOldOne) {
     EXPECT_FLOAT_EQ(f.engine.scenes().view("b")->xScale, 1);
 }
 
+// A view that is leaving takes no touches, however long its fade; the incoming one does,
+// and a view coming back takes them again.
+TEST(Scenes, ALeavingViewTakesNoTouches) {
+    EngineFixture f;
+    f.engine.scenes().add("a", {});
+    f.engine.scenes().add("b", {});
+    f.engine.scenes().change("a", Transition::Fade, 0);
+    std::vector<std::string> seen;
+    auto surface = [&](const char* scene) {
+        auto b = f.box(160, 240, 320, 480, f.engine.scenes().view(scene).get());
+        b->onTouch = [&seen, scene](const TouchEvent& e) {
+            if (e.phase == TouchPhase::Began) seen.push_back(scene);
+            return false;  // lets the touch on down, to whatever lies beneath
+        };
+    };
+    surface("a");
+    surface("b");
+    auto touch = [&] {
+        f.engine.touchEvent(TouchPhase::Began, 0, 160, 240);
+        f.engine.touchEvent(TouchPhase::Ended, 0, 160, 240);
+    };
+    touch();
+    f.engine.scenes().change("b", Transition::Fade, 500);
+    f.engine.advance(100);
+    touch();
+    f.engine.advance(600);
+    touch();
+    f.engine.scenes().change("a", Transition::Zoom, 800);
+    f.engine.advance(1000);
+    touch();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "b", "a"}));
+}
+
 }  // namespace
 }  // namespace kal

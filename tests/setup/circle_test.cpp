@@ -87,17 +87,24 @@ TEST(PlayerCircle, PressFeedbackGrowsAndSlidingOffUndoesIt) {
     EXPECT_TRUE(f.consoleHas("avatar 1"));
 }
 
-TEST(PlayerCircle, PointInObjectUsesTheUnscaledSizeInclusively) {
-    Image img;
-    img.width = 256;
-    img.height = 100;
-    img.x = 100;
-    img.y = 50;
-    img.setScale(0.28f);
-    EXPECT_TRUE(ptin(img, 228, 100));
-    EXPECT_TRUE(ptin(img, -28, 0));
-    EXPECT_FALSE(ptin(img, 228.01f, 100));
-    EXPECT_FALSE(ptin(img, 100, -0.01f));
+// The avatar as drawn: 256 by 100 at 0.28 is 71.68 by 28 about its centre, moved with its layer.
+TEST(PlayerCircle, PointInObjectUsesTheDrawnSizeInclusively) {
+    Group layer;
+    layer.x = -20;
+    auto img = std::make_shared<Image>();
+    img->width = 256;
+    img->height = 100;
+    img->x = 120;
+    img->y = 50;
+    img->setScale(0.28f);
+    layer.insert(img);
+    EXPECT_TRUE(ptin(*img, 100, 50));
+    EXPECT_TRUE(ptin(*img, 135.8f, 64));
+    EXPECT_TRUE(ptin(*img, 64.2f, 36));
+    EXPECT_FALSE(ptin(*img, 135.9f, 50));
+    EXPECT_FALSE(ptin(*img, 100, 64.1f));
+    EXPECT_FALSE(ptin(*img, 155, 50)) << "where it would stand without its layer's offset";
+    EXPECT_FALSE(ptin(*img, 200, 50)) << "inside the unscaled picture only";
 }
 
 }  // namespace

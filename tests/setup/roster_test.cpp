@@ -90,7 +90,9 @@ TEST_F(RosterTest, DeleteModeLocksThePageAndDeletesDownToTwo) {
     for (const char* n : {"mb7", "mb8", "mb11"}) EXPECT_FALSE(game.ui.isEnabled(n)) << n;
     EXPECT_TRUE(game.ui.isEnabled("mb10"));
     tapAvatar(1);
+    wait(600);  // a second tap at once would find the closed-up circle and do nothing
     tapAvatar(1);
+    wait(600);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(game.ui.caption("mb10"), "Cancel");  // survives the deletions
     tapAvatar(2);  // at two players only the press shows
@@ -252,7 +254,8 @@ TEST_F(RosterTest, ATouchJustAfterTheBlockerFindsTheEditSlidesDone) {
     ASSERT_EQ(s0().overlay.mnow, 4);
     tapAfterTheBlocker(53, 463);  // Back
     EXPECT_EQ(s0().overlay.mnow, 3);
-    tapAfterTheBlocker(home.x, home.y);  // and in again at once
+    wait(70);  // an avatar tap waits for the dispatcher, which Back closed for 570 ms
+    tapAfterTheBlocker(home.x, home.y);  // and in again
     EXPECT_EQ(s0().roster.poldx, home.x);
     EXPECT_EQ(s0().roster.poldy, home.y);
     wait(600);

@@ -156,8 +156,12 @@ TEST_F(PanelTest, ASetupPageReopenedFromTheTableShowsWithConfirmAndWithoutBackOr
             EXPECT_FLOAT_EQ(x(name), home) << name;
         }
         EXPECT_EQ(armed(1), c.page == 3);
-        // The hidden game layer still lies over everything, and must let these touches by.
-        EXPECT_TRUE(onTop(s0().gameGroup));
+        // The hidden game layer still lies over everything but the blocker, and must let
+        // these touches by.
+        const auto& layers = s0().sGroup->children();
+        ASSERT_GE(layers.size(), 2u);
+        EXPECT_EQ(layers[layers.size() - 2], s0().gameGroup);
+        EXPECT_TRUE(onTop(s0().nbGroup));
 
         if (c.page == 1) {
             tap(96, 424);  // the second theme

@@ -265,7 +265,11 @@ TEST(TableScene, BuildsOnceAndPutsTheGameLayerOnTopAtEachEntry) {
     AtTable t;
     kal::Setup& s0 = t.s0();
     auto expectStack = [&] {
-        EXPECT_EQ(s0.sGroup->children().back(), s0.gameGroup);
+        // On top of all but the blocker, which must keep covering the bars as they appear.
+        const auto& layers = s0.sGroup->children();
+        ASSERT_GE(layers.size(), 2u);
+        EXPECT_EQ(layers[layers.size() - 2], s0.gameGroup);
+        EXPECT_EQ(layers.back(), s0.nbGroup);
         const std::vector<ObjectPtr> order{s0.rGroup, s0.botGroup, s0.b1Group, s0.b1tp2Group, s0.b1tp3Group};
         EXPECT_EQ(s0.gameGroup->children(), order);
     };
