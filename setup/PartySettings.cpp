@@ -68,6 +68,7 @@ void PartySettings::buildSliders() {
         s.step = 1;
         s.value = start;
         s.frameGroup = group;
+        s.bubbleBeside = true;  // the label right above reads the value out while it changes
         return s;
     };
 

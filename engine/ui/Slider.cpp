@@ -8,7 +8,7 @@
 namespace kal::ui {
 
 namespace {
-constexpr float kBubbleHeight = 30, kBubbleGap = 2;
+constexpr float kBubbleHeight = 30, kBubbleGap = 2, kBubbleDrop = 4;
 }
 
 Slider::Slider(Toolkit& kit, const Theme& theme, const SliderSpec& spec)
@@ -18,7 +18,8 @@ Slider::Slider(Toolkit& kit, const Theme& theme, const SliderSpec& spec)
       min_(std::min(spec.minimum, spec.maximum)),
       max_(std::max(spec.minimum, spec.maximum)),
       step_(std::max(1, spec.step)),
-      value_(0) {
+      value_(0),
+      bubbleBeside_(spec.bubbleBeside) {
     onChange = spec.onChange;
     onRelease = spec.onRelease;
     knob_ = sheetImage(frames::kSliderKnob);
@@ -66,8 +67,15 @@ void Slider::layout() {
     bubbleFrames_->layout(-bw / 2, 0, bw);
     bubbleText_->x = 0;
     bubbleText_->y = kBubbleHeight / 2 + theme_.record.textOffsetY;
-    bubble_->x = cx;
-    bubble_->y = -kBubbleHeight - kBubbleGap;
+    if (bubbleBeside_) {
+        const float off = fs / 2 + kBubbleGap + bw / 2;
+        bubble_->x = t <= 0.5f ? cx + off : cx - off;
+        // A little low of the knob's middle, to keep clear of text sitting right on the track.
+        bubble_->y = (height() - kBubbleHeight) / 2 + kBubbleDrop;
+    } else {
+        bubble_->x = cx;
+        bubble_->y = -kBubbleHeight - kBubbleGap;
+    }
 }
 
 void Slider::follow(float boxX) {

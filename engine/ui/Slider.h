@@ -13,6 +13,9 @@ struct SliderSpec {
     int minimum = 0, maximum = 100, step = 1;
     int value = 0;
     float fontSize = 0;  // of the value bubble; 0: the theme's default size
+    // Above the knob by default; beside it, on the side with more track, where a label
+    // right above the slider must stay readable while the finger drags.
+    bool bubbleBeside = false;
     std::string frameGroup{};
     float alpha = 1;
     std::function<void(int value)> onChange{};   // every change of value while the finger is down
@@ -48,6 +51,7 @@ private:
     std::shared_ptr<Caption> bubbleText_;
     int min_, max_, step_, value_;
     int touch_ = -1;
+    bool bubbleBeside_ = false;
 };
 
 }  // namespace kal::ui

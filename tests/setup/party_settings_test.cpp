@@ -30,6 +30,15 @@ float knobX(const SliderPlace& s, int v) {
     return 2 + 20 + static_cast<float>(v - s.lo) / static_cast<float>(s.hi - s.lo) * (317.76f - 40);
 }
 
+// The drawn text of a widget, which is what has to stay readable (its box may reach further).
+Rect captionBounds(const DisplayObject& obj) {
+    if (auto* cap = dynamic_cast<const Caption*>(&obj)) return cap->screenBounds();
+    if (auto* g = dynamic_cast<const Group*>(&obj))
+        for (const auto& kid : g->children())
+            if (Rect r = captionBounds(*kid); !r.empty()) return r;
+    return Rect::none();
+}
+
 template <class T>
 long indexIn(const Group& layer, const std::shared_ptr<T>& obj) {
     const auto& kids = layer.children();
@@ -101,6 +110,43 @@ TEST_F(PartySettingsTest, SlidersStopAtTheirEnds) {
     }
     EXPECT_EQ(playern(), 18);
     EXPECT_EQ(tdpn(), 100);
+}
+
+// A finger on the knob hides what lies under it; the bubble must not hide the label the slider feeds.
+TEST_F(PartySettingsTest, TheValueBubbleLeavesTheLabelsItFeedsReadable) {
+    struct Case {
+        SliderPlace slider;
+        std::vector<const char*> labels;
+    };
+    const Case cases[] = {{kPlayers, {"slab1"}}, {kPercent, {"slab3", "slab4", "slab5"}}};
+    for (const Case& c : cases) {
+        auto slider = game.ui.get<ui::Slider>(c.slider.name);
+        auto bubble = slider->find("bubble");
+        ASSERT_TRUE(bubble);
+        down(knobX(c.slider, value(c.slider)), c.slider.y);
+        for (int v : {c.slider.lo, c.slider.lo + 1, (c.slider.lo + c.slider.hi) / 2, c.slider.hi - 1, c.slider.hi}) {
+            SCOPED_TRACE(std::string(c.slider.name) + " at " + std::to_string(v));
+            move(knobX(c.slider, v), c.slider.y);
+            ASSERT_EQ(value(c.slider), v);
+            ASSERT_TRUE(bubble->isVisible);
+            const Rect b = bubble->screenBounds();
+            EXPECT_GT(b.width(), 0);
+            EXPECT_GE(b.left, 0);
+            EXPECT_LE(b.right, 320);
+            for (const char* name : c.labels) {
+                const Rect l = captionBounds(*game.ui.get(name));
+                ASSERT_FALSE(l.empty()) << name;
+                // A caption's box keeps 4 points under its letters for descenders, which these texts lack.
+                const bool overlap = b.left < l.right && l.left < b.right && b.top < l.bottom - 4 && l.top < b.bottom;
+                EXPECT_FALSE(overlap) << name;
+            }
+            // Clear of the knob, which the finger covers.
+            const float knob = knobX(c.slider, v);
+            EXPECT_TRUE(b.right <= knob - 20 || b.left >= knob + 20);
+        }
+        up(knobX(c.slider, c.slider.hi), c.slider.y);
+        EXPECT_FALSE(bubble->isVisible);
+    }
 }
 
 TEST_F(PartySettingsTest, PercentageLabelsReadBothWays) {
