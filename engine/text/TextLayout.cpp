@@ -12,12 +12,21 @@ float advanceOf(const Charset& cs, char c, float spacing) {
 
 float measureLine(const Charset& cs, std::string_view line, float spacing) {
     if (line.empty()) return 0;
-    float w = 0;
-    for (char c : line) w += advanceOf(cs, c, spacing);
-    return w - spacing * cs.scale;
+    // Summed at scale 1 in double and scaled once, so a line whose advances add up to
+    // exactly the wrap width measures exactly that, not a float's hair more.
+    double w = 0;
+    for (char c : line) {
+        const GlyphFrame* g = c == ' ' ? nullptr : cs.glyph(c);
+        if (c == ' ' || g) w += (c == ' ' ? cs.spaceWidth : g->width) + spacing;
+    }
+    return static_cast<float>((w - spacing) * cs.scale);
 }
 
 namespace {
+
+// Widths within this of the wrap width count as equal to it: far below a point, far
+// above what rounding leaves in a sum of scaled advances.
+constexpr float kWrapSlack = 1e-3f;
 
 // Cuts an over-wide line at its last space (dropped) or just after its last hyphen,
 // whichever comes later. A space in front of everything would leave an empty line,
@@ -61,7 +70,8 @@ TextLayout layoutText(const Charset& cs, std::string_view text, const TextOption
         }
         line += c;
         std::string rest;
-        while (o.wrapWidth > 0 && o.fitWidth <= 0 && measureLine(cs, line, o.charSpacing) > o.wrapWidth && breakLine(line, rest)) {
+        while (o.wrapWidth > 0 && o.fitWidth <= 0 && measureLine(cs, line, o.charSpacing) > o.wrapWidth + kWrapSlack &&
+               breakLine(line, rest)) {
             endLine();
             line = std::move(rest);
             rest.clear();

@@ -146,6 +146,31 @@ TEST(TextLayout, AFitWidthShrinksAnOverlongLineAboutTheOriginInsteadOfWrapping) 
     EXPECT_FLOAT_EQ(t->layout().fit, 1);
 }
 
+TEST(TextLayout, ALineOfExactlyTheWrapWidthStaysOnOneLine) {
+    struct Case {
+        const char* text;
+        float scale, wrap;
+        std::vector<std::string> lines;
+    };
+    // Spacing 0: "AA AA" is 10 + 10 + 8 + 10 + 10 = 48 wide at scale 1, and six "ABA"s
+    // are 280 at scale 1, 84 at scale 0.3, where a float sum of the scaled advances
+    // comes to 84.00001 and used to push the sixth word onto the next line.
+    const std::vector<Case> cases = {
+        {"AA AA", 1, 48, {"AA AA"}},
+        {"AA AA", 1, 47.9f, {"AA", "AA"}},
+        {"ABA ABA ABA ABA ABA ABA ABA", 0.3f, 84, {"ABA ABA ABA ABA ABA ABA", "ABA"}},
+        {"ABA ABA ABA ABA ABA ABA ABA", 0.3f, 83.9f, {"ABA ABA ABA ABA ABA", "ABA ABA"}},
+    };
+    for (const auto& c : cases) {
+        TextFixture f;
+        f.text.setCharsetScale("T", c.scale);
+        TextOptions o = f.tiny(c.text);
+        o.wrapWidth = c.wrap;
+        auto t = f.make(o);
+        EXPECT_EQ(t->layout().lines, c.lines) << c.text << " at scale " << c.scale << ", wrap " << c.wrap;
+    }
+}
+
 TEST(TextLayout, CharactersOutsideTheListAreSkippedWithOneError) {
     TextFixture f;
     auto t = f.make(f.tiny("AxB"));

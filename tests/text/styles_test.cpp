@@ -118,6 +118,15 @@ TEST(DareStyle, ALongDareWrapsIntoCentredLinesAndAnOverlongWordStaysWhole) {
     EXPECT_GT(t->layout().lineWidths[1], 300);
 }
 
+TEST(DareStyle, AFirstLineOfExactlyTheWrapWidthKeepsItsLastWord) {
+    StylesFixture f;
+    // "RUB NOSES WITH THE SPINNER FOR A" is 300 points in the dare style, the wrap width.
+    auto t = makeDare(f.text, "RUB NOSES WITH THE SPINNER FOR A SWEET ESKIMO KISS.", 160, 240);
+    ASSERT_FALSE(t->layout().lines.empty());
+    EXPECT_EQ(t->layout().lines[0], "RUB NOSES WITH THE SPINNER FOR A");
+    EXPECT_FLOAT_EQ(t->layout().lineWidths[0], 300);
+}
+
 TEST(DareStyle, FliesInGlyphByGlyphAndOutLastFirstBelowTheScreen) {
     StylesFixture f;
     auto t = makeDare(f.text, "KISS THE BOTTLE", 160, 240);
