@@ -91,6 +91,9 @@ void Table::exit() {
     moveTo(s0.b1tp2Group, std::nullopt, kPanelRest, 1, Easing::Linear);
 
     putBack(spinnerAvatar_);
+    // Before the first spin (or after the circle was rebuilt) the spinner is whoever
+    // spins next.
+    if (!onCircle(spinnerAvatar_)) putBack(avatar(ppod));
     if (pped) {
         putBack(chosenAvatar_);
         s0.stitr->setText(turnTitle(nextSpinner()));

@@ -297,11 +297,14 @@ TEST(TableScene, BuildsOnceAndPutsTheGameLayerOnTopAtEachEntry) {
     EXPECT_EQ(s0.botGroup->numChildren(), 1u);
 }
 
-TEST(TableTurn, LeavingBeforeTheFirstSpinChangesNothing) {
+TEST(TableTurn, LeavingBeforeTheFirstSpinKeepsTheTurnAndPutsTheSpinnerOnTop) {
     AtTable t;
     t.leaveTable();
     t.wait(600);
     EXPECT_EQ(t.s0().stitr->text(), "PLAYER 1'S TURN");
+    // Where avatars overlap, the one who spins next lies over the others on the pages.
+    const auto& ic = *t.s0().icGroup;
+    EXPECT_EQ(ic.child(ic.numChildren() - 1), t.pn(1));
     t.backToTable();
     EXPECT_TRUE(t.b1().armed());
     EXPECT_EQ(t.s0().stitr->text(), "PLAYER 1'S TURN");
