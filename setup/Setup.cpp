@@ -239,7 +239,10 @@ void Setup::dumpInto(nlohmann::json& state) const {
     state["set3lv"] = overlay.set3lv ? nlohmann::json(*overlay.set3lv) : nlohmann::json(nullptr);
     state["wtct"] = overlay.wtct;
     state["pednow"] = roster.pednow ? nlohmann::json(*roster.pednow) : nlohmann::json(nullptr);
+    state["poldx"] = roster.poldx;
+    state["poldy"] = roster.poldy;
     state["keyhere"] = keyboard.keyhere;
+    state["txtct"] = keyboard.txtct;
     state["txtold"] = keyboard.txtold;
     state["capon"] = keyboard.capon;
 }

@@ -47,6 +47,18 @@ struct KeyboardTest : ::testing::Test, GameFixture {
     BitmapText& label1() { return *game.s0.circle.pnt.at(1); }
 };
 
+TEST_F(KeyboardTest, TheStateDumpShowsTheEditedPlayerAndTheTyping) {
+    openKeyboard();
+    type("ab<c");
+    const auto st = game.state();
+    EXPECT_EQ(st["pednow"], 1);
+    // Player 1's seat: straight up from the centre, at radius 140.
+    EXPECT_EQ(st["poldx"], 160);
+    EXPECT_EQ(st["poldy"], 100);
+    EXPECT_EQ(st["keyhere"], true);
+    EXPECT_EQ(st["txtct"], 2);
+}
+
 TEST_F(KeyboardTest, KeysSitOnTheirGridBelowTheScreenUntilTheNameBarOpensThem) {
     struct Case {
         int id;
