@@ -14,10 +14,17 @@ void Backdrop::registerScene(const std::string& name) {
     game_.engine.scenes().add(name, std::move(h));
 }
 
+std::string backdropScene(int number) {
+    // Appended rather than "s" + ...: GCC 12 warns about a false overlap in that form.
+    std::string name = "s";
+    name += std::to_string(number);
+    return name;
+}
+
 void StillBackdrop::registerScene() {
     SceneHandlers h;
     h.create = [this](Group& view) { build(view); };
-    game_.engine.scenes().add("s" + std::to_string(number_), std::move(h));
+    game_.engine.scenes().add(backdropScene(number_), std::move(h));
 }
 
 void StillBackdrop::build(Group& view) {

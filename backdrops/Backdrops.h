@@ -7,6 +7,9 @@ namespace kal {
 
 class Game;
 
+// The scene that shows backdrop `number`: "s1" to "s4".
+std::string backdropScene(int number);
+
 // The default backdrop "s1": the animated party backdrop.
 class Backdrop {
 public:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "backdrops/Backdrops.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "setup/Setup.h"
@@ -27,7 +28,7 @@ void ThemePage::build() {
 }
 
 void ThemePage::tchange(int k) {
-    const std::string scene = "s" + std::to_string(k);
+    const std::string scene = backdropScene(k);
     auto& scenes = game_.engine.scenes();
     if (!scenes.has(scene)) {
         // The fifth icon has no backdrop of its own: the one showing stays, and so

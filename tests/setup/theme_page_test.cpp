@@ -37,9 +37,8 @@ struct ThemePageTest : ::testing::Test, GameFixture {
 TEST_F(ThemePageTest, EachIconFadesToItsBackdropUnderTheOverlay) {
     ASSERT_EQ(scene(), "s1");
     EXPECT_EQ(bar().selected(), 1);
-    for (int k : {3, 2, 4, 1}) {
+    for (auto [k, to] : {std::pair{3, "s3"}, {2, "s2"}, {4, "s4"}, {1, "s1"}}) {
         const std::string from = scene();
-        const std::string to = "s" + std::to_string(k);
         const size_t clicks = soundsOf("themes/theme_5/snd_switch.mp3");
         down(iconX(k), kIconY);
         // The press acts as the finger goes down.

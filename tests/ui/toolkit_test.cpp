@@ -164,7 +164,8 @@ TEST_F(ToolkitTest, DisabledWidgetsShowAtHalfOpacityAndSwallowTouchesSilently) {
                                               .onPress = [&] { ++calls; }}); },
     };
     for (size_t i = 0; i < makers.size(); ++i) {
-        std::string name = "w" + std::to_string(i);
+        std::string name = "w";
+        name += std::to_string(i);
         auto w = makers[i](name);
         ui.setEnabled(name, false);
         EXPECT_FLOAT_EQ(w->alpha, 1) << w->typeName();
