@@ -28,7 +28,7 @@ ObjectPtr slogan(Game& game, Group& view, const char* name, float x, float y, fl
 
 void AnimatedBackdrop::build(Group& view) {
     Engine& e = game_.engine;
-    mapback = e.newImage("bk01.png", 320, 480);
+    mapback = e.newImage("bk01.png", Engine::kWidth, Engine::kHeight);
     mapback->name = "mapback";
     mapback->setPosition(Game::ax, Game::ay);
     view.insert(mapback);

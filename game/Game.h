@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/Engine.h"
 #include "engine/text/TextFacility.h"
 #include "engine/ui/Toolkit.h"
 
 namespace kal {
 
-class Engine;
 class Setup;
 class Backdrop;
 class StillBackdrop;
@@ -38,7 +38,8 @@ public:
     Splash& loading;
     Menu& menu;
 
-    static constexpr float ax = 160, ay = 240;
+    // The centre of the screen, where the table's bottle turns.
+    static constexpr float ax = Engine::kWidth / 2.f, ay = Engine::kHeight / 2.f;
 
 protected:
     // The modules need not be built yet: they are only bound here, and built after.

@@ -2,40 +2,12 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "setup/Commands.h"
+#include "setup/Layout.h"
 #include "setup/Setup.h"
 #include "table/Table.h"
 
 namespace kal {
-
-namespace {
-const char* commandName(int id) {
-    switch (id) {
-        case 7: return "Back";
-        case 8: return "Next";
-        case 10: return "Delete";
-        case 11: return "Add";
-        case 12: return "OK";
-        case 13: return "Cancel";
-        case 14: return "Camera";
-        case 15: return "Gallery";
-        case 16: return "Previous";
-        case 17: return "Next";
-        case 19: return "Setting";
-        case 20: return "Next Turn";
-        case 22: return "New Party";
-        case 23: return "Theme Selection";
-        case 24: return "Party Setting";
-        case 25: return "Player Edit";
-        case 26: return "Help";
-        case 27: return "More Games";
-        case 28: return "Back";
-        case 29: return "Start Party";
-        case 31: return "More Games";
-        case 33: return "Confirm";
-        default: return nullptr;
-    }
-}
-}  // namespace
 
 Handle Overlay::fade(const ObjectPtr& obj, float alpha) {
     TweenTo t;
@@ -53,39 +25,20 @@ void Overlay::wtouch(int id) {
     e.console().log("wtouch " + std::to_string(id));
     if (!wtct) return;
     wtct = false;
-    if (const char* name = commandName(id)) e.console().log(name);
-    Setup& s0 = game_.s0;
-    switch (id) {
-        case 7: back(); break;
-        case 8: next(); break;
-        case 10: s0.roster.toggleDeleteMode(); break;
-        case 11: s0.roster.add(); break;
-        case 12: s0.roster.dismissFirstVisitHint(); break;
-        case 13:
-            // The delete hint's own "Cancel" ends delete mode just as the page's does.
-            if (s0.roster.deleteMode()) s0.roster.toggleDeleteMode();
-            break;
-        case 19: game_.b1.panel.open(); break;
-        case 20: game_.b1.settd(); break;
-        case 22: game_.b1.panel.newParty(); break;
-        case 23: game_.b1.panel.openPage(1); break;
-        case 24: game_.b1.panel.openPage(2); break;
-        case 25: game_.b1.panel.openPage(3); break;
-        case 28: game_.b1.panel.close(); break;
-        case 33: s0.roster.confirm(); break;
-        case 29:
-            // The button only shows on the title page, which "New Party" brings back with mnow still 3.
-            mnow = 1;
-            slideStripTo(0);
-            fade(s0.naGroup, 1);
-            fade(s0.icGroup, 1);
-            break;
-        // Camera, Gallery, Previous and Next on the edit page, Help and both More Games
-        // have nothing to open yet: the console line is all they do.
-        default: break;
-    }
-    s0.labupdd();
+    const Command* command = findCommand(id);
+    if (command) e.console().log(std::string(command->name()));
+    if (command && command->action) command->action(game_);
+    game_.s0.labupdd();
     e.after(kDebounceMs, [this] { wtct = true; });
+}
+
+void Overlay::leaveTitle() {
+    // The button only shows on the title page, which "New Party" brings back with mnow still 3.
+    Setup& s0 = game_.s0;
+    mnow = 1;
+    slideStripTo(stripX(1));
+    fade(s0.naGroup, 1);
+    fade(s0.icGroup, 1);
 }
 
 void Overlay::slideStripTo(float x) {
@@ -98,7 +51,7 @@ void Overlay::slideStripTo(float x) {
 void Overlay::slidePage(float by) {
     Setup& s0 = game_.s0;
     slideStripTo(s0.shudGroup->x + by);
-    for (const char* name : {"mb7", "mb8"}) {
+    for (const char* name : {button::kBack, button::kNext}) {
         if (!game_.ui.has(name)) continue;
         auto w = game_.ui.get(name);
         TweenTo t;
@@ -113,26 +66,26 @@ void Overlay::back() {
         case 1:
             mnow = 0;
             callnb(kSlideMs);
-            slideStripTo(s0.shudGroup->x + 320);
+            slideStripTo(s0.shudGroup->x + kPageWidth);
             fade(s0.naGroup, 0);
             fade(s0.icGroup, 0);
             break;
         case 2:
             mnow = 1;
             callnb(kSlideMs);
-            slidePage(320);
+            slidePage(kPageWidth);
             break;
         case 3:
             mnow = 2;
             callnb(kSlideMs);
-            slidePage(320);
+            slidePage(kPageWidth);
             icremove();
             break;
         case 4:
             mnow = 3;
             callnb(kSlideMs);
-            game_.ui.setAlpha("mb8", 1);
-            slidePage(320);
+            game_.ui.setAlpha(button::kNext, 1);
+            slidePage(kPageWidth);
             icadd();
             s0.roster.endPlayerEdit();
             break;
@@ -146,12 +99,12 @@ void Overlay::next() {
         case 1:
             mnow = 2;
             callnb(kSlideMs);
-            slidePage(-320);
+            slidePage(-kPageWidth);
             break;
         case 2:
             mnow = 3;
             callnb(kSlideMs);
-            slidePage(-320);
+            slidePage(-kPageWidth);
             if (s0.party.firstplay) {
                 s0.party.firstplay = false;
                 lv3remove();  // only the hint's "OK" answers on the first visit
@@ -190,22 +143,22 @@ void Overlay::callnb(std::string_view onOff) {
 void Overlay::lv3remove() {
     auto& ui = game_.ui;
     if (setst == 3) {
-        for (const char* n : {"mb11", "mb33"}) ui.setEnabled(n, false);
+        for (const char* n : {button::kAdd, button::kConfirm}) ui.setEnabled(n, false);
     } else {
-        for (const char* n : {"mb7", "mb8", "mb10", "mb11"}) ui.setEnabled(n, false);
+        for (const char* n : {button::kBack, button::kNext, button::kDelete, button::kAdd}) ui.setEnabled(n, false);
     }
 }
 
 void Overlay::lv3add() {
     auto& ui = game_.ui;
     if (setst == 3) {
-        for (const char* n : {"mb11", "mb33"}) ui.setEnabled(n, true);
+        for (const char* n : {button::kAdd, button::kConfirm}) ui.setEnabled(n, true);
         return;
     }
-    for (const char* n : {"mb7", "mb8", "mb10", "mb11"}) ui.setEnabled(n, true);
+    for (const char* n : {button::kBack, button::kNext, button::kDelete, button::kAdd}) ui.setEnabled(n, true);
     // Their places while the player page shows, which later by-name changes return them to.
-    ui.setPosition("mb7", 693, 463);
-    ui.setPosition("mb8", 907, 463);
+    ui.setPosition(button::kBack, pageX(3, kBackX), kPageButtonY);
+    ui.setPosition(button::kNext, pageX(3, kNextX), kPageButtonY);
 }
 
 void Overlay::icadd() {
@@ -227,11 +180,11 @@ void Overlay::icremove() {
 }
 
 void Overlay::degpop() {
-    for (const char* n : {"mb13", "slab10", "slab11", "boder7"}) game_.ui.setAlpha(n, 1);
+    for (const char* n : {button::kCancel, "slab10", "slab11", "boder7"}) game_.ui.setAlpha(n, 1);
 }
 
 void Overlay::deggo() {
-    for (const char* n : {"mb13", "slab10", "slab11", "boder7"}) game_.ui.setAlpha(n, 0);
+    for (const char* n : {button::kCancel, "slab10", "slab11", "boder7"}) game_.ui.setAlpha(n, 0);
 }
 
 void Overlay::restack() {

@@ -23,6 +23,11 @@ public:
 
     // The dispatcher: one command per id, at most one every 570 ms.
     void wtouch(int id);
+    // Back and Next between the setup pages.
+    void back();
+    void next();
+    // "Start Party" on the title page: on to the first setup page.
+    void leaveTitle();
     // Raises the full-screen blocker for `ms`, or until switched off.
     void callnb(long long ms);
     void callnb(std::string_view onOff);
@@ -48,8 +53,6 @@ public:
     bool wtct = true;
 
 private:
-    void back();
-    void next();
     void startParty();
     void slideStripTo(float x);
     Handle fade(const ObjectPtr& obj, float alpha);

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "setup/Layout.h"
 #include "setup/Setup.h"
 
 namespace kal {
@@ -11,8 +12,8 @@ namespace kal {
 namespace {
 const Color kBlack{0, 0, 0, 1};
 // Page 2 starts here in the strip.
-constexpr float kPage = 320;
-constexpr float kWidth = 320;
+constexpr float kPage = pageX(2, 0);
+constexpr float kWidth = kPageWidth;
 }  // namespace
 
 void PartySettings::build() {
@@ -120,8 +121,8 @@ void PartySettings::buildRadios() {
         {"rg3b", "Kiss", "rg3", kPage + 160, 347, 0.495f, "mg25"},
         {"rg3c", "Kiss Forever", "rg3", kPage + 160, 374, 0.495f, "mg25"},
         {"rg3d", "Funny", "rg3", kPage + 160, 401, 0.495f, "mg25"},
-        {"mgtfmfa", "Male", "mgtfmf", 3 * kPage + 106, 107, 0.35f, ""},
-        {"mgtfmfb", "Female", "mgtfmf", 3 * kPage + 204, 107, 0.35f, ""},
+        {"mgtfmfa", "Male", "mgtfmf", pageX(4, 106), 107, 0.35f, ""},
+        {"mgtfmfb", "Female", "mgtfmf", pageX(4, 204), 107, 0.35f, ""},
     };
     for (const Row& r : rows) {
         ui::RadioSpec b;

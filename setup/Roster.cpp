@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Scenes.h"
 #include "game/Game.h"
+#include "setup/Commands.h"
+#include "setup/Layout.h"
 #include "setup/Setup.h"
 
 namespace kal {
@@ -21,9 +23,9 @@ void Roster::buildHints() {
         ui::LabelSpec l;
         l.name = name;
         l.caption = text;
-        l.x = 640 + 50;
+        l.x = pageX(3, 50);
         l.y = top;
-        l.width = 320 * 0.7f;
+        l.width = kPageWidth * 0.7f;
         l.fontSize = size;
         l.textColor = kBlack;
         l.frameGroup = group;
@@ -48,12 +50,12 @@ std::string Roster::nameBarCaption(const std::string& name) {
 }
 
 void Roster::dismissFirstVisitHint() {
-    for (const char* n : {"slab8", "slab9", "boder6", "mb12"}) game_.ui.setAlpha(n, 0);
+    for (const char* n : {"slab8", "slab9", "boder6", button::kOk}) game_.ui.setAlpha(n, 0);
     game_.s0.overlay.icadd();
     game_.s0.overlay.lv3add();
 }
 
-bool Roster::deleteMode() { return game_.ui.caption("mb10") == "Cancel"; }
+bool Roster::deleteMode() { return game_.ui.caption(button::kDelete) == "Cancel"; }
 
 void Roster::toggleDeleteMode() {
     auto& ui = game_.ui;
@@ -61,12 +63,12 @@ void Roster::toggleDeleteMode() {
     if (!deleteMode()) {
         if (game_.s0.party.playern <= PartyState::kMinPlayers) return;
         ov.lv3remove();
-        ui.setEnabled("mb10", true);  // the setup form of lv3remove disables it with the rest
-        ui.setCaption("mb10", "Cancel");
+        ui.setEnabled(button::kDelete, true);  // the setup form of lv3remove disables it with the rest
+        ui.setCaption(button::kDelete, "Cancel");
         ov.degpop();  // so the next tap on an avatar comes as no surprise
     } else {
         ov.lv3add();
-        ui.setCaption("mb10", "Delete");
+        ui.setCaption(button::kDelete, "Delete");
         ov.deggo();
     }
 }
@@ -124,16 +126,16 @@ void Roster::openPlayerEdit(int k) {
 
     if (ov.setst == 3) {
         ov.set3lv = 2;
-        slide(s0.shudGroup, -320);  // "Confirm" stays where it is, on its own layer
+        slide(s0.shudGroup, -kPageWidth);  // "Confirm" stays where it is, on its own layer
     } else {
         ov.mnow = 4;
-        ui.setAlpha("mb8", 0);
-        ov.slidePage(-320);
-        storePageButtons(320);
+        ui.setAlpha(button::kNext, 0);
+        ov.slidePage(-kPageWidth);
+        storePageButtons(kPageWidth);
     }
     slide(s0.icGroup, -kCircleSlide);
     slide(s0.naGroup, -kCircleSlide);
-    slide(s0.bcovGroup, -320);
+    slide(s0.bcovGroup, -kPageWidth);
     TweenTo t;
     t.x = kEditX;
     t.y = kEditY;
@@ -145,7 +147,7 @@ void Roster::returnFromEdit() {
     Setup& s0 = game_.s0;
     slide(s0.naGroup, kCircleSlide);
     slide(s0.icGroup, kCircleSlide);
-    slide(s0.bcovGroup, 320);
+    slide(s0.bcovGroup, kPageWidth);
     if (pednow && *pednow < static_cast<int>(s0.circle.pn.size())) {
         TweenTo t;
         t.x = poldx;
@@ -156,13 +158,13 @@ void Roster::returnFromEdit() {
 
 void Roster::endPlayerEdit() {
     returnFromEdit();
-    storePageButtons(-320);
+    storePageButtons(-kPageWidth);
 }
 
 // Back and Next remember where the page they ride on puts them, so that showing Next
 // again, or any other change by name, leaves them at the bottom corners.
 void Roster::storePageButtons(float dx) {
-    for (const char* name : {"mb7", "mb8"}) {
+    for (const char* name : {button::kBack, button::kNext}) {
         auto w = game_.ui.get(name);
         if (!w) continue;
         w->storedX += dx;
@@ -174,7 +176,7 @@ void Roster::confirm() {
     Overlay& ov = s0.overlay;
     if (ov.set3lv == 2) {
         ov.callnb(Overlay::kSlideMs);
-        slide(s0.shudGroup, 320);
+        slide(s0.shudGroup, kPageWidth);
         returnFromEdit();
         ov.icadd();
         ov.set3lv = 1;
@@ -214,19 +216,19 @@ bool Roster::touch2(int j, const TouchEvent& event) {
 }
 
 // The edit page of one player, one page right of the player page. Its places are
-// given on screen and land at strip x + 960.
+// given on screen and land on page 4 of the strip.
 void Roster::buildEditPage() {
     Setup& s0 = game_.s0;
     auto& ui = game_.ui;
     Group& strip = *s0.shudGroup;
-    constexpr float page = 960;
+    constexpr float page = pageX(4, 0);
     auto label = [&](const char* name, const char* text, float left, float top, float width, const char* group) {
         ui::LabelSpec l;
         l.name = name;
         l.caption = text;
         l.x = page + left;
         l.y = top;
-        l.width = 320 * width;
+        l.width = kPageWidth * width;
         l.fontSize = 24;
         l.textColor = kBlack;
         l.alpha = 0.8f;
@@ -238,7 +240,7 @@ void Roster::buildEditPage() {
     bar.name = "namebar";
     bar.x = page + 110;
     bar.y = 73;
-    bar.width = 320 * 0.62f;
+    bar.width = kPageWidth * 0.62f;
     bar.textColor = Color::rgb255(20, 40, 20);
     bar.frameGroup = "mg28";
     bar.onPress = [this] { game_.s0.keyboard.keystart(); };

@@ -6,6 +6,8 @@
 #include "game/Charsets.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
+#include "setup/Commands.h"
+#include "setup/Layout.h"
 #include "table/Table.h"
 
 namespace kal {
@@ -71,8 +73,8 @@ void Setup::buildLayers() {
     icGroup = layer(*sGroup, "icGroup");
     icGroup->alpha = 0;
     shudGroup = layer(*sGroup, "shudGroup");
-    shudGroup->x = 320;  // page 0 shows
-    shudGroup->pageWidth = 320;  // a control answers only on its own page
+    shudGroup->x = stripX(0);
+    shudGroup->pageWidth = kPageWidth;  // a control answers only on its own page
     gameGroup = layer(*sGroup, "gameGroup");
     rGroup = layer(*gameGroup, "rGroup");
     rGroup->alpha = 0;
@@ -97,7 +99,7 @@ void Setup::buildTableFrame() {
         ui::LabelSpec bar;
         bar.name = name;
         bar.y = y;
-        bar.width = 320;
+        bar.width = Engine::kWidth;
         bar.height = 40;
         bar.edge = ui::Edge::Inset;
         bar.fill = Color::rgb255(51, 51, 0);
@@ -124,7 +126,7 @@ void Setup::buildTableFrame() {
     sw.fontSize = 14;
     sw.textColor = kBlack;
     sw.width = 134;
-    sw.x = (320 - 134) / 2.f;
+    sw.x = (Engine::kWidth - 134) / 2.f;
     sw.y = 443;
     sw.on = true;
     sw.edge = ui::Edge::Plain;
@@ -160,76 +162,52 @@ void Setup::buildTitleAndCovers() {
 void Setup::buildPageHeader(int page, const char* text) {
     ui::LabelSpec bar;
     bar.name = "hbar" + std::to_string(page);
-    bar.x = 320.f * static_cast<float>(page - 1);
-    bar.width = 320;
+    bar.x = pageX(page, 0);
+    bar.width = Engine::kWidth;
     bar.height = 40;
     bar.edge = ui::Edge::Inset;
     bar.fill = Color::rgb255(51, 51, 0);
     bar.alpha = 0.8f;
     game_.ui.newLabel(*shudGroup, bar);
-    auto t = makeTitle(game_.text, text, Game::ax * static_cast<float>(2 * page - 1), 22, 0.75f);
+    auto t = makeTitle(game_.text, text, pageX(page, Game::ax), 22, 0.75f);
     t->name = "stit" + std::to_string(page);
     shudGroup->insert(t);
     if (page == 4) stit4 = t;
 }
 
 void Setup::buildButtons() {
-    struct Row {
-        int id;
-        const char* caption;
-        Group* layer;
-        float x, y, width, fontSize;
-        int icon;
-        ui::Align align;
-        const char* frameGroup;
-    };
-    const auto C = ui::Align::Center;
-    const Row rows[] = {
-        {7, " Back", shudGroup.get(), 53, 463, 108, 18, 10, ui::Align::Left, ""},
-        {8, "Next", shudGroup.get(), 267, 463, 108, 18, 17, ui::Align::Right, ""},
-        {10, "Delete", shudGroup.get(), 693, 426, 108, 18, 0, C, ""},
-        {11, "Add", shudGroup.get(), 907, 426, 108, 18, 0, C, ""},
-        {12, "OK", shudGroup.get(), 800, 260, 108, 18, 0, C, "mg26"},
-        {13, "Cancel", shudGroup.get(), 800, 260, 108, 18, 0, C, "mg27"},
-        {14, "Camera", shudGroup.get(), 1030, 192, 116, 16, 0, C, ""},
-        {15, "Gallery", shudGroup.get(), 1210, 192, 116, 16, 0, C, ""},
-        {16, "Previous", shudGroup.get(), 1030, 420, 116, 16, 0, C, ""},
-        {17, "Next", shudGroup.get(), 1210, 420, 116, 16, 0, C, ""},
-        {19, "Setting", rGroup.get(), 273, 461, 90, 12, 0, C, ""},
-        {20, "Next Turn", b1tp2Group.get(), 160, 362, 188, 18, 0, C, ""},
-        {22, "New Party", b1tp3Group.get(), 160, 110, 176, 16, 0, C, ""},
-        {23, "Theme Selection", b1tp3Group.get(), 160, 150, 176, 16, 0, C, ""},
-        {24, "Party Setting", b1tp3Group.get(), 160, 190, 176, 16, 0, C, ""},
-        {25, "Player Edit", b1tp3Group.get(), 160, 230, 176, 16, 0, C, ""},
-        {26, "Help", b1tp3Group.get(), 160, 285, 176, 16, 0, C, ""},
-        {27, "More Games", b1tp3Group.get(), 160, 325, 176, 16, 0, C, ""},
-        {28, "Back", b1tp3Group.get(), 160, 380, 88, 16, 0, C, ""},
-        {29, "Start Party", shudGroup.get(), -160, 300, 168, 20, 0, C, ""},
-        {31, "More Games", shudGroup.get(), -160, 420, 168, 20, 0, C, ""},
-        {33, "Confirm", setbGroup.get(), 240, 463, 160, 20, 15, C, ""},
+    auto layerOf = [this](CommandLayer l) -> Group& {
+        switch (l) {
+            case CommandLayer::TableBar: return *rGroup;
+            case CommandLayer::NextTurn: return *b1tp2Group;
+            case CommandLayer::Panel: return *b1tp3Group;
+            case CommandLayer::Confirm: return *setbGroup;
+            case CommandLayer::Strip: break;
+        }
+        return *shudGroup;
     };
     auto& ui = game_.ui;
-    for (const Row& r : rows) {
+    for (const Command& c : commands()) {
         ui::ButtonSpec b;
-        b.name = "mb" + std::to_string(r.id);
-        b.caption = r.caption;
-        b.x = r.x;
-        b.y = r.y;
-        b.width = r.width;
-        b.fontSize = r.fontSize;
-        b.icon = r.icon;
-        b.align = r.align;
+        b.name = c.widgetName();
+        b.caption = c.caption;
+        b.x = c.place.x;
+        b.y = c.place.y;
+        b.width = c.place.width;
+        b.fontSize = c.place.fontSize;
+        b.icon = c.place.icon;
+        b.align = c.place.align;
         b.tint = kButtonTint;
         b.textColor = kBlack;
-        b.frameGroup = r.frameGroup;
-        const int id = r.id;
+        b.frameGroup = c.place.frameGroup;
+        const int id = static_cast<int>(c.id);
         b.onRelease = [this, id] { overlay.wtouch(id); };
         // Made in the strip first, then moved into its own layer.
         ui.newButton(*shudGroup, b);
-        if (r.layer != shudGroup.get()) ui.moveToLayer(b.name, *r.layer);
+        if (Group& layer = layerOf(c.layer); &layer != shudGroup.get()) ui.moveToLayer(b.name, layer);
     }
-    ui.setEnabled("mb20", false);
-    ui.setAlpha("mb13", 0);
+    ui.setEnabled(button::kNextTurn, false);
+    ui.setAlpha(button::kCancel, 0);
 }
 
 void Setup::dumpInto(nlohmann::json& state) const {

@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "setup/Commands.h"
+#include "setup/Layout.h"
 #include "setup/Setup.h"
 
 namespace kal {
@@ -20,11 +22,11 @@ void Panel::buildVeil() {
 void Panel::buildFrame() {
     Setup& s0 = game_.s0;
     auto& ui = game_.ui;
-    constexpr float width = 320 * 0.67f;
+    constexpr float width = Engine::kWidth * 0.67f;
     for (auto [name, top] : {std::pair{"panelTop", 70.f}, std::pair{"panelBottom", 370.f}}) {
         ui::LabelSpec l;
         l.name = name;
-        l.x = (320 - width) / 2;
+        l.x = (Engine::kWidth - width) / 2;
         l.y = top;
         l.width = width;
         l.height = 40;
@@ -58,7 +60,7 @@ void Panel::newParty() {
     // Whatever the strip carries past must not take the finger, as on the setup path.
     s0.overlay.callnb(Overlay::kSlideMs);
     pageButtonsHome(1);
-    slideStripTo(320);
+    slideStripTo(stripX(0));
     game_.engine.scenes().change("s1", Transition::Fade, 500);
     s0.shudGroup->alpha = 1;
     // The rebuilt circle comes back with "Start Party", not now.
@@ -75,7 +77,7 @@ void Panel::openPage(int page) {
     s0.overlay.callnb(Overlay::kSlideMs);
     // On a reopened page only "Confirm" leads away.
     pageButtonsHome(0);
-    slideStripTo(-320.f * static_cast<float>(page - 1));
+    slideStripTo(stripX(page));
     game_.engine.scenes().change("s1", Transition::Fade, 500);
     s0.shudGroup->alpha = 1;
     s0.setbGroup->alpha = 1;
@@ -87,7 +89,7 @@ void Panel::openPage(int page) {
 
 void Panel::pageButtonsHome(float alpha) {
     auto& ui = game_.ui;
-    for (auto [name, home] : {std::pair{"mb7", 53.f}, std::pair{"mb8", 267.f}}) {
+    for (auto [name, home] : {std::pair{button::kBack, kBackX}, std::pair{button::kNext, kNextX}}) {
         ui.setAlpha(name, alpha);
         auto w = ui.get(name);
         if (!w) continue;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
+#include "setup/Commands.h"
 #include "setup/Setup.h"
 #include "table/DareDeck.h"
 #include "table/Table.h"
@@ -44,12 +45,12 @@ void Table::tddown() {
     if (mtb1) mtb1->flyOut(dareFlyOut());
 }
 
-void Table::tp2on() { game_.ui.setEnabled("mb20", true); }
+void Table::tp2on() { game_.ui.setEnabled(button::kNextTurn, true); }
 
 void Table::settd() {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
-    game_.ui.setEnabled("mb20", false);
+    game_.ui.setEnabled(button::kNextTurn, false);
     tddown();
 
     moveTo(mbk1, kCurtainLeftRest, std::nullopt, kRevealMs, Easing::Linear);

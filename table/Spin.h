@@ -1,10 +1,12 @@
 #pragma once
 #include <optional>
 
+#include "game/Game.h"
+
 namespace kal::spin {
 
-// Bearings are degrees clockwise from straight up around the table centre (160, 240).
-constexpr float kCx = 160, kCy = 240;
+// Bearings are degrees clockwise from straight up around the table centre.
+constexpr float kCx = Game::ax, kCy = Game::ay;
 constexpr long long kAimHoldMs = 1000;
 constexpr long long kSpinMs = 4000;
 

@@ -8,6 +8,7 @@
 #include "game/Charsets.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
+#include "setup/Commands.h"
 #include "setup/Setup.h"
 
 namespace kal {
@@ -80,7 +81,7 @@ void Table::exit() {
     disarm();  // the fading table is no place to start a spin
     for (size_t i = 1; i < tran.size(); ++i) e.cancelTween(tran[i]);
     for (size_t i = 1; i < timerc.size(); ++i) e.cancelTimer(timerc[i]);
-    game_.ui.setEnabled("mb20", false);
+    game_.ui.setEnabled(button::kNextTurn, false);
     tddown();
 
     moveTo(mbk1, kCurtainLeftRest, std::nullopt, 1, Easing::Linear);

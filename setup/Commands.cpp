@@ -1,0 +1,88 @@
+#include "setup/Commands.h"
+
+#include <algorithm>
+
+#include "game/Game.h"
+#include "setup/Layout.h"
+#include "setup/Setup.h"
+#include "table/Table.h"
+
+namespace kal {
+
+namespace {
+
+// A button name is "mb" and the command's id.
+constexpr bool names(std::string_view name, CommandId id) {
+    int n = static_cast<int>(id);
+    std::string_view digits = name.substr(2);
+    int parsed = 0;
+    for (char c : digits) parsed = parsed * 10 + (c - '0');
+    return name.substr(0, 2) == "mb" && parsed == n;
+}
+static_assert(names(button::kBack, CommandId::Back) && names(button::kNext, CommandId::Next) &&
+              names(button::kDelete, CommandId::Delete) && names(button::kAdd, CommandId::Add) &&
+              names(button::kOk, CommandId::Ok) && names(button::kCancel, CommandId::Cancel) &&
+              names(button::kNextTurn, CommandId::NextTurn) && names(button::kConfirm, CommandId::Confirm));
+
+using L = CommandLayer;
+using A = ui::Align;
+
+// The player edit page's buttons, two columns either side of the avatar.
+constexpr float kEditLeft = pageX(4, 70), kEditRight = pageX(4, 250);
+// The title page's and the panel's buttons, one centred column each.
+constexpr float kTitleX = pageX(0, Game::ax), kPanelX = Game::ax;
+
+const Command kCommands[] = {
+    {CommandId::Back, " Back", L::Strip, {kBackX, kPageButtonY, 108, 18, 10, A::Left},
+     [](Game& g) { g.s0.overlay.back(); }},
+    {CommandId::Next, "Next", L::Strip, {kNextX, kPageButtonY, 108, 18, 17, A::Right},
+     [](Game& g) { g.s0.overlay.next(); }},
+    {CommandId::Delete, "Delete", L::Strip, {pageX(3, kBackX), 426},
+     [](Game& g) { g.s0.roster.toggleDeleteMode(); }},
+    {CommandId::Add, "Add", L::Strip, {pageX(3, kNextX), 426}, [](Game& g) { g.s0.roster.add(); }},
+    {CommandId::Ok, "OK", L::Strip, {pageX(3, Game::ax), 260, 108, 18, 0, A::Center, "mg26"},
+     [](Game& g) { g.s0.roster.dismissFirstVisitHint(); }},
+    // The delete hint's own "Cancel" ends delete mode just as the page's does.
+    {CommandId::Cancel, "Cancel", L::Strip, {pageX(3, Game::ax), 260, 108, 18, 0, A::Center, "mg27"},
+     [](Game& g) {
+         if (g.s0.roster.deleteMode()) g.s0.roster.toggleDeleteMode();
+     }},
+    // Camera, Gallery, Previous and Next on the edit page, Help and both More Games have
+    // nothing to open yet.
+    {CommandId::Camera, "Camera", L::Strip, {kEditLeft, 192, 116, 16}},
+    {CommandId::Gallery, "Gallery", L::Strip, {kEditRight, 192, 116, 16}},
+    {CommandId::EditPrevious, "Previous", L::Strip, {kEditLeft, 420, 116, 16}},
+    {CommandId::EditNext, "Next", L::Strip, {kEditRight, 420, 116, 16}},
+    {CommandId::Setting, "Setting", L::TableBar, {273, 461, 90, 12}, [](Game& g) { g.b1.panel.open(); }},
+    {CommandId::NextTurn, "Next Turn", L::NextTurn, {Game::ax, 362, 188, 18}, [](Game& g) { g.b1.settd(); }},
+    {CommandId::NewParty, "New Party", L::Panel, {kPanelX, 110, 176, 16}, [](Game& g) { g.b1.panel.newParty(); }},
+    {CommandId::ThemeSelection, "Theme Selection", L::Panel, {kPanelX, 150, 176, 16},
+     [](Game& g) { g.b1.panel.openPage(1); }},
+    {CommandId::PartySetting, "Party Setting", L::Panel, {kPanelX, 190, 176, 16},
+     [](Game& g) { g.b1.panel.openPage(2); }},
+    {CommandId::PlayerEdit, "Player Edit", L::Panel, {kPanelX, 230, 176, 16}, [](Game& g) { g.b1.panel.openPage(3); }},
+    {CommandId::Help, "Help", L::Panel, {kPanelX, 285, 176, 16}},
+    {CommandId::PanelMoreGames, "More Games", L::Panel, {kPanelX, 325, 176, 16}},
+    {CommandId::PanelBack, "Back", L::Panel, {kPanelX, 380, 88, 16}, [](Game& g) { g.b1.panel.close(); }},
+    {CommandId::StartParty, "Start Party", L::Strip, {kTitleX, 300, 168, 20}, [](Game& g) { g.s0.overlay.leaveTitle(); }},
+    {CommandId::MoreGames, "More Games", L::Strip, {kTitleX, 420, 168, 20}},
+    {CommandId::Confirm, "Confirm", L::Confirm, {240, kPageButtonY, 160, 20, 15}, [](Game& g) { g.s0.roster.confirm(); }},
+};
+
+}  // namespace
+
+std::string_view Command::name() const {
+    std::string_view s = caption;
+    s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
+    return s;
+}
+
+std::span<const Command> commands() { return kCommands; }
+
+const Command* findCommand(int id) {
+    auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                           [id](const Command& c) { return static_cast<int>(c.id) == id; });
+    return it == std::end(kCommands) ? nullptr : &*it;
+}
+
+}  // namespace kal
