@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -385,6 +386,137 @@ TEST_F(Assets, ThemeSoundsLoad) {
             EXPECT_LT(chunk->alen, 44100u * 4) << path;
             Mix_FreeChunk(chunk);
         }
+}
+
+// --- sounds, decoded the way players' decoders do it ---
+
+std::vector<std::string> allSounds() {
+    std::vector<std::string> files = {"snd_spin.mp3", "snd_stop.mp3", "snd_reveal.mp3"};
+    for (const auto& t : kThemes)
+        for (const char* f : {"snd_button.mp3", "snd_release.mp3", "snd_slidertick.mp3",
+                              "snd_type.mp3", "snd_switch.mp3"})
+            files.push_back("themes/" + t + "/" + f);
+    return files;
+}
+
+std::vector<Uint8> readBytes(const std::string& rel) {
+    std::ifstream in(kDir + "/" + rel, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The louder channel of each sample frame, as decoded by SDL_mixer at the test's
+// 44.1 kHz 16-bit output (Debian's SDL_mixer decodes MP3 with mpg123, which reads
+// the LAME tag). Empty when the bytes do not decode.
+std::vector<int> decode(const std::vector<Uint8>& bytes) {
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!c) return {};
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const auto* s = reinterpret_cast<const Sint16*>(c->abuf);
+    const size_t frames = c->alen / (2 * static_cast<size_t>(channels));
+    std::vector<int> out(frames);
+    for (size_t i = 0; i < frames; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            out[i] = std::max(out[i], std::abs(static_cast<int>(s[i * static_cast<size_t>(channels) + static_cast<size_t>(ch)])));
+    Mix_FreeChunk(c);
+    return out;
+}
+
+constexpr int kAudible = 33;  // -60 dBFS
+constexpr double kRate = 44.1;  // samples per ms
+
+double firstAudibleMs(const std::vector<int>& pcm) {
+    for (size_t i = 0; i < pcm.size(); ++i)
+        if (pcm[i] >= kAudible) return static_cast<double>(i) / kRate;
+    return 1e9;
+}
+
+double rmsDb(const std::vector<int>& pcm, double fromMs, double toMs) {
+    const size_t a = static_cast<size_t>(fromMs * kRate), b = std::min(pcm.size(), static_cast<size_t>(toMs * kRate));
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += static_cast<double>(pcm[i]) * pcm[i];
+    return b > a ? 10 * std::log10(sum / static_cast<double>(b - a) / (32767.0 * 32767.0) + 1e-12) : -120;
+}
+
+// The first frame of an MP3 from lame: an MPEG-1 Layer III frame carrying the Info
+// (or Xing) tag and lame's extension with the encoder's delay and padding.
+struct TagFrame {
+    size_t bytes = 0;  // length of the frame
+    int delay = -1, padding = -1;
+};
+
+TagFrame tagFrame(const std::vector<Uint8>& b) {
+    TagFrame t;
+    if (b.size() < 200 || b[0] != 0xFF || (b[1] & 0xFE) != 0xFA) return t;  // MPEG-1 Layer III
+    static const int kbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int hz[4] = {44100, 48000, 32000, 0};
+    const int bitrate = kbps[b[2] >> 4], rate = hz[(b[2] >> 2) & 3];
+    if (!bitrate || !rate) return t;
+    const bool mono = (b[3] >> 6) == 3;
+    const size_t tag = 4 + ((b[1] & 1) ? 0 : 2) + (mono ? 17 : 32);
+    const std::string id(b.begin() + static_cast<long>(tag), b.begin() + static_cast<long>(tag) + 4);
+    if (id != "Info" && id != "Xing") return t;
+    t.bytes = static_cast<size_t>(144 * bitrate * 1000 / rate + ((b[2] >> 1) & 1));
+    const Uint8 flags = b[tag + 7];
+    size_t lame = tag + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+    if (lame + 24 > b.size() || std::string(b.begin() + static_cast<long>(lame), b.begin() + static_cast<long>(lame) + 4) != "LAME")
+        return t;
+    t.delay = (b[lame + 21] << 4) | (b[lame + 22] >> 4);
+    t.padding = ((b[lame + 22] & 0x0F) << 8) | b[lame + 23];
+    return t;
+}
+
+// A sound that starts late lags every finger that plays it. A decoder that reads the
+// LAME tag must give the sound from its first sample; one that skips the tag frame
+// but trims nothing hears lame's own delay in front, and no more.
+TEST_F(Assets, EverySoundStartsAtOnceWithOrWithoutItsGaplessTag) {
+    for (const auto& f : allSounds()) {
+        SCOPED_TRACE(f);
+        const auto bytes = readBytes(f);
+        const TagFrame tag = tagFrame(bytes);
+        ASSERT_GT(tag.bytes, 0u) << "no Info frame with a LAME tag";
+        const auto withTag = decode(bytes);
+        ASSERT_FALSE(withTag.empty()) << Mix_GetError();
+        EXPECT_LE(firstAudibleMs(withTag), 5.0);
+
+        const std::vector<Uint8> untagged(bytes.begin() + static_cast<long>(tag.bytes), bytes.end());
+        const auto without = decode(untagged);
+        ASSERT_FALSE(without.empty()) << Mix_GetError();
+        EXPECT_LE(firstAudibleMs(without), 30.0);
+        // The tag tells the truth: cutting what it says (the encoder's delay plus the
+        // decoder's 529 in front, the padding less those 529 behind) leaves exactly the
+        // samples a decoder that honours it plays.
+        const size_t lead = static_cast<size_t>(tag.delay + 529);
+        ASSERT_EQ(without.size(), withTag.size() + static_cast<size_t>(tag.delay + tag.padding));
+        int worst = 0;
+        for (size_t i = 0; i < withTag.size(); ++i) worst = std::max(worst, std::abs(without[i + lead] - withTag[i]));
+        EXPECT_LE(worst, 1);
+    }
+}
+
+TEST_F(Assets, TableSoundsFitTheMomentsTheyPlayAt) {
+    const auto spin = decode(readBytes("snd_spin.mp3"));
+    const auto stop = decode(readBytes("snd_stop.mp3"));
+    const auto reveal = decode(readBytes("snd_reveal.mp3"));
+    ASSERT_FALSE(spin.empty() || stop.empty() || reveal.empty()) << Mix_GetError();
+    const double spinMs = static_cast<double>(spin.size()) / kRate;
+    // The bottle turns for 4000 ms and the stop sounds at its end.
+    EXPECT_GT(spinMs, 3800);
+    EXPECT_LE(spinMs, 4000);
+    // It slows with the bottle and is still heard as the bottle creeps to rest.
+    const double start = rmsDb(spin, 0, 400), middle = rmsDb(spin, 1600, 2000), end = rmsDb(spin, 3200, 3600);
+    EXPECT_GT(start, -26);
+    EXPECT_GT(start, middle + 6);
+    EXPECT_GT(middle, end + 3);
+    EXPECT_GT(end, -50);
+    EXPECT_LT(static_cast<double>(stop.size()) / kRate, 500);
+    // The reveal's loudest moment is the sting as the curtains meet, 800 ms in.
+    size_t loudest = 0;
+    for (size_t i = 0; i < reveal.size(); ++i)
+        if (reveal[i] > reveal[loudest]) loudest = i;
+    EXPECT_NEAR(static_cast<double>(loudest) / kRate, 800, 80);
+    EXPECT_LT(static_cast<double>(reveal.size()) / kRate, 2500);
 }
 
 TEST_F(Assets, CaptionFontsShipWithTheirLicences) {

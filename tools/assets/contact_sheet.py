@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Lays every image of assets/ and each charset's full character list out on
-one PNG, plus two mock-ups of the table as the game composes it.
+one PNG, plus two mock-ups of the table as the game composes it and a list of
+every sound with its length and the shape of its loudness.
 
     /usr/bin/python3 tools/assets/contact_sheet.py [output.png]
 
@@ -8,7 +9,10 @@ The default output is /tmp/contact_sheet.png (never inside the repository)."""
 
 import math
 import os
+import subprocess
 import sys
+import tempfile
+import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -96,6 +100,73 @@ def mock_table(t_ms, players, curtains, dare):
     return screen
 
 
+SOUND_NOTES = {
+    "snd_spin.mp3": "table: the spin, a whir slowing with the bottle",
+    "snd_stop.mp3": "table: the bottle comes to rest",
+    "snd_reveal.mp3": "table: curtains close, sting as they meet",
+    "snd_button.mp3": "slot 1: button down",
+    "snd_release.mp3": "slot 2: button up, radio button",
+    "snd_slidertick.mp3": "slot 3: slider step",
+    "snd_type.mp3": "slot 4: (unused)",
+    "snd_switch.mp3": "slot 5: theme bar, sound switch",
+}
+WAVE_W, WAVE_ROW = 700, 34
+
+
+def sound_files():
+    found = []
+    for root, _, files in os.walk(ASSETS):
+        found += [os.path.join(root, f) for f in files if f.endswith(".mp3")]
+    # the table's own first, in the order a turn plays them, then the themes
+    order = list(SOUND_NOTES)
+    return sorted(found, key=lambda p: (os.path.dirname(p) != ASSETS, p if os.path.dirname(p) != ASSETS
+                                        else order.index(os.path.basename(p))))
+
+
+def loudness(path):
+    """Peak of each of WAVE_W slices of the sound as lame decodes it (it reads
+    the LAME tag, so the shape starts where the sound does), and its length."""
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "d.wav")
+        subprocess.run(["lame", "--silent", "--decode", path, out], check=True)
+        with wave.open(out, "rb") as w:
+            n, rate = w.getnframes(), w.getframerate()
+            data = w.readframes(n)
+    samples = [int.from_bytes(data[i:i + 2], "little", signed=True)
+               for i in range(0, len(data), 2)]
+    per = max(1, len(samples) // WAVE_W)
+    peaks = [max((abs(v) for v in samples[k * per:(k + 1) * per]), default=0) / 32768
+             for k in range(WAVE_W)]
+    return peaks, n / rate
+
+
+def sound_list(width):
+    files = sound_files()
+    img = Image.new("RGBA", (width, 24 + WAVE_ROW * len(files)), (24, 12, 32, 255))
+    d = ImageDraw.Draw(img)
+    d.text((8, 4), "Sounds: peak loudness over time, 0 to -48 dB; the table's "
+           "to scale (4 s across), the others stretched across", font=LABEL,
+           fill=(255, 230, 170, 255))
+    for k, path in enumerate(files):
+        y = 24 + k * WAVE_ROW
+        peaks, seconds = loudness(path)
+        name = os.path.relpath(path, ASSETS)
+        note = SOUND_NOTES.get(os.path.basename(path), "")
+        d.text((8, y + 4), name, font=LABEL, fill=(255, 230, 170, 255))
+        d.text((8, y + 17), f"{seconds * 1000:.0f} ms  {note}", font=LABEL,
+               fill=(200, 190, 220, 255))
+        x0, mid = 420, y + WAVE_ROW // 2
+        table = os.path.dirname(path) == ASSETS
+        span = WAVE_W * (seconds / 4.0 if table else 1.0)
+        d.rectangle([x0, y + 2, x0 + WAVE_W, y + WAVE_ROW - 3], fill=(36, 20, 48, 255))
+        for i, p in enumerate(peaks):
+            db = 20 * math.log10(p) if p > 0 else -96
+            h = max(0.0, (db + 48) / 48) * (WAVE_ROW / 2 - 3)
+            x = x0 + i * span / WAVE_W
+            d.line([(x, mid - h), (x, mid + h)], fill=(120, 220, 150, 255))
+    return img
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "/tmp/contact_sheet.png"
     pngs = []
@@ -119,7 +190,8 @@ def main():
         lines.append((name, parts, glyphs, lh))
         font_h += 18 + lh * len(parts) + 8
     mock_h = 693 + 20
-    H = rows * (TILE + 20) + font_h + mock_h + 40
+    sounds = sound_list(SHEET_W)
+    H = rows * (TILE + 20) + font_h + mock_h + 40 + sounds.height
     sheet = Image.new("RGBA", (SHEET_W, H), (24, 12, 32, 255))
     d = ImageDraw.Draw(sheet)
     for k, p in enumerate(pngs):
@@ -136,6 +208,7 @@ def main():
             "NOSE, THEN TAKE A PHOTO OF IT!!"]
     sheet.alpha_composite(mock_table(1500, 8, False, dare), (8, y + 10))
     sheet.alpha_composite(mock_table(4000, 12, True, dare), (348, y + 10))
+    sheet.alpha_composite(sounds, (0, y + mock_h + 30))
     sheet.convert("RGB").save(out)
     print(out)
 

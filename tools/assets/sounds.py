@@ -1,11 +1,24 @@
-"""The five interface sounds of each theme, synthesised with sox and encoded
-with lame.  Each theme is pitched a little differently."""
+"""The five interface sounds of each theme, synthesised with sox, and the
+table's own sounds (table_sounds.py), all encoded with lame.  Each theme is
+pitched a little differently.
 
+A sound must answer the finger at once: every one is trimmed to its first and
+last audible sample before encoding, and lame's Info frame (its LAME tag)
+records the encoder's delay and padding, so that a decoder that reads it gives
+back exactly the trimmed samples.  One that ignores it still hears no more
+than the encoder's own 25 ms in front."""
+
+import array
 import os
 import subprocess
 import tempfile
+import wave
 
+import table_sounds
 from common import out_path
+
+# Below this a 16-bit sample is silence (about -66 dBFS).
+QUIET = 16
 
 # (theme, pitch factor, level offset in dB)
 THEMES = [("theme_1", 1.0, 0), ("theme_2", 0.89, 0), ("theme_3", 1.12, -1),
@@ -59,13 +72,37 @@ def make_theme(tmp, k, level):
     return files
 
 
+def trim(path):
+    """Cuts the silence before the first and after the last audible sample."""
+    with wave.open(path, "rb") as w:
+        params = w.getparams()
+        assert params.nchannels == 1 and params.sampwidth == 2, path
+        samples = array.array("h", w.readframes(params.nframes))
+    loud = [i for i, v in enumerate(samples) if abs(v) >= QUIET]
+    assert loud, f"{path} is silent"
+    kept = samples[loud[0]:loud[-1] + 1]
+    with wave.open(path, "wb") as w:
+        w.setparams(params)
+        w.writeframes(kept.tobytes())
+
+
+def encode(wav, mp3):
+    trim(wav)
+    # lame writes its Info frame with the delay and padding unless told not to
+    subprocess.run(["lame", "--silent", "--noreplaygain", "-m", "m",
+                    "-b", "96", "-q", "2", wav, mp3], check=True)
+
+
 def generate():
     for theme, k, level in THEMES:
         with tempfile.TemporaryDirectory() as tmp:
             for name, wav in make_theme(tmp, k, level).items():
-                subprocess.run(["lame", "--silent", "--noreplaygain", "-m", "m",
-                                "-b", "96", "-q", "2", wav,
-                                out_path("themes", theme, name)], check=True)
+                encode(wav, out_path("themes", theme, name))
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, make in table_sounds.SOUNDS.items():
+            wav = os.path.join(tmp, name)
+            table_sounds.write_wav(wav, make())
+            encode(wav, out_path(name.replace(".wav", ".mp3")))
 
 
 if __name__ == "__main__":
