@@ -39,8 +39,12 @@ std::shared_ptr<BitmapText> makeNameLabel(TextFacility& text, const std::string&
     return t;
 }
 
+TextOptions dareStyle(const std::string& s, float x, float y) {
+    return style("FONT4", s, x, y, HOrigin::Centre, -4, 300);
+}
+
 std::shared_ptr<BitmapText> makeDare(TextFacility& text, const std::string& s, float x, float y) {
-    return text.newText(style("FONT4", s, x, y, HOrigin::Centre, -4, 300));
+    return text.newText(dareStyle(s, x, y));
 }
 
 std::shared_ptr<BitmapText> makeSlogan(TextFacility& text, const std::string& s, float x, float y, int window, float speed,

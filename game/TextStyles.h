@@ -17,6 +17,7 @@ std::shared_ptr<BitmapText> makeTitle(TextFacility& text, const std::string& s, 
 // FONT3 with its left end at (x, y), squeezed: tallest at the left end.
 std::shared_ptr<BitmapText> makeNameLabel(TextFacility& text, const std::string& s, float x, float y);
 // FONT4 centred on (x, y), wrapping at 300 points into centred lines.
+TextOptions dareStyle(const std::string& s = "", float x = 0, float y = 0);
 std::shared_ptr<BitmapText> makeDare(TextFacility& text, const std::string& s, float x, float y);
 // FONT2 on one line from (x, y), scrolling through a window of `window` characters.
 std::shared_ptr<BitmapText> makeSlogan(TextFacility& text, const std::string& s, float x, float y, int window, float speed,

@@ -1,0 +1,171 @@
+#include "game/Decks.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/Console.h"
+#include "engine/Files.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/text/Charset.h"
+#include "engine/text/TextLayout.h"
+
+namespace kal {
+
+const char* kindName(PromptKind kind) { return kind == PromptKind::Truth ? "truth" : "dare"; }
+
+std::string shownPrompt(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+namespace {
+
+// The whole UTF-8 sequence that starts at `i`, so a message shows the character itself.
+std::string characterAt(std::string_view s, size_t i) {
+    size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    return std::string(s.substr(i, n));
+}
+
+std::string_view trimmed(std::string_view s) {
+    const char* blanks = " \t\r";
+    size_t b = s.find_first_not_of(blanks);
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+}  // namespace
+
+std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style) {
+    if (lettering.empty()) return "";
+    const std::string shown = shownPrompt(text);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const char c = shown[i];
+        if (c == '|') return "it holds \"|\", which would break the line there";
+        if (c != ' ' && !lettering.glyph(c))
+            return "the prompt lettering has no \"" + characterAt(text, i) + "\"";
+    }
+    const TextLayout layout = layoutText(lettering, shown, style);
+    for (size_t k = 0; k < layout.lines.size(); ++k)
+        if (style.wrapWidth > 0 && layout.lineWidths[k] > style.wrapWidth)
+            return "\"" + layout.lines[k] + "\" is too wide for one line";
+    if (layout.lines.size() > static_cast<size_t>(kMaxPromptLines))
+        return "it takes " + std::to_string(layout.lines.size()) + " lines, and the reveal has room for " +
+               std::to_string(kMaxPromptLines);
+    return "";
+}
+
+std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
+                              const std::function<std::string(std::string_view)>& check,
+                              std::vector<std::string>& errors) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<Prompt> out;
+    std::map<std::string, int> seen;  // shown text to the line that has it
+    int lineNo = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        ++lineNo;
+        size_t end = std::min(text.find('\n', pos), text.size());
+        std::string_view line = trimmed(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line.front() == '#') continue;
+        const std::string where = source + ":" + std::to_string(lineNo) + ": ";
+        if (std::string why = check(line); !why.empty())
+            errors.push_back(where + why + "; the prompt is left out");
+        else if (auto [at, fresh] = seen.emplace(shownPrompt(line), lineNo); !fresh)
+            errors.push_back(where + "the same prompt as line " + std::to_string(at->second) + "; left out");
+        else
+            out.push_back({std::string(line), lineNo});
+    }
+    return out;
+}
+
+void Decks::load(Platform& platform, Console& console, const Charset& lettering, const TextOptions& style,
+                 const std::string& dir) {
+    auto check = [&](std::string_view t) { return unshowable(t, lettering, style); };
+    auto read = [&](const std::string& source, const std::string& text) {
+        std::vector<std::string> errors;
+        auto prompts = parseDeck(text, source, check, errors);
+        for (const auto& e : errors) console.error(e);
+        return prompts;
+    };
+
+    for (size_t i = 0; i < kDeckInfo.size(); ++i) {
+        Deck& d = decks_[i];
+        d = Deck{};
+        d.source = std::string("decks/") + kDeckInfo[i].file;
+        std::string text;
+        if (!platform.readAssetText(d.source, text)) {
+            console.error("deck \"" + d.source + "\" cannot be read; its topic has no prompts");
+            continue;
+        }
+        d.prompts = read(d.source, text);
+        if (d.prompts.empty()) console.error("deck \"" + d.source + "\" has no prompt the game can show");
+    }
+    if (dir.empty()) return;
+
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        console.error("--decks: \"" + dir + "\" is not a folder; the shipped decks play");
+        return;
+    }
+    int replaced = 0;
+    std::set<std::string> names;
+    for (const auto& info : kDeckInfo) names.insert(info.file);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!names.count(name))
+            console.error("--decks: \"" + it->path().string() +
+                          "\" is named like no deck (truth-normal.txt, dare-kiss.txt, ...); it is left alone");
+    }
+    for (size_t i = 0; i < kDeckInfo.size(); ++i) {
+        const fs::path file = fs::path(dir) / kDeckInfo[i].file;
+        if (!fs::exists(file, ec)) continue;
+        std::string text;
+        if (!readWholeFile(file.string(), text)) {
+            console.error("--decks: \"" + file.string() + "\" cannot be read; the shipped deck plays");
+            continue;
+        }
+        auto prompts = read(file.string(), text);
+        if (prompts.empty()) {
+            console.error("--decks: \"" + file.string() + "\" has no prompt the game can show; the shipped deck plays");
+            continue;
+        }
+        decks_[i].source = file.string();
+        decks_[i].prompts = std::move(prompts);
+        ++replaced;
+    }
+    console.log("decks: " + std::to_string(replaced) + " of " + std::to_string(kDeckInfo.size()) + " from \"" + dir +
+                "\"");
+}
+
+int Decks::index(PromptKind kind, int topic) const {
+    topic = std::clamp(topic, 0, kTopicsPerKind - 1);
+    return (kind == PromptKind::Truth ? 0 : kTopicsPerKind) + topic;
+}
+
+void Decks::reshuffle(Deck& d, Random& random) {
+    const int n = static_cast<int>(d.prompts.size());
+    d.bag.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) d.bag[static_cast<size_t>(i)] = i;
+    for (int i = n - 1; i > 0; --i) std::swap(d.bag[static_cast<size_t>(i)], d.bag[static_cast<size_t>(random.range(0, i))]);
+    // The bag is drawn from its back: the prompt just asked must not come out first.
+    if (n > 1 && d.bag.back() == d.last)
+        std::swap(d.bag.back(), d.bag[static_cast<size_t>(random.range(0, n - 2))]);
+}
+
+const Prompt* Decks::draw(int deck, Random& random) {
+    Deck& d = decks_[static_cast<size_t>(deck)];
+    if (d.prompts.empty()) return nullptr;
+    if (d.bag.empty()) reshuffle(d, random);
+    d.last = d.bag.back();
+    d.bag.pop_back();
+    return &d.prompts[static_cast<size_t>(d.last)];
+}
+
+}  // namespace kal

@@ -1,0 +1,95 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kal {
+
+struct Charset;
+class Console;
+class Platform;
+class Random;
+struct TextOptions;
+
+enum class PromptKind { Truth, Dare };
+const char* kindName(PromptKind kind);  // "truth" or "dare"
+
+struct Prompt {
+    std::string text;  // as written in its file
+    int line = 0;      // its line in that file
+};
+
+// One topic of one kind, as the party settings page names it.
+struct DeckInfo {
+    PromptKind kind;
+    const char* topic;  // the caption of its choice on the party settings page
+    const char* file;   // its file name, shipped under decks/ in the assets
+};
+
+// The eight decks, truths then dares, each kind in the order of its topic choices.
+inline constexpr std::array<DeckInfo, 8> kDeckInfo = {{
+    {PromptKind::Truth, "Normal", "truth-normal.txt"},
+    {PromptKind::Truth, "Romantic", "truth-romantic.txt"},
+    {PromptKind::Truth, "Inner Secrets", "truth-inner-secrets.txt"},
+    {PromptKind::Truth, "Funny", "truth-funny.txt"},
+    {PromptKind::Dare, "Normal", "dare-normal.txt"},
+    {PromptKind::Dare, "Kiss", "dare-kiss.txt"},
+    {PromptKind::Dare, "Kiss Forever", "dare-kiss-forever.txt"},
+    {PromptKind::Dare, "Funny", "dare-funny.txt"},
+}};
+inline constexpr int kTopicsPerKind = 4;
+// Lines of prompt the reveal has room for between the heading and "Next Turn".
+inline constexpr int kMaxPromptLines = 5;
+
+// A prompt as it is shown: in capitals.
+std::string shownPrompt(std::string_view text);
+
+// Why a prompt cannot be shown in `lettering` laid out with `style` (a character it
+// has no glyph for, a word wider than the style's width, more than kMaxPromptLines
+// lines); empty when it can. An empty charset (its files are broken and already
+// reported) draws nothing whatever the prompt, so it turns no prompt away.
+std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style);
+
+// Reads a deck file: one prompt a line, blank lines and lines starting with "#" skipped,
+// surrounding blanks trimmed, a leading UTF-8 byte order mark and CR line ends
+// allowed. A prompt `check` turns away, or the same prompt again, is left out with one
+// message "source:line: why" in `errors`.
+std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
+                              const std::function<std::string(std::string_view)>& check,
+                              std::vector<std::string>& errors);
+
+// The truth and dare decks of a party, each drawn as a shuffled bag: no prompt comes
+// again until its deck has been gone through, and a fresh round never opens with the
+// prompt just asked.
+class Decks {
+public:
+    // Reads the shipped decks from the assets, then lets each file in `dir` named like a
+    // shipped deck replace it (an empty `dir` replaces nothing). Every fault is one
+    // console error line, and where a deck cannot be used the shipped one plays.
+    void load(Platform& platform, Console& console, const Charset& lettering, const TextOptions& style,
+              const std::string& dir = "");
+
+    // The deck of that kind and topic choice (0 to 3).
+    int index(PromptKind kind, int topic) const;
+    const std::vector<Prompt>& prompts(int deck) const { return decks_[static_cast<size_t>(deck)].prompts; }
+    // Where the deck was read from, for messages: "decks/truth-funny.txt" or a path in `dir`.
+    const std::string& source(int deck) const { return decks_[static_cast<size_t>(deck)].source; }
+
+    // The next prompt of the deck's bag; nullptr only when the deck has no prompt at all.
+    const Prompt* draw(int deck, Random& random);
+
+private:
+    struct Deck {
+        std::string source;
+        std::vector<Prompt> prompts;
+        std::vector<int> bag;  // prompt numbers still to come, the next at the back
+        int last = -1;         // the prompt asked last
+    };
+    void reshuffle(Deck& d, Random& random);
+
+    std::array<Deck, kDeckInfo.size()> decks_;
+};
+
+}  // namespace kal
