@@ -4,6 +4,8 @@
 
 #include "engine/Dump.h"
 #include "engine/Engine.h"
+#include "game/Charsets.h"
+#include "game/TextStyles.h"
 
 namespace kal {
 
@@ -14,6 +16,7 @@ GameRoot::GameRoot(Engine& e)
 void GameRoot::start(int startSwitch) {
     // A desktop has no status bar to hide.
     ui.loadThemes();
+    loadDecks();
     s0.registerScene();
     s1.registerScene("s1");
     s2.registerScene();
@@ -23,6 +26,14 @@ void GameRoot::start(int startSwitch) {
     loading.registerScene();
     menu.registerScene();
     engine.scenes().change(startSwitch == 1 ? "loading" : "s0", Transition::Fade, 0);
+}
+
+void GameRoot::loadDecks() {
+    // Prompts are checked against the lettering the table shows them in, so a prompt it
+    // cannot draw is told before the party starts rather than turned away mid-game.
+    registerTableCharsets(text);
+    const Charset* lettering = text.charset("FONT4");
+    decks.load(engine.platform(), engine.console(), lettering ? *lettering : Charset{}, dareStyle(), deckFolder);
 }
 
 nlohmann::json GameRoot::state() const {

@@ -22,6 +22,8 @@ public:
     nlohmann::json state() const;
     // The whole dump: engine, display tree and state.
     nlohmann::json dump() const;
+    // Reads the shipped decks and those of deckFolder; start() does it.
+    void loadDecks();
 
 private:
     Setup s0_;

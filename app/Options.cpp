@@ -25,6 +25,8 @@ const char* usageText() {
            "  --scale S            headless shots at S times 320 by 480 (default 1)\n"
            "  --start-menu         open through the splash and the main menu\n"
            "  --record FILE        in a window: write what you do as a script for --headless --script\n"
+           "  --decks DIR          play the truths and dares of DIR: a file there named like a shipped\n"
+           "                       deck (truth-normal.txt ... dare-funny.txt) replaces that deck\n"
            "  --help               this list\n";
 }
 
@@ -50,6 +52,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.script)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
+        } else if (a == "--decks") {
+            if (!value(out.decks)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             uint64_t s;

@@ -14,6 +14,7 @@ struct Options {
     float scale = 1;            // --scale, for headless shots
     bool startMenu = false;
     std::string record;
+    std::string decks;  // --decks: a folder of decks that replace the shipped ones
     bool help = false;
 };
 

@@ -66,6 +66,7 @@ int runHeadless(const Options& o) {
     // The console the game writes to is the engine's; the backend's start-up lines go first.
     for (auto& l : console.lines()) engine.console().log(l);
     GameRoot game(engine);
+    game.deckFolder = o.decks;
     game.start(startSwitch(o));
 
     ScriptHooks hooks;
@@ -106,6 +107,7 @@ int runWindow(const Options& o) {
     Engine engine(platform, seed);
     engine.console().setEcho([](const std::string& l) { std::cout << l << std::endl; });
     GameRoot game(engine);
+    game.deckFolder = o.decks;
     game.start(startSwitch(o));
 
     ScriptRecorder recorder(0);

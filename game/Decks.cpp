@@ -16,6 +16,10 @@ namespace kal {
 
 const char* kindName(PromptKind kind) { return kind == PromptKind::Truth ? "truth" : "dare"; }
 
+PromptKind drawKind(Random& random, int truthPercent) {
+    return random.range(1, 100) <= truthPercent ? PromptKind::Truth : PromptKind::Dare;
+}
+
 std::string shownPrompt(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -43,6 +43,9 @@ inline constexpr int kTopicsPerKind = 4;
 // Lines of prompt the reveal has room for between the heading and "Next Turn".
 inline constexpr int kMaxPromptLines = 5;
 
+// Truth with a chance of `truthPercent` in 100, else dare.
+PromptKind drawKind(Random& random, int truthPercent);
+
 // A prompt as it is shown: in capitals.
 std::string shownPrompt(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/text/TextFacility.h"
 #include "engine/ui/Toolkit.h"
+#include "game/Decks.h"
 
 namespace kal {
 
@@ -30,6 +31,9 @@ public:
     // The platform's text and widget facilities, reachable from every module.
     TextFacility text;
     ui::Toolkit ui;
+    // The truths and dares, and a folder of a group's own that replace them (--decks).
+    Decks decks;
+    std::string deckFolder;
 
     Setup& s0;
     Backdrop& s1;

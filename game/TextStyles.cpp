@@ -47,6 +47,10 @@ std::shared_ptr<BitmapText> makeDare(TextFacility& text, const std::string& s, f
     return text.newText(dareStyle(s, x, y));
 }
 
+std::shared_ptr<BitmapText> makeNameTag(TextFacility& text, const std::string& s, float x, float y) {
+    return text.newText(style("FONT3", s, x, y, HOrigin::Centre, -4, 0));
+}
+
 std::shared_ptr<BitmapText> makeSlogan(TextFacility& text, const std::string& s, float x, float y, int window, float speed,
                                        float offset) {
     auto t = text.newText(style("FONT2", s, x, y, HOrigin::Left, 0, 0));

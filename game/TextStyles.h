@@ -19,6 +19,8 @@ std::shared_ptr<BitmapText> makeNameLabel(TextFacility& text, const std::string&
 // FONT4 centred on (x, y), wrapping at 300 points into centred lines.
 TextOptions dareStyle(const std::string& s = "", float x = 0, float y = 0);
 std::shared_ptr<BitmapText> makeDare(TextFacility& text, const std::string& s, float x, float y);
+// FONT3 on one line centred on (x, y), upright: a name under a lifted avatar.
+std::shared_ptr<BitmapText> makeNameTag(TextFacility& text, const std::string& s, float x, float y);
 // FONT2 on one line from (x, y), scrolling through a window of `window` characters.
 std::shared_ptr<BitmapText> makeSlogan(TextFacility& text, const std::string& s, float x, float y, int window, float speed,
                                        float offset = 0);

@@ -22,7 +22,8 @@ constexpr bool names(std::string_view name, CommandId id) {
 static_assert(names(button::kBack, CommandId::Back) && names(button::kNext, CommandId::Next) &&
               names(button::kDelete, CommandId::Delete) && names(button::kAdd, CommandId::Add) &&
               names(button::kOk, CommandId::Ok) && names(button::kCancel, CommandId::Cancel) &&
-              names(button::kNextTurn, CommandId::NextTurn) && names(button::kConfirm, CommandId::Confirm));
+              names(button::kNextTurn, CommandId::NextTurn) && names(button::kConfirm, CommandId::Confirm) &&
+              names(button::kTruth, CommandId::Truth) && names(button::kDare, CommandId::Dare));
 
 using L = CommandLayer;
 using A = ui::Align;
@@ -55,6 +56,9 @@ const Command kCommands[] = {
     {CommandId::EditNext, "Next", L::Strip, {kEditRight, 420, 116, 16}},
     {CommandId::Setting, "Setting", L::TableBar, {273, 461, 90, 12}, [](Game& g) { g.b1.panel.open(); }},
     {CommandId::NextTurn, "Next Turn", L::NextTurn, {Game::ax, 362, 188, 18}, [](Game& g) { g.b1.settd(); }},
+    // Hand Pick's choice, over where the prompt will show; they ride up with "Next Turn".
+    {CommandId::Truth, "Truth", L::NextTurn, {92, 268, 124, 22}, [](Game& g) { g.b1.pick(PromptKind::Truth); }},
+    {CommandId::Dare, "Dare", L::NextTurn, {228, 268, 124, 22}, [](Game& g) { g.b1.pick(PromptKind::Dare); }},
     {CommandId::NewParty, "New Party", L::Panel, {kPanelX, 110, 176, 16}, [](Game& g) { g.b1.panel.newParty(); }},
     {CommandId::ThemeSelection, "Theme Selection", L::Panel, {kPanelX, 150, 176, 16},
      [](Game& g) { g.b1.panel.openPage(1); }},

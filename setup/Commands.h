@@ -33,6 +33,8 @@ enum class CommandId : int {
     StartParty = 29,
     MoreGames = 31,
     Confirm = 33,
+    Truth = 34,
+    Dare = 35,
 };
 
 // The overlay layer a command's button lives in.
@@ -80,6 +82,8 @@ inline constexpr const char* kOk = "mb12";
 inline constexpr const char* kCancel = "mb13";
 inline constexpr const char* kNextTurn = "mb20";
 inline constexpr const char* kConfirm = "mb33";
+inline constexpr const char* kTruth = "mb34";
+inline constexpr const char* kDare = "mb35";
 }  // namespace button
 
 }  // namespace kal

@@ -16,6 +16,19 @@ constexpr float kPage = pageX(2, 0);
 constexpr float kWidth = kPageWidth;
 }  // namespace
 
+bool PartySettings::handPick() const {
+    return game_.ui.has("rg1b") && game_.ui.get<ui::RadioButton>("rg1b")->isOn();
+}
+
+int PartySettings::topic(PromptKind kind) const {
+    const std::string group = kind == PromptKind::Truth ? "rg2" : "rg3";
+    for (int i = 0; i < kTopicsPerKind; ++i) {
+        const std::string name = group + static_cast<char>('a' + i);
+        if (game_.ui.has(name) && game_.ui.get<ui::RadioButton>(name)->isOn()) return i;
+    }
+    return 0;
+}
+
 void PartySettings::build() {
     buildLabels();
     buildSliders();

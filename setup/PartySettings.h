@@ -1,12 +1,15 @@
 #pragma once
 #include <string>
 
+#include "game/Decks.h"
+
 namespace kal {
 
 class Game;
 
-// Page 2: the number of players, the truth/dare percentage and the topic choices.
-// Only the player count reaches the game; the other controls keep their own state.
+// Page 2: the number of players, the truth/dare percentage, who picks truth or dare,
+// and the topic of each. The controls keep their own state; the table asks them at
+// every reveal.
 class PartySettings {
 public:
     explicit PartySettings(Game& game) : game_(game) {}
@@ -17,6 +20,10 @@ public:
     void labupdd();
     // Rewrites the two percentage labels from the dare percentage.
     void tdpnupdd();
+    // "Hand Pick" is marked: the chosen player picks truth or dare at the reveal.
+    bool handPick() const;
+    // The marked topic of that kind, 0 to 3 in the page's order.
+    int topic(PromptKind kind) const;
     // The setup module's switch handler: a switch's name and its new state.
     void swichc(const std::string& name, bool on);
 

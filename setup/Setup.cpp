@@ -208,6 +208,11 @@ void Setup::buildButtons() {
     }
     ui.setEnabled(button::kNextTurn, false);
     ui.setAlpha(button::kCancel, 0);
+    // Hand Pick's two buttons show only while the chosen player picks.
+    for (const char* name : {button::kTruth, button::kDare}) {
+        ui.setEnabled(name, false);
+        ui.setAlpha(name, 0);
+    }
 }
 
 void Setup::dumpInto(nlohmann::json& state) const {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -5,22 +6,34 @@
 #include "game/TextStyles.h"
 #include "setup/Commands.h"
 #include "setup/Setup.h"
-#include "table/DareDeck.h"
 #include "table/Table.h"
 
 namespace kal {
+
+namespace {
+constexpr const char* kPickButtons[] = {button::kTruth, button::kDare};
+constexpr float kSpinnerCornerX = 40, kChosenCornerX = 280, kCornerY = 130;
+}  // namespace
 
 void Table::settt() {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
     mtb1->alpha = 1;
-    const int k = e.random().range(1, static_cast<int>(daret.size()));
-    // Laid out afresh even when the same dare comes twice in a row: the last fly-out
+    heading->alpha = 1;
+    promptKind.reset();
+    promptTopic.clear();
+    promptText.clear();
+    // Laid out afresh even when the same text comes twice in a row: the last fly-out
     // left every glyph hidden far below.
     mtb1->setText("");
-    mtb1->setText(shownDare(daret[static_cast<size_t>(k - 1)]));
-    e.console().log("dare " + std::to_string(k));
-    tdstart();
+    heading->setText("");
+    picking = s0.settings.handPick();
+    if (picking) {
+        heading->setText("TRUTH OR DARE?");
+        showPickButtons(true);
+    } else {
+        drawPrompt(drawKind(e.random(), 100 - s0.party.tdpn));
+    }
 
     // Both avatars of a turn whose circle has since been rebuilt are gone from the table.
     if (!onCircle(spinnerAvatar_)) spinnerAvatar_.reset();
@@ -30,28 +43,140 @@ void Table::settt() {
 
     moveTo(mbk1, kCurtainLeftShown, std::nullopt, kRevealMs, Easing::Linear, &tran[1]);
     moveTo(mbk2, kCurtainRightShown, std::nullopt, kRevealMs, Easing::Linear, &tran[2]);
-    // A player who picked themself is the one the dare speaks to: the reader's corner.
+    // A player who picked themself is the one the prompt speaks to: the reader's corner.
     tran[3] = {};
-    if (spinnerAvatar_ != chosenAvatar_) moveTo(spinnerAvatar_, 40, 130, kRevealMs, Easing::Linear, &tran[3]);
-    moveTo(chosenAvatar_, 280, 130, kRevealMs, Easing::Linear, &tran[4]);
+    const bool twoPlayers = spinnerAvatar_ != chosenAvatar_;
+    if (twoPlayers) moveTo(spinnerAvatar_, kSpinnerCornerX, kCornerY, kRevealMs, Easing::Linear, &tran[3]);
+    moveTo(chosenAvatar_, kChosenCornerX, kCornerY, kRevealMs, Easing::Linear, &tran[4]);
     moveTo(s0.b1tp2Group, std::nullopt, 0, kRevealMs, Easing::OutBounce, &tran[5]);
 
+    // The names arrive with the avatars they belong to.
+    auto fadeIn = [&](const std::shared_ptr<BitmapText>& label, Handle& track) {
+        label->alpha = 0;
+        TweenTo t;
+        t.alpha = 1;
+        t.time = kRevealMs;
+        track = e.tween(label, t);
+    };
+    tran[6] = tran[7] = {};
+    if (pped) {
+        nameUnder(*chosenName, *pped, kChosenCornerX);
+        fadeIn(chosenName, tran[6]);
+    }
+    if (twoPlayers) {
+        nameUnder(*spinnerName, ppod, kSpinnerCornerX);
+        fadeIn(spinnerName, tran[7]);
+    }
+
     timerc[1] = e.after(kRevealMs, [this] { tp2on(); });
+}
+
+void Table::drawPrompt(PromptKind kind) {
+    Engine& e = game_.engine;
+    Decks& decks = game_.decks;
+    const int topic = game_.s0.settings.topic(kind);
+    // A topic whose deck could not be read lends its turn to the next one that has
+    // prompts, of the same kind first. Each such deck was told at start-up.
+    int deck = -1;
+    const Prompt* p = nullptr;
+    auto tryKind = [&](PromptKind k, int first) {
+        for (int i = 0; i < kTopicsPerKind && !p; ++i) {
+            deck = decks.index(k, (first + i) % kTopicsPerKind);
+            p = decks.draw(deck, e.random());
+        }
+    };
+    tryKind(kind, topic);
+    const PromptKind other = kind == PromptKind::Truth ? PromptKind::Dare : PromptKind::Truth;
+    if (!p) tryKind(other, game_.s0.settings.topic(other));
+    if (!p) {
+        heading->setText(kind == PromptKind::Truth ? "TRUTH" : "DARE");
+        e.console().error("no prompt to draw: every deck is empty");
+        return;
+    }
+    const DeckInfo& info = kDeckInfo[static_cast<size_t>(deck)];
+    promptKind = info.kind;
+    promptTopic = info.topic;
+    promptText = p->text;
+    heading->setText(info.kind == PromptKind::Truth ? "TRUTH" : "DARE");
+    mtb1->setText(shownPrompt(p->text));
+    // The prompt hangs from just under the heading, however many lines it takes.
+    if (const Charset* cs = game_.text.charset(mtb1->options().charset)) {
+        const float lines = static_cast<float>(mtb1->layout().lines.size());
+        const float pitch = (cs->lineHeight() + mtb1->options().lineSpacing) * cs->scale;
+        mtb1->y = kPromptTop + ((lines - 1) * pitch + cs->lineHeight() * cs->scale) / 2;
+    }
+    e.console().log(std::string(kindName(info.kind)) + ", " + info.topic + ": " + decks.source(deck) + ":" +
+                    std::to_string(p->line));
+    tdstart();
+}
+
+void Table::pick(PromptKind kind) {
+    if (!picking) return;
+    picking = false;
+    showPickButtons(false);
+    mtb1->setText("");
+    drawPrompt(kind);
+    // "Next Turn" waits until the first letters have landed, so the pick's own tap
+    // cannot run on into it.
+    timerc[1] = game_.engine.after(kPickedToNextTurnMs, [this] { game_.ui.setEnabled(button::kNextTurn, true); });
+}
+
+void Table::showPickButtons(bool shown) {
+    for (const char* name : kPickButtons) {
+        game_.ui.setEnabled(name, false);
+        game_.ui.setAlpha(name, shown ? 1.f : 0.f);
+    }
+}
+
+void Table::nameUnder(BitmapText& label, int player, float cornerX) {
+    label.setText(nameOf(player));
+    // A long name under a corner avatar would run off the edge: it shifts inwards.
+    const float half = label.layout().widest / 2 + 4;
+    label.x = std::clamp(cornerX, std::min(half, Game::ax), std::max(2 * Game::ax - half, Game::ax));
+    label.y = kNameY;
+}
+
+std::string Table::nameOf(int player) const {
+    const auto& pnt = game_.s0.circle.pnt;
+    if (player >= 1 && player < static_cast<int>(pnt.size()) && pnt[static_cast<size_t>(player)])
+        return pnt[static_cast<size_t>(player)]->text();
+    return "";
 }
 
 void Table::tdstart() { mtb1->flyIn(dareFlyIn()); }
 
 void Table::tddown() {
     if (mtb1) mtb1->flyOut(dareFlyOut());
+    if (heading) heading->flyOut(dareFlyOut());
 }
 
-void Table::tp2on() { game_.ui.setEnabled(button::kNextTurn, true); }
+void Table::tp2on() {
+    // Under Hand Pick the chosen player first picks; "Next Turn" waits for the prompt.
+    if (picking) {
+        for (const char* name : kPickButtons) game_.ui.setEnabled(name, true);
+        return;
+    }
+    game_.ui.setEnabled(button::kNextTurn, true);
+}
+
+void Table::hideRevealLettering(long long ms) {
+    picking = false;
+    showPickButtons(false);
+    for (const auto& label : {chosenName, spinnerName}) {
+        if (!label) continue;
+        TweenTo t;
+        t.alpha = 0;
+        t.time = ms;
+        game_.engine.tween(label, t);
+    }
+}
 
 void Table::settd() {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
     game_.ui.setEnabled(button::kNextTurn, false);
     tddown();
+    hideRevealLettering(300);
 
     moveTo(mbk1, kCurtainLeftRest, std::nullopt, kRevealMs, Easing::Linear);
     moveTo(mbk2, kCurtainRightRest, std::nullopt, kRevealMs, Easing::Linear);

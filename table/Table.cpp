@@ -52,10 +52,23 @@ void Table::create(Group& view) {
     s0.botGroup->insert(faceb);
 
     // The placeholder is never seen: the text stays transparent until a reveal.
-    mtb1 = makeDare(game_.text, "DARE", Game::ax, Game::ay);
+    mtb1 = makeDare(game_.text, "DARE", Game::ax, kPromptTop);
     mtb1->name = "mtb1";
     mtb1->alpha = 0;
     s0.b1Group->insert(mtb1);
+
+    heading = makeTitle(game_.text, "DARE", Game::ax, kHeadingY, 0.75f);
+    heading->name = "promptHeading";
+    heading->alpha = 0;
+    // Every new heading flies in, the pick's included.
+    heading->flyIn(turnTitleFlyIn());
+    s0.b1Group->insert(heading);
+    for (auto* label : {&chosenName, &spinnerName}) {
+        *label = makeNameTag(game_.text, "", Game::ax, kNameY);
+        (*label)->name = label == &chosenName ? "chosenName" : "spinnerName";
+        (*label)->alpha = 0;
+        s0.b1Group->insert(*label);
+    }
 
     s0.rGroup->alpha = 1;
 }
@@ -63,6 +76,7 @@ void Table::create(Group& view) {
 void Table::enter() {
     Setup& s0 = game_.s0;
     if (mtb1) mtb1->alpha = 0;
+    if (heading) heading->alpha = 0;
     if (faceb) faceb->alpha = 1;
     arm();
     // The game layer goes over the whole overlay, its own layers in their order.
@@ -83,6 +97,7 @@ void Table::exit() {
     for (size_t i = 1; i < timerc.size(); ++i) e.cancelTimer(timerc[i]);
     game_.ui.setEnabled(button::kNextTurn, false);
     tddown();
+    hideRevealLettering(1);
 
     moveTo(mbk1, kCurtainLeftRest, std::nullopt, 1, Easing::Linear);
     moveTo(mbk2, kCurtainRightRest, std::nullopt, 1, Easing::Linear);
@@ -156,6 +171,10 @@ void Table::dumpInto(nlohmann::json& state) const {
     state["oldppody"] = opt(oldppody);
     state["oldppedx"] = opt(oldppedx);
     state["oldppedy"] = opt(oldppedy);
+    state["promptKind"] = promptKind ? nlohmann::json(kindName(*promptKind)) : nlohmann::json(nullptr);
+    state["promptTopic"] = promptKind ? nlohmann::json(promptTopic) : nlohmann::json(nullptr);
+    state["promptText"] = promptKind ? nlohmann::json(promptText) : nlohmann::json(nullptr);
+    state["picking"] = picking;
 }
 
 }  // namespace kal

@@ -10,6 +10,7 @@
 #include "engine/Display.h"
 #include "engine/Handle.h"
 #include "engine/text/BitmapText.h"
+#include "game/Decks.h"
 #include "table/Panel.h"
 
 namespace kal {
@@ -18,7 +19,7 @@ class Game;
 class Avatar;
 
 // The bottle table scene "b1": a touch spins the bottle, the player it points at gets a
-// dare, and "Next Turn" hands the turn on. The bottle, curtains and dare text live in the
+// truth or a dare, and "Next Turn" hands the turn on. The bottle, curtains and dare text live in the
 // overlay's game layers, so they outlast the scene; the table's own view holds only its
 // copy of the animated backdrop, whose bottom image takes the spin touch.
 class Table {
@@ -29,6 +30,10 @@ public:
     static constexpr float kCurtainLeftRest = -80, kCurtainLeftShown = 80;
     static constexpr float kCurtainRightRest = 400, kCurtainRightShown = 240;
     static constexpr float kPanelRest = 150;
+    // The reveal's lettering: the heading, the prompt under it, and a name under each
+    // lifted avatar, all clear of the avatars and of "Next Turn".
+    static constexpr float kHeadingY = 198, kPromptTop = 218, kNameY = 174;
+    static constexpr long long kPickedToNextTurnMs = 500;
 
     explicit Table(Game& game);
     void registerScene();
@@ -46,6 +51,8 @@ public:
 
     // The reveal, 4000 ms after a spin's release.
     void settt();
+    // "Truth" or "Dare" under Hand Pick: the chosen player's pick of the prompt.
+    void pick(PromptKind kind);
     // "Next Turn": sends the dare away and hands the turn on.
     void settd();
     void tdstart();
@@ -61,6 +68,14 @@ public:
     Panel panel;
     std::shared_ptr<Image> faceb, mbk1, mbk2;
     std::shared_ptr<BitmapText> mtb1;
+    // "TRUTH" or "DARE" over the prompt, and who acts: the chosen player and the spinner.
+    std::shared_ptr<BitmapText> heading, chosenName, spinnerName;
+
+    // The prompt of the turn, once drawn: its kind, topic caption and text as written.
+    std::optional<PromptKind> promptKind;
+    std::string promptTopic, promptText;
+    // Under Hand Pick, the reveal waits for "Truth" or "Dare".
+    bool picking = false;
 
     std::optional<long long> startt;
     std::optional<float> ex, ey;
@@ -69,11 +84,21 @@ public:
     std::optional<int> pped;
     std::optional<float> oldppodx, oldppody, oldppedx, oldppedy;
     // Entries 1 to 5 and 1 to 2; entry 0 is unused so the numbers read as the turn's.
-    std::array<Handle, 6> tran{};
+    // Entries 6 and 7 fade in the two names.
+    std::array<Handle, 8> tran{};
     std::array<Handle, 3> timerc{};
 
 private:
     void spin(const TouchEvent& event);
+    // Draws the next prompt of that kind's marked topic and flies it in.
+    void drawPrompt(PromptKind kind);
+    // Shows or hides Hand Pick's two buttons; they are enabled separately.
+    void showPickButtons(bool shown);
+    // Writes the name of player i under the avatar's corner, kept on screen.
+    void nameUnder(BitmapText& label, int player, float cornerX);
+    std::string nameOf(int player) const;
+    // Hand Pick's buttons go at once, the two names fade out over `ms`.
+    void hideRevealLettering(long long ms);
     // The player who spins next: the last chosen one while that seat still exists.
     int nextSpinner() const;
     std::string turnTitle(int player) const;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/PlayerCircle.h"
 #include "support/GameFixture.h"
 
 namespace kal {
@@ -54,7 +55,8 @@ TEST(Aim, ATableBeingLeftTakesNoSpin) {
         }
         g.wait(6000);
         EXPECT_FALSE(g.game.b1.pped.has_value());
-        EXPECT_EQ(g.game.s0.b1Group->children().size(), 3u) << "curtains and dare only, no lifted avatar";
+        for (const auto& c : g.game.s0.b1Group->children())
+            EXPECT_EQ(std::dynamic_pointer_cast<Avatar>(c), nullptr) << "no lifted avatar";
     }
 }
 

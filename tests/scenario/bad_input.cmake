@@ -15,7 +15,7 @@ kalovra_run(code err --headless --script noshot.txt)
 expect("an unwritable shot exited ${code}" code EQUAL 2)
 expect("the shot line is not named: ${err}" err MATCHES "noshot.txt:2:")
 
-foreach(opt "--bogus" "--seed;abc" "--size;12by3" "--scale;0")
+foreach(opt "--bogus" "--seed;abc" "--size;12by3" "--scale;0" "--decks")
   kalovra_run(code err --headless --script noshot.txt ${opt})
   expect("option ${opt} exited ${code}" code EQUAL 2)
 endforeach()

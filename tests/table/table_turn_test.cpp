@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "setup/PlayerCircle.h"
+#include "support/DeckFolder.h"
 #include "support/GameFixture.h"
-#include "table/DareDeck.h"
 #include "table/Spin.h"
 
 namespace kal {
@@ -121,7 +121,8 @@ TEST(TableTurn, AWholeTurnPlayedTwice) {
     EXPECT_EQ(t.s0().stitr->text(), "PLAYER 1'S TURN");
 
     std::set<std::string> deck;
-    for (auto d : daret) deck.insert(shownDare(d));
+    for (int i = 0; i < static_cast<int>(kDeckInfo.size()); ++i)
+        for (const auto& p : t.game.decks.prompts(i)) deck.insert(shownPrompt(p.text));
 
     int expectedSpinner = 1;
     for (int turn = 1; turn <= 2; ++turn) {
@@ -173,7 +174,7 @@ TEST(TableTurn, AWholeTurnPlayedTwice) {
         t.wait(50);  // a second after "Next Turn"
         t.expectAtRest(spinner, chosen, spinnerHome, chosenHome);
         EXPECT_TRUE(t.b1().armed());
-        t.wait(200);  // the longest dare is gone 1090 ms after "Next Turn"
+        t.wait(600);  // a prompt of 5 full lines is gone 1.5 s after "Next Turn"
         EXPECT_FALSE(t.anyGlyphShows());
         for (const auto& g : t.s0().stitr->glyphs()) {
             EXPECT_TRUE(g->isVisible);
@@ -185,17 +186,13 @@ TEST(TableTurn, AWholeTurnPlayedTwice) {
 
 TEST(TableTurn, NextTurnWhileALongDareFliesInHidesEveryGlyph) {
     AtTable t;
+    // A long dare, so most of it is still to come at 800 ms.
+    test::DeckFolder folder(t.game, {{"dare-normal.txt",
+                                      "Kiss the player three seats to the right of the spinner on the nose, then take a "
+                                      "photo!\n"}});
+    t.s0().party.tdpn = 100;
     t.tap(100, 200);
-    t.wait(3990);
-    // A seed whose first draw is a long dare, so most of it is still to come at 800 ms.
-    uint64_t seed = 1;
-    for (;; ++seed) {
-        Random r(seed);
-        std::string d = shownDare(daret[static_cast<size_t>(r.range(1, 26) - 1)]);
-        if (std::count_if(d.begin(), d.end(), [](char c) { return c != ' '; }) >= 60) break;
-    }
-    t.engine.random().seed(seed);
-    t.wait(10);
+    t.wait(4000);
     const auto& glyphs = t.b1().mtb1->glyphs();
     ASSERT_GE(glyphs.size(), 60u);
 
@@ -321,11 +318,12 @@ TEST(TableTurn, AnEmptyNameLeavesTheBareTurnTitle) {
 
 TEST(TableTurn, TheSameDareTwiceInARowShowsAgain) {
     AtTable t;
+    test::DeckFolder folder(t.game, {{"dare-normal.txt", "Only this one.\n"}});
+    t.s0().party.tdpn = 100;
     for (int turn = 1; turn <= 2; ++turn) {
         t.tap(100, 200);
-        t.wait(3990);
-        t.engine.random().seed(5);  // the same draw both times
-        t.wait(10 + 1500);
+        t.wait(4000 + 1500);
+        EXPECT_EQ(t.b1().mtb1->text(), "ONLY THIS ONE.");
         EXPECT_TRUE(t.anyGlyphShows()) << turn;
         for (const auto& g : t.b1().mtb1->glyphs()) EXPECT_FLOAT_EQ(g->y, g->restY) << turn;
         t.tapNextTurn();
