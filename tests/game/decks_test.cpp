@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
 #include "game/Charsets.h"
 #include "game/TextStyles.h"
 #include "game/Decks.h"
+#include "support/DeckFolder.h"
 #include "text/TextFixture.h"
 
 namespace kal {
@@ -17,19 +17,13 @@ namespace fs = std::filesystem;
 
 // The real prompt lettering, FONT4 at the table's scale, and a deck folder to play with.
 struct DeckFixture : testing::Test, test::TextFixture {
-    fs::path dir;
+    test::DeckFolder folder{{}};
+    const fs::path& dir = folder.dir;
 
-    DeckFixture() {
-        registerTableCharsets(text);
-        dir = fs::path(testing::TempDir()) /
-              ("decks_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~DeckFixture() override { fs::remove_all(dir); }
+    DeckFixture() { registerTableCharsets(text); }
 
     const Charset& lettering() { return *text.charset("FONT4"); }
-    void write(const std::string& name, const std::string& body) { std::ofstream(dir / name, std::ios::binary) << body; }
+    void write(const std::string& name, const std::string& body) { folder.write(name, body); }
     Decks load(const std::string& folder) {
         Decks d;
         d.load(platform, engine.console(), lettering(), dareStyle(), folder);

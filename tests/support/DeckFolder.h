@@ -21,13 +21,16 @@ struct DeckFolder {
                testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        for (const auto& [name, body] : files) std::ofstream(dir / name, std::ios::binary) << body;
+        for (const auto& [name, body] : files) write(name, body);
     }
     DeckFolder(GameRoot& game, const std::map<std::string, std::string>& files) : DeckFolder(files) {
         game.deckFolder = dir.string();
         game.loadDecks();
     }
     ~DeckFolder() { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& body) const {
+        std::ofstream(dir / name, std::ios::binary) << body;
+    }
     DeckFolder(const DeckFolder&) = delete;
     DeckFolder& operator=(const DeckFolder&) = delete;
 };
