@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test sanitize bench assets contact-sheet clean
+.PHONY: all deps build run test sanitize bench monkey assets contact-sheet clean
 
 all: build
 
@@ -30,6 +30,10 @@ sanitize: deps
 
 bench: build
 	$(BUILD)/bench/frame_bench
+
+# A million random touches over eight seeds (TOUCHES=, SEEDS= to change): run before a release.
+monkey: build
+	$(BUILD)/tests/kalovra_monkey $(or $(TOUCHES),1000000) $(or $(SEEDS),8)
 
 assets:
 	@tools/install-deps.sh assets

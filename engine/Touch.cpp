@@ -13,6 +13,11 @@ bool hitTest(const DisplayObject& obj, float x, float y) {
 }
 
 namespace {
+// Half open, like pixels: x 320 is the first column past the content, in the bar.
+bool inside(const Rect& area, float x, float y) {
+    return area.empty() || (x >= area.left && x < area.right && y >= area.top && y < area.bottom);
+}
+
 // Whether the point, in screen points, lies on the page of a paged group that holds `child`.
 bool onOwnPage(const Group& pages, const DisplayObject& child, float x, float y) {
     Rect box = child.localBounds();
@@ -40,7 +45,7 @@ void collect(const ObjectPtr& obj, float x, float y, std::vector<ObjectPtr>& out
 
 std::vector<ObjectPtr> TouchDispatcher::candidatesAt(float x, float y) const {
     std::vector<ObjectPtr> out;
-    if (!area_.empty() && !area_.contains({x, y})) return out;
+    if (!inside(area_, x, y)) return out;
     auto& kids = root_.children();
     // Copy: handlers may restack while we walk.
     std::vector<ObjectPtr> top(kids.rbegin(), kids.rend());
@@ -66,7 +71,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, int touchId, float x, float y, 
     if (phase == TouchPhase::Began) {
         focus_.erase(touchId);  // a finger that went down again: its old touch is over
         dead_.erase(touchId);
-        if (!area_.empty() && !area_.contains({x, y})) {
+        if (!inside(area_, x, y)) {
             // Begun in a letterbox bar: that finger reaches nothing until it lifts.
             dead_.insert(touchId);
             active_.erase(touchId);

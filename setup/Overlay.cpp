@@ -176,7 +176,13 @@ void Overlay::icadd() {
 void Overlay::icremove() {
     PlayerCircle& c = game_.s0.circle;
     const int n = game_.s0.party.playern;
-    for (int i = 1; i <= n && i < static_cast<int>(c.pn.size()); ++i) c.pn[i]->onTouch = nullptr;
+    for (int i = 1; i <= n && i < static_cast<int>(c.pn.size()); ++i) {
+        // A finger still on an avatar when the avatars go inert must not leave it enlarged.
+        Avatar& a = *c.pn[i];
+        if (a.active) game_.engine.touch().clearFocus(a.pressTouch);
+        c.letGo(a);
+        a.onTouch = nullptr;
+    }
 }
 
 void Overlay::degpop() {

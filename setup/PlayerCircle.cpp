@@ -72,20 +72,19 @@ void PlayerCircle::pnppupdd() {
 
 bool PlayerCircle::touchbt1(const std::shared_ptr<Avatar>& avatar, const TouchEvent& event) {
     TouchDispatcher& touch = game_.engine.touch();
+    // One finger at a time presses an avatar; another one on it meanwhile does nothing.
+    if (avatar->active && event.id != avatar->pressTouch) return true;
     switch (event.phase) {
         case TouchPhase::Began:
             avatar->active = true;
+            avatar->pressTouch = event.id;
             avatar->xScale *= 12.f / 10.f;
             avatar->yScale *= 12.f / 10.f;
             touch.setFocus(avatar, event.id);
             break;
         case TouchPhase::Moved:
             if (avatar->active) {
-                if (!ptin(*avatar, event.x, event.y)) {
-                    avatar->xScale *= 10.f / 12.f;
-                    avatar->yScale *= 10.f / 12.f;
-                    avatar->active = false;
-                }
+                if (!ptin(*avatar, event.x, event.y)) letGo(*avatar);
             } else {
                 touch.setFocus(nullptr, event.id);
             }
@@ -97,14 +96,20 @@ bool PlayerCircle::touchbt1(const std::shared_ptr<Avatar>& avatar, const TouchEv
                 // Judged against the avatar as the finger saw it, still enlarged.
                 const bool on = event.phase == TouchPhase::Ended && ptin(*avatar, event.x, event.y);
                 // Whatever ends the press, the avatar lets go of its enlarged look.
-                avatar->active = false;
-                avatar->xScale *= 10.f / 12.f;
-                avatar->yScale *= 10.f / 12.f;
+                letGo(*avatar);
                 if (on) game_.s0.roster.avatarTapped(avatar->i);
             }
             break;
     }
     return true;
+}
+
+void PlayerCircle::letGo(Avatar& avatar) {
+    if (!avatar.active) return;
+    avatar.active = false;
+    avatar.pressTouch = -1;
+    avatar.xScale *= 10.f / 12.f;
+    avatar.yScale *= 10.f / 12.f;
 }
 
 }  // namespace kal

@@ -17,6 +17,7 @@ public:
     using Image::Image;
     int i = 0;
     bool active = false;
+    int pressTouch = -1;  // the finger pressing it while active
 };
 
 // The seating plan: avatars on an outer circle, names on an inner one, both centred on
@@ -40,6 +41,8 @@ public:
     // Seat of player i of n: bearing in degrees, clockwise from straight up.
     static float bearing(int i, int n) { return static_cast<float>(i - 1) * 360.f / static_cast<float>(n); }
     static Vec2 seat(int i, int n, float radius);
+    // Ends a press under way: the avatar takes back its size and acts on nothing.
+    void letGo(Avatar& avatar);
 
     // Index 1 to playern; index 0 is unused so the numbers read as the players'.
     std::vector<std::shared_ptr<Avatar>> pn;

@@ -221,5 +221,33 @@ TEST(Aim, EdgesAndBarsReachNothingHidden) {
     }
 }
 
+// A press on an avatar belongs to one finger, and ends cleanly when the avatars go inert
+// under it.
+TEST_F(AimTest, AnAvatarPressBelongsToOneFingerAndLetsGoWhenDisarmed) {
+    reachPlayerPage();
+    Vec2 at = avatarAt(3);
+    auto& a = *s0().circle.pn.at(3);
+    engine.touchEvent(TouchPhase::Began, 0, at.x, at.y);
+    engine.touchEvent(TouchPhase::Began, 1, at.x, at.y);  // a second finger on it
+    engine.touchEvent(TouchPhase::Ended, 1, at.x, at.y);
+    EXPECT_NEAR(a.xScale, 0.336f, 1e-5) << "enlarged once";
+    EXPECT_EQ(s0().overlay.mnow, 3) << "the second finger opened nothing";
+    engine.touchEvent(TouchPhase::Ended, 0, at.x, at.y);
+    EXPECT_NEAR(a.xScale, 0.28f, 1e-5);
+    EXPECT_EQ(s0().overlay.mnow, 4) << "the first finger's tap counts";
+    wait(600);
+    command(53, 463);  // Back to the player page
+
+    engine.touchEvent(TouchPhase::Began, 0, at.x, at.y);
+    engine.touchEvent(TouchPhase::Began, 1, 53, 463);  // Back with another finger
+    engine.touchEvent(TouchPhase::Ended, 1, 53, 463);
+    wait(600);
+    EXPECT_EQ(s0().overlay.mnow, 2);
+    EXPECT_NEAR(a.xScale, 0.28f, 1e-5) << "the avatars went inert under the finger";
+    EXPECT_FALSE(a.active);
+    engine.touchEvent(TouchPhase::Ended, 0, at.x, at.y);
+    EXPECT_EQ(s0().overlay.mnow, 2);
+}
+
 }  // namespace
 }  // namespace kal

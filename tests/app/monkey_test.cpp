@@ -1,52 +1,61 @@
 #include <gtest/gtest.h>
 
-#include <random>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/GameFixture.h"
+#include "support/Monkey.h"
 
 namespace kal {
 namespace {
 
-// Long runs of random presses, drags and pauses all over the screen, as a room full of
-// impatient fingers would give. Whatever is touched, the game must stay whole.
-TEST(Monkey, RandomTouchesNeverBreakTheGame) {
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+// Random fingers, a few thousand of them in short bursts: after each burst the party's
+// rules hold and the normal path still leads to a table where a turn plays. The long
+// form, a million touches over several seeds, is `make monkey`.
+TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        test::GameFixture f;
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> px(0, 320), py(0, 480);
-        std::uniform_int_distribution<int> pause(0, 900), kind(0, 9), steps(0, 4);
-        // Buttons that matter are tapped more often than chance alone would.
-        const std::pair<float, float> hot[] = {{160, 300}, {267, 463}, {53, 463}, {160, 260}, {160, 362},
-                                               {273, 461}, {160, 100}, {240, 463}, {160, 110}, {160, 230}};
-        f.wait(1100);
-        for (int i = 0; i < 1500; ++i) {
-            float x = px(rng), y = py(rng);
-            if (kind(rng) < 4) std::tie(x, y) = hot[rng() % std::size(hot)];
-            f.down(x, y);
-            for (int s = steps(rng); s > 0; --s) {
-                f.wait(pause(rng) / 10);
-                f.move(px(rng), py(rng));
-            }
-            f.wait(pause(rng) / (kind(rng) == 0 ? 1 : 8));  // now and then a long press
-            if (kind(rng) == 0)
-                f.engine.touchEvent(TouchPhase::Cancelled, 0, x, y);
-            else
-                f.up(x, y);
-            f.wait(pause(rng));
-        }
-        f.wait(10000);
-        const auto& party = f.game.s0.party;
-        EXPECT_GE(party.playern, 2);
-        EXPECT_LE(party.playern, 18);
-        EXPECT_EQ(f.game.s0.circle.pn.size(), static_cast<size_t>(party.playern + 1));
-        EXPECT_EQ(f.engine.stage().child(1), f.game.s0.sGroup);
-        for (const auto& line : f.engine.console().lines())
-            EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
-        EXPECT_FALSE(f.game.dump().dump().empty());
+        test::GameFixture g;
+        test::MonkeyFigures figures;
+        test::Monkey(g, seed).run(700, figures);
+        EXPECT_EQ(figures.brokenRules, 0);
+        EXPECT_EQ(figures.failedRecoveries, 0);
+        for (const auto& fault : figures.firstFaults) ADD_FAILURE() << fault;
+        EXPECT_FALSE(g.game.dump().dump().empty());
     }
+}
+
+// The rule checker itself: a clean table passes, and each planted fault is named.
+TEST(Monkey, TheRuleCheckerNamesWhatIsBroken) {
+    test::GameFixture g;
+    EXPECT_EQ(test::Monkey::backToTableAndPlay(g), "");
+    EXPECT_EQ(test::Monkey::brokenRules(g), std::vector<std::string>{});
+    kal::Setup& s0 = g.game.s0;
+    struct Plant {
+        const char* expect;
+        std::function<void()> plant, undo;
+    };
+    std::shared_ptr<Avatar> a = s0.circle.pn.at(3);
+    const float ax = a->x;
+    for (const Plant& p : std::vector<Plant>{
+             {"input blocker up", [&] { s0.covnb->alpha = 0.01f; }, [&] { s0.covnb->alpha = 0; }},
+             {"dispatcher closed", [&] { s0.overlay.wtct = false; }, [&] { s0.overlay.wtct = true; }},
+             {"avatar 3 at", [&] { a->x = ax + 3; }, [&] { a->x = ax; }},
+             {"avatar 3 left enlarged", [&] { a->setScale(0.336f); }, [&] { a->setScale(0.28f); }},
+             {"lifted avatars are not the turn's two", [&] { s0.b1Group->insert(a); }, [&] { s0.icGroup->insert(a); }},
+             {"table at rest but not armed", [&] { g.game.b1.disarm(); }, [&] { g.game.b1.arm(); }},
+             {"playern 19", [&] { s0.party.playern = 19; }, [&] { s0.party.playern = 10; }},
+         }) {
+        p.plant();
+        auto broken = test::Monkey::brokenRules(g);
+        p.undo();
+        bool named = false;
+        for (const auto& b : broken) named |= b.rfind(p.expect, 0) == 0;
+        EXPECT_TRUE(named) << p.expect;
+    }
+    EXPECT_EQ(test::Monkey::brokenRules(g), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ TEST(Touch, OnlyTheContentAreaTakesTouches) {
         float x, y;
         bool reaches;
     };
-    for (Point p : {Point{0, 0, true}, Point{319.9f, 479.9f, true}, Point{320, 240, true}, Point{-0.1f, 240, false},
+    for (Point p : {Point{0, 0, true}, Point{319.9f, 479.9f, true}, Point{320, 240, false}, Point{160, 480, false},
+                    Point{-0.1f, 240, false},
                     Point{320.1f, 240, false}, Point{160, -0.1f, false}, Point{160, 480.5f, false}}) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         log.seen.clear();

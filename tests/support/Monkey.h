@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/GameFixture.h"
+
+namespace kal::test {
+
+// Random fingers over the whole game, the way a party of impatient players gives them:
+// taps, holds of up to three seconds, drags, cancels, bursts a few ms apart, a second
+// finger, long waits, anywhere a finger reaches in the window, bars and edge columns
+// included. After each burst the game is left to rest, its rules are checked, and the
+// normal path is driven back to a table where one turn is played.
+struct MonkeyFigures {
+    long long touches = 0;  // fingers put down
+    long long events = 0;   // phases delivered
+    long long bursts = 0;
+    long long brokenRules = 0;
+    long long failedRecoveries = 0;
+    long long virtualMs = 0;
+    std::vector<std::string> firstFaults;  // the first few, with the seed and burst
+};
+
+class Monkey {
+public:
+    Monkey(GameFixture& game, uint32_t seed) : g_(game), rng_(seed), seed_(seed) {}
+    // Runs bursts until at least `touches` fingers went down.
+    void run(long long touches, MonkeyFigures& figures);
+
+    // The party's rules at rest; each broken one is named in the result.
+    static std::vector<std::string> brokenRules(GameFixture& g);
+    // Taps the way a player would from wherever the game stands to a table, and plays one
+    // turn there; the empty string when that worked, otherwise where it got stuck.
+    static std::string backToTableAndPlay(GameFixture& g);
+
+private:
+    void burst(MonkeyFigures& figures);
+    void gesture(MonkeyFigures& figures);
+    Vec2 anywhere();
+    long long hold();
+    void send(TouchPhase phase, int id, Vec2 p, MonkeyFigures& figures);
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+    GameFixture& g_;
+    std::mt19937 rng_;
+    uint32_t seed_;
+};
+
+}  // namespace kal::test
