@@ -169,7 +169,8 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
     const bool editing = (!inGame && ov.mnow == 4) || (inGame && ov.set3lv == 2);
     const bool deleting = ui.caption("mb10") == "Cancel";
     const bool hint = ui.get("mb12")->alpha > 0;
-    const bool revealed = table && ui.isEnabled("mb20");
+    // A reveal waits for "Next Turn", or under Hand Pick for the chosen player's pick.
+    const bool revealed = table && (ui.isEnabled("mb20") || b1.picking);
 
     // Blockers, the dispatcher, focus and pressed looks all let go at rest.
     if (s0.covnb->alpha != 0) fail("input blocker up");
@@ -327,13 +328,16 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
         } else if (!strip && g.engine.scenes().current() == "b1") {
             if (s0.b1tp3Group->alpha > 0) {
                 press("mb28");
+            } else if (b1.picking) {
+                press("mb34", 2500);  // "Truth"
             } else if (ui.isEnabled("mb20")) {
                 press("mb20", 1200);
             } else if (b1.armed()) {
                 const std::string title = s0.stitr->text();
                 g.tap(100, 300);  // a short tap: a random spin
                 g.wait(4000 + 900);
-                if (!ui.isEnabled("mb20")) return "the spin showed no dare";
+                if (b1.picking) press("mb35", 2500);  // "Dare"
+                if (!ui.isEnabled("mb20")) return "the spin showed no prompt";
                 press("mb20", 1200);
                 if (!b1.armed()) return "the turn did not hand on";
                 if (!b1.pped) return "nobody was chosen";
