@@ -145,6 +145,8 @@ void Roster::openPlayerEdit(int k) {
 
 void Roster::returnFromEdit() {
     Setup& s0 = game_.s0;
+    // One finger on Back while another opened the keyboard: the page it types for is going.
+    s0.keyboard.keyover();
     slide(s0.naGroup, kCircleSlide);
     slide(s0.icGroup, kCircleSlide);
     slide(s0.bcovGroup, kPageWidth);

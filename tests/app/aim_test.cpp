@@ -249,5 +249,24 @@ TEST_F(AimTest, AnAvatarPressBelongsToOneFingerAndLetsGoWhenDisarmed) {
     EXPECT_EQ(s0().overlay.mnow, 2);
 }
 
+// Back held by one finger while another opens the keyboard: leaving the edit page takes
+// the keyboard with it.
+TEST_F(AimTest, LeavingTheEditPageClosesAKeyboardOpenedMeanwhile) {
+    reachPlayerPage();
+    Vec2 at = avatarAt(2);
+    command(at.x, at.y);
+    ASSERT_EQ(s0().overlay.mnow, 4);
+    Vec2 bar = centreOf(*game.ui.get("namebar"));
+    engine.touchEvent(TouchPhase::Began, 0, 53, 463);  // Back
+    engine.touchEvent(TouchPhase::Began, 1, bar.x, bar.y);
+    engine.touchEvent(TouchPhase::Ended, 1, bar.x, bar.y);
+    ASSERT_TRUE(s0().keyboard.keyhere);
+    engine.touchEvent(TouchPhase::Ended, 0, 53, 463);
+    wait(600);
+    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_FALSE(s0().keyboard.keyhere);
+    EXPECT_FLOAT_EQ(s0().covnbm->alpha, 0);
+}
+
 }  // namespace
 }  // namespace kal
