@@ -15,6 +15,7 @@ namespace {
 // rules hold and the normal path still leads to a table where a turn plays. The long
 // form, a million touches over several seeds, is `make monkey`.
 TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
+    test::MonkeyFigures all;
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         test::GameFixture g;
@@ -24,7 +25,12 @@ TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
         EXPECT_EQ(figures.failedRecoveries, 0);
         for (const auto& fault : figures.firstFaults) ADD_FAILURE() << fault;
         EXPECT_FALSE(g.game.dump().dump().empty());
+        for (const auto& [name, n] : figures.screens) all.screens[name] += n;
     }
+    // The fingers got everywhere a party goes, not only as far as the title page.
+    for (const char* name : {"title", "page 1", "page 2", "page 3", "page 4", "table", "panel", "reveal", "keyboard",
+                             "in-game page 1", "in-game page 2", "in-game page 3"})
+        EXPECT_GT(all.screens[name], 0) << name;
 }
 
 // The rule checker itself: a clean table passes, and each planted fault is named.

@@ -79,7 +79,22 @@ void Monkey::send(TouchPhase phase, int id, Vec2 p, MonkeyFigures& figures) {
     ++figures.events;
 }
 
+std::string Monkey::screen(GameFixture& g) {
+    Setup& s0 = g.game.s0;
+    const Overlay& ov = s0.overlay;
+    if (s0.keyboard.keyhere) return "keyboard";
+    if (s0.shudGroup->alpha == 0) {
+        if (s0.b1tp3Group->alpha > 0) return "panel";
+        if (g.game.ui.isEnabled("mb20") || g.game.b1.picking) return "reveal";
+        return "table";
+    }
+    if (near(s0.shudGroup->x, 320) && !ov.setst) return "title";
+    if (ov.setst) return ov.set3lv == 2 ? "in-game edit" : "in-game page " + std::to_string(*ov.setst);
+    return "page " + std::to_string(ov.mnow);
+}
+
 void Monkey::gesture(MonkeyFigures& f) {
+    ++f.screens[screen(g_)];
     const Vec2 from = anywhere();
     ++f.touches;
     send(TouchPhase::Began, 0, from, f);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct MonkeyFigures {
     long long brokenRules = 0;
     long long failedRecoveries = 0;
     long long virtualMs = 0;
+    // Fingers put down on each screen, by name: a run that never left the title page
+    // would prove nothing.
+    std::map<std::string, long long> screens;
     std::vector<std::string> firstFaults;  // the first few, with the seed and burst
 };
 
@@ -34,6 +38,9 @@ public:
     // Taps the way a player would from wherever the game stands to a table, and plays one
     // turn there; the empty string when that worked, otherwise where it got stuck.
     static std::string backToTableAndPlay(GameFixture& g);
+    // Which screen shows, in a word: "title", "page 1" to "page 4", "in-game page 1" to
+    // "in-game page 3", "in-game edit", "keyboard", "table", "panel", "reveal".
+    static std::string screen(GameFixture& g);
 
 private:
     void burst(MonkeyFigures& figures);

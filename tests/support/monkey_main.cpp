@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
                     f.failedRecoveries);
         for (const auto& fault : f.firstFaults) std::printf("  %s\n", fault.c_str());
         std::fflush(stdout);
+        std::printf("  fingers down by screen:");
+        for (const auto& [name, n] : f.screens) std::printf(" %s %lld;", name.c_str(), n);
+        std::printf("\n");
         total.touches += f.touches;
         total.events += f.events;
         total.bursts += f.bursts;
