@@ -67,6 +67,16 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
+// Reading the eight shipped decks at start-up, each prompt laid out once to check it fits.
+void BM_LoadDecks(benchmark::State& state) {
+    kal::Console console;
+    kal::SdlPlatform platform(offscreen(), console);
+    kal::Engine engine(platform, 1);
+    kal::GameRoot game(engine);
+    for (auto _ : state) game.loadDecks();
+}
+BENCHMARK(BM_LoadDecks)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
