@@ -29,11 +29,18 @@ std::string shownPrompt(std::string_view text) {
 
 namespace {
 
-// The whole UTF-8 sequence that starts at `i`, so a message shows the character itself.
+// The character at `i` as a message shows it: quoted when it can be printed (a whole
+// UTF-8 sequence included), else named, so the console never gets a stray byte.
 std::string characterAt(std::string_view s, size_t i) {
-    size_t n = 1;
-    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-    return std::string(s.substr(i, n));
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+    bool whole = c >= 0x20 && c != 0x7F && (c < 0x80 || n > 1) && i + n <= s.size();
+    for (size_t k = 1; whole && k < n; ++k) whole = (byte(i + k) & 0xC0) == 0x80;
+    if (whole) return "\"" + std::string(s.substr(i, n)) + "\"";
+    if (c == '\t') return "a tab";
+    static const char* hex = "0123456789ABCDEF";
+    return std::string("byte 0x") + hex[c >> 4] + hex[c & 15];
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -52,7 +59,7 @@ std::string unshowable(std::string_view text, const Charset& lettering, const Te
         const char c = shown[i];
         if (c == '|') return "it holds \"|\", which would break the line there";
         if (c != ' ' && !lettering.glyph(c))
-            return "the prompt lettering has no \"" + characterAt(text, i) + "\"";
+            return "the prompt lettering has no " + characterAt(text, i);
     }
     const TextLayout layout = layoutText(lettering, shown, style);
     for (size_t k = 0; k < layout.lines.size(); ++k)
@@ -94,7 +101,11 @@ void Decks::load(Platform& platform, Console& console, const Charset& lettering,
     auto read = [&](const std::string& source, const std::string& text) {
         std::vector<std::string> errors;
         auto prompts = parseDeck(text, source, check, errors);
-        for (const auto& e : errors) console.error(e);
+        // A file that is not text at all would fill the console line by line.
+        const size_t shown = std::min(errors.size(), kMaxFaultsTold);
+        for (size_t i = 0; i < shown; ++i) console.error(errors[i]);
+        if (errors.size() > shown)
+            console.error(source + ": " + std::to_string(errors.size() - shown) + " more lines left out");
         return prompts;
     };
 

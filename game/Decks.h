@@ -40,6 +40,8 @@ inline constexpr std::array<DeckInfo, 8> kDeckInfo = {{
     {PromptKind::Dare, "Funny", "dare-funny.txt"},
 }};
 inline constexpr int kTopicsPerKind = 4;
+// Faults told for one deck file before the rest are only counted.
+inline constexpr size_t kMaxFaultsTold = 5;
 // Lines of prompt the reveal has room for between the heading and "Next Turn".
 inline constexpr int kMaxPromptLines = 5;
 

@@ -74,7 +74,9 @@ TEST_F(DeckFixture, UnshowablePromptsAreNamed) {
     } cases[] = {
         {"ab. a'b", ""},  // lower case shows in capitals
         {"A\xC3\xA9", "the prompt lettering has no \"\xC3\xA9\""},
-        {"A\tB", "the prompt lettering has no \"\t\""},
+        {"A\tB", "the prompt lettering has no a tab"},
+        {"A\xE2\x80\x99" "B", "the prompt lettering has no \"\xE2\x80\x99\""},  // a curly apostrophe
+        {"A\xE2\x80", "the prompt lettering has no byte 0xE2"},             // cut short
         {"A|B", "it holds \"|\", which would break the line there"},
         {"A BBB", "\"BBB\" is too wide for one line"},
         {"A A A A A A A A A A", ""},  // five lines of "A A"
@@ -136,6 +138,19 @@ TEST_F(DeckFixture, AFolderOfDecksReplacesOnlyWhatItCan) {
                   p + "dare-funny.txt:1: the prompt lettering has no \"\xC3\xA9\"; the prompt is left out",
                   "--decks: \"" + p + "dare-funny.txt\" has no prompt the game can show; the shipped deck plays",
               }));
+}
+
+TEST_F(DeckFixture, AFileThatIsNotTextIsToldInAFewLines) {
+    std::string garbage;
+    for (int i = 0; i < 8; ++i) garbage += "\x89PNG\x1a\n";
+    write("dare-kiss.txt", garbage);
+    load(dir.string());
+    const std::string file = (dir / "dare-kiss.txt").string();
+    const auto e = errors();
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[4], file + ":5: the prompt lettering has no byte 0x89; the prompt is left out");
+    EXPECT_EQ(e[5], file + ": 3 more lines left out");
+    EXPECT_EQ(e[6], "--decks: \"" + file + "\" has no prompt the game can show; the shipped deck plays");
 }
 
 TEST_F(DeckFixture, AMissingFolderIsToldOnceAndTheShippedDecksPlay) {
