@@ -44,11 +44,21 @@ public:
     long long now() const { return now_; }
 
     // --- timers, tweens and per-frame listeners ---
-    Handle after(long long ms, std::function<void()> fn) { return timers_.after(now_, ms, std::move(fn)); }
+    // An owner lets cancelOwned end the timer, or the tween, with all the others it made.
+    Handle after(long long ms, std::function<void()> fn, Owner owner = nullptr) {
+        return timers_.after(now_, ms, std::move(fn), owner);
+    }
     void cancelTimer(Handle h) { timers_.cancel(h); }
     bool timerPending(Handle h) { return timers_.pending(h); }
-    Handle tween(const ObjectPtr& target, TweenTo params) { return tweens_.to(now_, target, std::move(params)); }
+    Handle tween(const ObjectPtr& target, TweenTo params, Owner owner = nullptr) {
+        return tweens_.to(now_, target, std::move(params), owner);
+    }
     void cancelTween(Handle h) { tweens_.cancel(h); }
+    // Every pending timer and running tween of one owner, cancelled: no callbacks, no completions.
+    void cancelOwned(Owner owner) {
+        timers_.cancelOwned(owner);
+        tweens_.cancelOwned(owner);
+    }
     Handle onFrame(std::function<void(long long now)> fn) { return frameListeners_.add(std::move(fn)); }
     void removeFrameListener(Handle h) { frameListeners_.remove(h); }
 

@@ -6,6 +6,10 @@
 
 namespace kal {
 
+// Who made a timer or tween, so that all of one owner's can be cancelled at once (a
+// scene on its way out, say). Any stable address serves; none is no owner.
+using Owner = const void*;
+
 // A small value naming a timer, tween or listener. Index and generation are both
 // non-zero for a live handle, so a default-constructed handle means "none" and a
 // handle whose slot was reused simply stops matching.

@@ -4,8 +4,14 @@
 
 namespace kal {
 
-Handle Timers::after(long long now, long long delayMs, std::function<void()> fn) {
-    return timers_.add(Timer{now + std::max(0LL, delayMs), made_++, std::move(fn)});
+Handle Timers::after(long long now, long long delayMs, std::function<void()> fn, Owner owner) {
+    return timers_.add(Timer{now + std::max(0LL, delayMs), made_++, std::move(fn), owner});
+}
+
+void Timers::cancelOwned(Owner owner) {
+    if (!owner) return;
+    for (Handle h : timers_.handles())
+        if (timers_.get(h)->owner == owner) timers_.remove(h);
 }
 
 long long Timers::nextDue() {

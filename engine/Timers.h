@@ -9,8 +9,10 @@ namespace kal {
 // callback runs, the clock reads that time.
 class Timers {
 public:
-    Handle after(long long now, long long delayMs, std::function<void()> fn);
+    Handle after(long long now, long long delayMs, std::function<void()> fn, Owner owner = nullptr);
     void cancel(Handle h) { timers_.remove(h); }
+    // Cancels every pending timer of one owner; none cancels nothing.
+    void cancelOwned(Owner owner);
     bool pending(Handle h) { return timers_.get(h) != nullptr; }
     // The earliest due time, or -1 when none is pending.
     long long nextDue();
@@ -23,6 +25,7 @@ private:
         long long due;
         unsigned long long order;  // timers due together fire in the order they were made
         std::function<void()> fn;
+        Owner owner;
     };
     SlotMap<Timer> timers_;
     unsigned long long made_ = 0;

@@ -30,9 +30,10 @@ const std::optional<float>& goal(const TweenTo& t, int i) {
 }
 }  // namespace
 
-Handle Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params) {
+Handle Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params, Owner owner) {
     if (!target) return {};
     Tween t{target, std::move(params), now};
+    t.owner = owner;
     // With no delay the motion runs from where the object stands now, even if something
     // else moves it before the next frame (a widget snapping back, say), so two tweens
     // made together, like a page and the buttons riding against it, stay in step.
@@ -65,6 +66,12 @@ void Tweens::cancelAll(const DisplayObject* target) {
         auto obj = t->target.lock();
         if (!obj || obj.get() == target) tweens_.remove(h);
     }
+}
+
+void Tweens::cancelOwned(Owner owner) {
+    if (!owner) return;
+    for (Handle h : tweens_.handles())
+        if (tweens_.get(h)->owner == owner) tweens_.remove(h);
 }
 
 long long Tweens::nextEnd() {

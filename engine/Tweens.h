@@ -25,12 +25,14 @@ struct TweenTo {
 // weakly: a tween whose target is gone just ends.
 class Tweens {
 public:
-    Handle to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params);
+    Handle to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params, Owner owner = nullptr);
     // Stops where it stands, with no on-complete. Stale or unknown handles do nothing.
     void cancel(Handle h) { tweens_.remove(h); }
     bool running(Handle h) { return tweens_.get(h) != nullptr; }
     // Cancels every tween of one object.
     void cancelAll(const DisplayObject* target);
+    // Cancels every tween of one owner; none cancels nothing.
+    void cancelOwned(Owner owner);
     // Moves every tween to `now`; with `onlyEnding`, just those whose time is up.
     void step(long long now, bool onlyEnding = false);
     // When the next tween reaches its end, or -1 when none runs.
@@ -45,6 +47,7 @@ private:
         bool started = false;
         bool captured = false;  // start values already taken
         float from[6] = {};
+        Owner owner = nullptr;
     };
     // Takes the start values (after the start callback); false if that callback cancelled it.
     bool startTween(Handle h, DisplayObject& obj);

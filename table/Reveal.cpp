@@ -41,34 +41,32 @@ void Table::settt() {
     lift(spinnerAvatar_);
     lift(chosenAvatar_);
 
-    moveTo(mbk1, kCurtainLeftShown, std::nullopt, kRevealMs, Easing::Linear, &tran[1]);
-    moveTo(mbk2, kCurtainRightShown, std::nullopt, kRevealMs, Easing::Linear, &tran[2]);
+    moveTo(mbk1, kCurtainLeftShown, std::nullopt, kRevealMs, Easing::Linear);
+    moveTo(mbk2, kCurtainRightShown, std::nullopt, kRevealMs, Easing::Linear);
     // A player who picked themself is the one the prompt speaks to: the reader's corner.
-    tran[3] = {};
     const bool twoPlayers = spinnerAvatar_ != chosenAvatar_;
-    if (twoPlayers) moveTo(spinnerAvatar_, kSpinnerCornerX, kCornerY, kRevealMs, Easing::Linear, &tran[3]);
-    moveTo(chosenAvatar_, kChosenCornerX, kCornerY, kRevealMs, Easing::Linear, &tran[4]);
-    moveTo(s0.b1tp2Group, std::nullopt, 0, kRevealMs, Easing::OutBounce, &tran[5]);
+    if (twoPlayers) moveTo(spinnerAvatar_, kSpinnerCornerX, kCornerY, kRevealMs, Easing::Linear);
+    moveTo(chosenAvatar_, kChosenCornerX, kCornerY, kRevealMs, Easing::Linear);
+    moveTo(s0.b1tp2Group, std::nullopt, 0, kRevealMs, Easing::OutBounce);
 
     // The names arrive with the avatars they belong to.
-    auto fadeIn = [&](const std::shared_ptr<BitmapText>& label, Handle& track) {
+    auto fadeIn = [&](const std::shared_ptr<BitmapText>& label) {
         label->alpha = 0;
         TweenTo t;
         t.alpha = 1;
         t.time = kRevealMs;
-        track = e.tween(label, t);
+        e.tween(label, t, this);
     };
-    tran[6] = tran[7] = {};
     if (pped) {
         nameUnder(*chosenName, *pped, kChosenCornerX);
-        fadeIn(chosenName, tran[6]);
+        fadeIn(chosenName);
     }
     if (twoPlayers) {
         nameUnder(*spinnerName, ppod, kSpinnerCornerX);
-        fadeIn(spinnerName, tran[7]);
+        fadeIn(spinnerName);
     }
 
-    timerc[1] = e.after(kRevealMs, [this] { tp2on(); });
+    e.after(kRevealMs, [this] { tp2on(); }, this);
 }
 
 void Table::drawPrompt(PromptKind kind) {
@@ -118,7 +116,7 @@ void Table::pick(PromptKind kind) {
     drawPrompt(kind);
     // "Next Turn" waits until the first letters have landed, so the pick's own tap
     // cannot run on into it.
-    timerc[1] = game_.engine.after(kPickedToNextTurnMs, [this] { game_.ui.setEnabled(button::kNextTurn, true); });
+    game_.engine.after(kPickedToNextTurnMs, [this] { game_.ui.setEnabled(button::kNextTurn, true); }, this);
 }
 
 void Table::showPickButtons(bool shown) {
@@ -167,7 +165,7 @@ void Table::hideRevealLettering(long long ms) {
         TweenTo t;
         t.alpha = 0;
         t.time = ms;
-        game_.engine.tween(label, t);
+        game_.engine.tween(label, t, this);
     }
 }
 
@@ -184,7 +182,7 @@ void Table::settd() {
     if (onCircle(chosenAvatar_) && oldppedx) moveTo(chosenAvatar_, oldppedx, oldppedy, kRevealMs, Easing::Linear);
     moveTo(s0.b1tp2Group, std::nullopt, kPanelRest, kRevealMs, Easing::OutQuad);
 
-    e.after(kReturnMs, [this] { downresett(); });
+    e.after(kReturnMs, [this] { downresett(); }, this);
 
     s0.stitr->flyIn(turnTitleFlyIn());
     s0.stitr->setText(turnTitle(nextSpinner()));

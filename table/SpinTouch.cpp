@@ -115,7 +115,7 @@ void Table::spin(const TouchEvent&) {
         oldppedy = chosenAvatar_->y;
     }
 
-    timerc[2] = e.after(spin::kSpinMs, [this] { settt(); });
+    e.after(spin::kSpinMs, [this] { settt(); }, this);
 }
 
 int Table::nextSpinner() const {

@@ -93,8 +93,7 @@ void Table::exit() {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
     disarm();  // the fading table is no place to start a spin
-    for (size_t i = 1; i < tran.size(); ++i) e.cancelTween(tran[i]);
-    for (size_t i = 1; i < timerc.size(); ++i) e.cancelTimer(timerc[i]);
+    e.cancelOwned(this);
     game_.ui.setEnabled(button::kNextTurn, false);
     tddown();
     hideRevealLettering(1);
@@ -147,16 +146,14 @@ std::string Table::turnTitle(int player) const {
     return name + "'S TURN";
 }
 
-void Table::moveTo(const ObjectPtr& obj, std::optional<float> x, std::optional<float> y, long long ms, Easing easing,
-                   Handle* track) {
+void Table::moveTo(const ObjectPtr& obj, std::optional<float> x, std::optional<float> y, long long ms, Easing easing) {
     if (!obj) return;
     TweenTo t;
     t.x = x;
     t.y = y;
     t.time = ms;
     t.easing = easing;
-    Handle h = game_.engine.tween(obj, t);
-    if (track) *track = h;
+    game_.engine.tween(obj, t, this);
 }
 
 void Table::dumpInto(nlohmann::json& state) const {

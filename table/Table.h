@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,10 +82,6 @@ public:
     int ppod = 1;
     std::optional<int> pped;
     std::optional<float> oldppodx, oldppody, oldppedx, oldppedy;
-    // Entries 1 to 5 and 1 to 2; entry 0 is unused so the numbers read as the turn's.
-    // Entries 6 and 7 fade in the two names.
-    std::array<Handle, 8> tran{};
-    std::array<Handle, 3> timerc{};
 
 private:
     void spin(const TouchEvent& event);
@@ -108,8 +103,8 @@ private:
     bool onCircle(const std::shared_ptr<Avatar>& a) const;
     void lift(const std::shared_ptr<Avatar>& a);
     void putBack(const std::shared_ptr<Avatar>& a);
-    void moveTo(const ObjectPtr& obj, std::optional<float> x, std::optional<float> y, long long ms, Easing easing,
-                Handle* track = nullptr);
+    // Every move and timer of a turn belongs to the table, so leaving it cancels them all at once.
+    void moveTo(const ObjectPtr& obj, std::optional<float> x, std::optional<float> y, long long ms, Easing easing);
 
     Game& game_;
     bool created_ = false;
