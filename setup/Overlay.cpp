@@ -32,10 +32,29 @@ void Overlay::wtouch(int id) {
     e.after(kDebounceMs, [this] { wtct = true; });
 }
 
+void Overlay::reset() {
+    wtct = true;
+    page_ = Page::Title;
+}
+
+void Overlay::reopen(int page) {
+    setst_ = page;
+    if (page == 3) set3lv_ = 1;
+}
+
+void Overlay::endReopened() { setst_.reset(); }
+
+void Overlay::openPlayerEdit() {
+    if (setst_ == 3)
+        set3lv_ = 2;
+    else
+        page_ = Page::PlayerEdit;
+}
+
 void Overlay::leaveTitle() {
-    // The button only shows on the title page, which "New Party" brings back with mnow still 3.
+    // The button only shows on the title page, which "New Party" brings back with the page still Players.
     Setup& s0 = game_.s0;
-    mnow = 1;
+    page_ = Page::Themes;
     slideStripTo(stripX(1));
     fade(s0.naGroup, 1);
     fade(s0.icGroup, 1);
@@ -62,27 +81,27 @@ void Overlay::slidePage(float by) {
 
 void Overlay::back() {
     Setup& s0 = game_.s0;
-    switch (mnow) {
-        case 1:
-            mnow = 0;
+    switch (page_) {
+        case Page::Themes:
+            page_ = Page::Title;
             callnb(kSlideMs);
             slideStripTo(s0.shudGroup->x + kPageWidth);
             fade(s0.naGroup, 0);
             fade(s0.icGroup, 0);
             break;
-        case 2:
-            mnow = 1;
+        case Page::PartySettings:
+            page_ = Page::Themes;
             callnb(kSlideMs);
             slidePage(kPageWidth);
             break;
-        case 3:
-            mnow = 2;
+        case Page::Players:
+            page_ = Page::PartySettings;
             callnb(kSlideMs);
             slidePage(kPageWidth);
             icremove();
             break;
-        case 4:
-            mnow = 3;
+        case Page::PlayerEdit:
+            page_ = Page::Players;
             callnb(kSlideMs);
             game_.ui.setAlpha(button::kNext, 1);
             slidePage(kPageWidth);
@@ -95,14 +114,14 @@ void Overlay::back() {
 
 void Overlay::next() {
     Setup& s0 = game_.s0;
-    switch (mnow) {
-        case 1:
-            mnow = 2;
+    switch (page_) {
+        case Page::Themes:
+            page_ = Page::PartySettings;
             callnb(kSlideMs);
             slidePage(-kPageWidth);
             break;
-        case 2:
-            mnow = 3;
+        case Page::PartySettings:
+            page_ = Page::Players;
             callnb(kSlideMs);
             slidePage(-kPageWidth);
             if (s0.party.firstplay) {
@@ -112,7 +131,7 @@ void Overlay::next() {
                 icadd();
             }
             break;
-        case 3: startParty(); break;
+        case Page::Players: startParty(); break;
         default: break;
     }
 }
@@ -142,7 +161,7 @@ void Overlay::callnb(std::string_view onOff) {
 
 void Overlay::lv3remove() {
     auto& ui = game_.ui;
-    if (setst == 3) {
+    if (setst_ == 3) {
         for (const char* n : {button::kAdd, button::kConfirm}) ui.setEnabled(n, false);
     } else {
         for (const char* n : {button::kBack, button::kNext, button::kDelete, button::kAdd}) ui.setEnabled(n, false);
@@ -151,7 +170,7 @@ void Overlay::lv3remove() {
 
 void Overlay::lv3add() {
     auto& ui = game_.ui;
-    if (setst == 3) {
+    if (setst_ == 3) {
         for (const char* n : {button::kAdd, button::kConfirm}) ui.setEnabled(n, true);
         return;
     }

@@ -11,6 +11,9 @@ namespace kal {
 
 class Game;
 
+// The setup pages along the strip, numbered as the dump shows them ("mnow").
+enum class Page { Title = 0, Themes = 1, PartySettings = 2, Players = 3, PlayerEdit = 4 };
+
 // The frame of the setup overlay: the page strip and its navigation, the command
 // dispatcher every overlay button acts through, the input blockers, and the switches
 // that enable the page's buttons and arm the avatars.
@@ -20,6 +23,21 @@ public:
     static constexpr long long kSlideMs = 500;
 
     explicit Overlay(Game& game) : game_(game) {}
+
+    // Back to the title page with the dispatcher open, as the overlay is built.
+    void reset();
+    Page page() const { return page_; }
+    // The page's number, the reopened page (1 to 3) while the in-game panel has one open,
+    // and on a reopened player page whether its edit page shows (2) or not (1).
+    int mnow() const { return static_cast<int>(page_); }
+    const std::optional<int> setst() const { return setst_; }
+    const std::optional<int> set3lv() const { return set3lv_; }
+    // The in-game panel reopens setup page 1 to 3, or is done with reopened pages.
+    void reopen(int page);
+    void endReopened();
+    // The player edit page opens over the player page, or closes on a reopened one.
+    void openPlayerEdit();
+    void closeReopenedEdit() { set3lv_ = 1; }
 
     // The dispatcher: one command per id, at most one every 570 ms.
     void wtouch(int id);
@@ -47,9 +65,7 @@ public:
     // A 500 ms linear move of the kind the blocker covers.
     Handle slide(const ObjectPtr& obj, TweenTo t);
 
-    int mnow = 0;
-    std::optional<int> setst;
-    std::optional<int> set3lv;
+    // The dispatcher takes a command while this is set.
     bool wtct = true;
 
 private:
@@ -58,6 +74,9 @@ private:
     Handle fade(const ObjectPtr& obj, float alpha);
 
     Game& game_;
+    Page page_ = Page::Title;
+    std::optional<int> setst_;
+    std::optional<int> set3lv_;
     Handle blockerDrop_;
 };
 

@@ -124,11 +124,11 @@ void Roster::openPlayerEdit(int k) {
     ui.setCaption("namebar", nameBarCaption(name));
     ui.setCaption("la41", "Player " + std::to_string(k));
 
-    if (ov.setst == 3) {
-        ov.set3lv = 2;
+    const bool reopened = ov.setst() == 3;
+    ov.openPlayerEdit();
+    if (reopened) {
         slide(s0.shudGroup, -kPageWidth);  // "Confirm" stays where it is, on its own layer
     } else {
-        ov.mnow = 4;
         ui.setAlpha(button::kNext, 0);
         ov.slidePage(-kPageWidth);
         storePageButtons(kPageWidth);
@@ -176,12 +176,12 @@ void Roster::storePageButtons(float dx) {
 void Roster::confirm() {
     Setup& s0 = game_.s0;
     Overlay& ov = s0.overlay;
-    if (ov.set3lv == 2) {
+    if (ov.set3lv() == 2) {
         ov.callnb(Overlay::kSlideMs);
         slide(s0.shudGroup, kPageWidth);
         returnFromEdit();
         ov.icadd();
-        ov.set3lv = 1;
+        ov.closeReopenedEdit();
         return;
     }
     s0.setbGroup->alpha = 0;

@@ -40,8 +40,7 @@ void Setup::load() {
     registerCharsets(game_.text);
     buildLayers();
     party.fillDefaultRoster(game_.engine.random());
-    overlay.wtct = true;
-    overlay.mnow = 0;
+    overlay.reset();
     party.firstplay = true;
     game_.b1.panel.buildVeil();
     buildTableFrame();
@@ -217,9 +216,9 @@ void Setup::buildButtons() {
 
 void Setup::dumpInto(nlohmann::json& state) const {
     party.dumpInto(state);
-    state["mnow"] = overlay.mnow;
-    state["setst"] = overlay.setst ? nlohmann::json(*overlay.setst) : nlohmann::json(nullptr);
-    state["set3lv"] = overlay.set3lv ? nlohmann::json(*overlay.set3lv) : nlohmann::json(nullptr);
+    state["mnow"] = overlay.mnow();
+    state["setst"] = overlay.setst() ? nlohmann::json(*overlay.setst()) : nlohmann::json(nullptr);
+    state["set3lv"] = overlay.set3lv() ? nlohmann::json(*overlay.set3lv()) : nlohmann::json(nullptr);
     state["wtct"] = overlay.wtct;
     state["pednow"] = roster.pednow ? nlohmann::json(*roster.pednow) : nlohmann::json(nullptr);
     state["poldx"] = roster.poldx;

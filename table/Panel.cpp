@@ -51,11 +51,10 @@ void Panel::close() { game_.s0.b1tp3Group->alpha = 0; }
 void Panel::newParty() {
     Setup& s0 = game_.s0;
     s0.b1tp3Group->alpha = 0;
-    s0.party.fillDefaultRoster(game_.engine.random());
+    s0.party.newParty(game_.engine.random());
     s0.gameGroup->alpha = 0;
     s0.naGroup->alpha = 0;
     s0.icGroup->alpha = 0;
-    s0.party.playern = 10;
     s0.pnppupdd();
     // Whatever the strip carries past must not take the finger, as on the setup path.
     s0.overlay.callnb(Overlay::kSlideMs);
@@ -66,12 +65,12 @@ void Panel::newParty() {
     // The rebuilt circle comes back with "Start Party", not now.
     s0.naGroup->alpha = 0;
     s0.icGroup->alpha = 0;
-    s0.overlay.setst.reset();
+    s0.overlay.endReopened();
 }
 
 void Panel::openPage(int page) {
     Setup& s0 = game_.s0;
-    s0.overlay.setst = page;
+    s0.overlay.reopen(page);
     s0.b1tp3Group->alpha = 0;
     s0.gameGroup->alpha = 0;
     s0.overlay.callnb(Overlay::kSlideMs);
@@ -81,10 +80,7 @@ void Panel::openPage(int page) {
     game_.engine.scenes().change("s1", Transition::Fade, 500);
     s0.shudGroup->alpha = 1;
     s0.setbGroup->alpha = 1;
-    if (page == 3) {
-        s0.overlay.icadd();
-        s0.overlay.set3lv = 1;
-    }
+    if (page == 3) s0.overlay.icadd();
 }
 
 void Panel::pageButtonsHome(float alpha) {

@@ -106,7 +106,7 @@ TEST_F(AimTest, NothingPassingUnderAPanelSlideTakesTheFinger) {
     tap(at.x, at.y, 30);
     wait(1000);
     EXPECT_FLOAT_EQ(s0().shudGroup->x, -640) << "the strip rests on the player page";
-    EXPECT_FALSE(s0().overlay.set3lv == 2);
+    EXPECT_FALSE(s0().overlay.set3lv() == 2);
 }
 
 // Starting the party puts the table's bars on screen while the blocker is still up: the
@@ -231,10 +231,10 @@ TEST_F(AimTest, AnAvatarPressBelongsToOneFingerAndLetsGoWhenDisarmed) {
     engine.touchEvent(TouchPhase::Began, 1, at.x, at.y);  // a second finger on it
     engine.touchEvent(TouchPhase::Ended, 1, at.x, at.y);
     EXPECT_NEAR(a.xScale, 0.336f, 1e-5) << "enlarged once";
-    EXPECT_EQ(s0().overlay.mnow, 3) << "the second finger opened nothing";
+    EXPECT_EQ(s0().overlay.mnow(), 3) << "the second finger opened nothing";
     engine.touchEvent(TouchPhase::Ended, 0, at.x, at.y);
     EXPECT_NEAR(a.xScale, 0.28f, 1e-5);
-    EXPECT_EQ(s0().overlay.mnow, 4) << "the first finger's tap counts";
+    EXPECT_EQ(s0().overlay.mnow(), 4) << "the first finger's tap counts";
     wait(600);
     command(53, 463);  // Back to the player page
 
@@ -242,11 +242,11 @@ TEST_F(AimTest, AnAvatarPressBelongsToOneFingerAndLetsGoWhenDisarmed) {
     engine.touchEvent(TouchPhase::Began, 1, 53, 463);  // Back with another finger
     engine.touchEvent(TouchPhase::Ended, 1, 53, 463);
     wait(600);
-    EXPECT_EQ(s0().overlay.mnow, 2);
+    EXPECT_EQ(s0().overlay.mnow(), 2);
     EXPECT_NEAR(a.xScale, 0.28f, 1e-5) << "the avatars went inert under the finger";
     EXPECT_FALSE(a.active);
     engine.touchEvent(TouchPhase::Ended, 0, at.x, at.y);
-    EXPECT_EQ(s0().overlay.mnow, 2);
+    EXPECT_EQ(s0().overlay.mnow(), 2);
 }
 
 // Back held by one finger while another opens the keyboard: leaving the edit page takes
@@ -255,7 +255,7 @@ TEST_F(AimTest, LeavingTheEditPageClosesAKeyboardOpenedMeanwhile) {
     reachPlayerPage();
     Vec2 at = avatarAt(2);
     command(at.x, at.y);
-    ASSERT_EQ(s0().overlay.mnow, 4);
+    ASSERT_EQ(s0().overlay.mnow(), 4);
     Vec2 bar = centreOf(*game.ui.get("namebar"));
     engine.touchEvent(TouchPhase::Began, 0, 53, 463);  // Back
     engine.touchEvent(TouchPhase::Began, 1, bar.x, bar.y);
@@ -263,7 +263,7 @@ TEST_F(AimTest, LeavingTheEditPageClosesAKeyboardOpenedMeanwhile) {
     ASSERT_TRUE(s0().keyboard.keyhere);
     engine.touchEvent(TouchPhase::Ended, 0, 53, 463);
     wait(600);
-    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(s0().overlay.mnow(), 3);
     EXPECT_FALSE(s0().keyboard.keyhere);
     EXPECT_FLOAT_EQ(s0().covnbm->alpha, 0);
 }

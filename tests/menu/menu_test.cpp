@@ -144,7 +144,7 @@ TEST(MenuPathTest, LetsSpinLeadsToTheSameOverlayAsANormalStart) {
     ASSERT_TRUE(s0.loaded());
     EXPECT_EQ(s0.sGroup->alpha, 1);
     EXPECT_EQ(s0.shudGroup->x, 320);  // the title page
-    EXPECT_EQ(s0.overlay.mnow, 0);
+    EXPECT_EQ(s0.overlay.mnow(), 0);
     EXPECT_EQ(s0.party.playern, 10);
     EXPECT_EQ(s0.party.pDataName[0], "PLAYER 1");
     EXPECT_EQ(s0.party.pDataName[99], "PLAYER 100");
@@ -160,7 +160,7 @@ TEST(MenuPathTest, LetsSpinLeadsToTheSameOverlayAsANormalStart) {
     // The title page works as at a normal start.
     f.tapStartParty();
     f.wait(600);
-    EXPECT_EQ(s0.overlay.mnow, 1);
+    EXPECT_EQ(s0.overlay.mnow(), 1);
     EXPECT_EQ(s0.shudGroup->x, 0);
 }
 

@@ -211,7 +211,7 @@ TEST_F(KeyboardTest, WhileOpenTheBlockerTakesEveryTouchButTheKeys) {
             wait(600);
         }
     }
-    EXPECT_EQ(game.s0.overlay.mnow, 4);
+    EXPECT_EQ(game.s0.overlay.mnow(), 4);
     EXPECT_FALSE(consoleHas("wtouch 7"));
     EXPECT_EQ(bar(), "ab");
     EXPECT_EQ(game.s0.circle.pn[1], avatar);  // the picker was not reached

@@ -9,7 +9,7 @@ using test::GameFixture;
 
 struct OverlayTest : ::testing::Test, GameFixture {
     float strip() const { return game.s0.shudGroup->x; }
-    int mnow() const { return game.s0.overlay.mnow; }
+    int mnow() const { return game.s0.overlay.mnow(); }
     bool enabled(const char* name) { return game.ui.isEnabled(name); }
     // Title page to page 1, settled.
     void toThemePage() {

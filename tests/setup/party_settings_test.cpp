@@ -62,7 +62,7 @@ struct PartySettingsTest : ::testing::Test, GameFixture {
 };
 
 TEST_F(PartySettingsTest, FirstArrivalShowsTheStartingValues) {
-    EXPECT_EQ(game.s0.overlay.mnow, 2);
+    EXPECT_EQ(game.s0.overlay.mnow(), 2);
     EXPECT_EQ(caption("slab1"), "Number of Players: 10");
     EXPECT_EQ(caption("slab4"), " Truth: 50%");
     EXPECT_EQ(caption("slab5"), "Dare: 50% ");
@@ -184,7 +184,7 @@ TEST_F(PartySettingsTest, TheKnobKeepsItsPlaceWhenTheCountChangesElsewhere) {
     wait(600);
     tapBack();
     wait(600);
-    EXPECT_EQ(game.s0.overlay.mnow, 2);
+    EXPECT_EQ(game.s0.overlay.mnow(), 2);
     EXPECT_EQ(caption("slab1"), "Number of Players: 12");
     EXPECT_EQ(value(kPlayers), 10);
     EXPECT_EQ(seated(), 12);

@@ -48,8 +48,7 @@ struct RosterTest : ::testing::Test, GameFixture {
     // As the in-game panel's "Player Edit" leaves the player page.
     void enterInGamePlayerPage() {
         Overlay& ov = s0().overlay;
-        ov.setst = 3;
-        ov.set3lv = 1;
+        ov.reopen(3);
         s0().gameGroup->alpha = 0;
         s0().setbGroup->alpha = 1;
         game.ui.setAlpha("mb7", 0);
@@ -98,7 +97,7 @@ TEST_F(RosterTest, DeleteModeLocksThePageAndDeletesDownToTwo) {
     tapAvatar(2);  // at two players only the press shows
     EXPECT_EQ(count(), 2);
     EXPECT_FLOAT_EQ(avatar(2)->xScale, PlayerCircle::kAvatarScale);
-    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(s0().overlay.mnow(), 3);
     tapDelete();
     EXPECT_EQ(game.ui.caption("mb10"), "Delete");
     for (const char* n : {"mb7", "mb8", "mb10", "mb11"}) EXPECT_TRUE(game.ui.isEnabled(n)) << n;
@@ -128,7 +127,7 @@ TEST_F(RosterTest, DeleteModeShowsItsHintAndEitherCancelEndsIt) {
         tapAvatar(1);  // delete mode is over: the tap opens the edit page
         wait(600);
         EXPECT_EQ(count(), 4);
-        EXPECT_EQ(s0().overlay.mnow, 4);
+        EXPECT_EQ(s0().overlay.mnow(), 4);
         tapBack();
         wait(600);
     }
@@ -178,7 +177,7 @@ TEST_F(RosterTest, ATapOpensTheEditPageWithTheAvatarInItsFrame) {
     EXPECT_FALSE(armed(1));
     EXPECT_FLOAT_EQ(s0().covnb->alpha, 0.01f);
     wait(600);
-    EXPECT_EQ(s0().overlay.mnow, 4);
+    EXPECT_EQ(s0().overlay.mnow(), 4);
     EXPECT_EQ(*s0().roster.pednow, 3);
     EXPECT_EQ(s0().roster.poldx, home.x);
     EXPECT_EQ(s0().roster.poldy, home.y);
@@ -222,7 +221,7 @@ TEST_F(RosterTest, BackFromTheEditPageRestoresTheCircle) {
     wait(600);
     tapBack();
     wait(600);
-    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(s0().overlay.mnow(), 3);
     expectCircleHome();
     EXPECT_EQ(avatar(4)->x, home.x);
     EXPECT_EQ(avatar(4)->y, home.y);
@@ -251,9 +250,9 @@ TEST_F(RosterTest, ATouchJustAfterTheBlockerFindsTheEditSlidesDone) {
     wait((134 - engine.now() % 100) % 100);
     const Vec2 home{avatar(2)->x, avatar(2)->y};
     tapAfterTheBlocker(onScreen(*avatar(2)).x, onScreen(*avatar(2)).y);
-    ASSERT_EQ(s0().overlay.mnow, 4);
+    ASSERT_EQ(s0().overlay.mnow(), 4);
     tapAfterTheBlocker(53, 463);  // Back
-    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(s0().overlay.mnow(), 3);
     wait(70);  // an avatar tap waits for the dispatcher, which Back closed for 570 ms
     tapAfterTheBlocker(home.x, home.y);  // and in again
     EXPECT_EQ(s0().roster.poldx, home.x);
@@ -313,13 +312,13 @@ TEST_F(RosterTest, InGameTheEditPageIsLeftByConfirmAndConfirmAgainReturnsToTheTa
     const float backX = game.ui.get("mb7")->x;
     tapAvatar(1);
     wait(600);
-    EXPECT_EQ(s0().overlay.set3lv, 2);
-    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(s0().overlay.set3lv(), 2);
+    EXPECT_EQ(s0().overlay.mnow(), 3);
     EXPECT_EQ(s0().shudGroup->x, -960);
     EXPECT_EQ(game.ui.get("mb7")->x, backX);
     EXPECT_NEAR(onScreen(*avatar(1)).x, 52, 0.01);
     tapConfirm();
-    EXPECT_EQ(s0().overlay.set3lv, 1);
+    EXPECT_EQ(s0().overlay.set3lv(), 1);
     expectCircleHome();
     EXPECT_EQ(avatar(1)->x, home.x);
     EXPECT_EQ(avatar(1)->y, home.y);

@@ -88,9 +88,9 @@ std::string Monkey::screen(GameFixture& g) {
         if (g.game.ui.isEnabled("mb20") || g.game.b1.picking) return "reveal";
         return "table";
     }
-    if (near(s0.shudGroup->x, 320) && !ov.setst) return "title";
-    if (ov.setst) return ov.set3lv == 2 ? "in-game edit" : "in-game page " + std::to_string(*ov.setst);
-    return "page " + std::to_string(ov.mnow);
+    if (near(s0.shudGroup->x, 320) && !ov.setst()) return "title";
+    if (ov.setst()) return ov.set3lv() == 2 ? "in-game edit" : "in-game page " + std::to_string(*ov.setst());
+    return "page " + std::to_string(ov.mnow());
 }
 
 void Monkey::gesture(MonkeyFigures& f) {
@@ -180,8 +180,8 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
     const bool table = g.engine.scenes().current() == "b1";
     const bool strip = s0.shudGroup->alpha > 0;
     const bool titlePage = strip && near(s0.shudGroup->x, 320);
-    const bool inGame = ov.setst.has_value();
-    const bool editing = (!inGame && ov.mnow == 4) || (inGame && ov.set3lv == 2);
+    const bool inGame = ov.setst().has_value();
+    const bool editing = (!inGame && ov.mnow() == 4) || (inGame && ov.set3lv() == 2);
     const bool deleting = ui.caption("mb10") == "Cancel";
     const bool hint = ui.get("mb12")->alpha > 0;
     // A reveal waits for "Next Turn", or under Hand Pick for the chosen player's pick.
@@ -286,30 +286,30 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
             if (!circleHidden) fail("circle over the title page");
             for (const char* name : {"mb7", "mb8", "mb10", "mb11"}) deadOffItsPage(name);
         } else if (inGame) {
-            const float page = editing ? 4.f : static_cast<float>(*ov.setst);
+            const float page = editing ? 4.f : static_cast<float>(*ov.setst());
             if (!near(s0.shudGroup->x, 320 * (1 - page))) fail("in-game strip at " + at(s0.shudGroup->x, 0));
             if (ui.get("mb7")->alpha != 0 || ui.get("mb8")->alpha != 0) fail("Back or Next on an in-game page");
             if (s0.setbGroup->alpha != 1) fail("in-game page without Confirm");
-            if (ui.isEnabled("mb33") == (*ov.setst == 3 && deleting)) fail("Confirm in the wrong state");
+            if (ui.isEnabled("mb33") == (*ov.setst() == 3 && deleting)) fail("Confirm in the wrong state");
             if (!circleShown) fail("circle hidden on an in-game page");
         } else {
-            if (ov.mnow < 1 || ov.mnow > 4) fail("mnow " + std::to_string(ov.mnow) + " with the pages showing");
-            const float page = static_cast<float>(std::clamp(ov.mnow, 1, 4));
-            if (!near(s0.shudGroup->x, 320 * (1 - page))) fail("strip at " + at(s0.shudGroup->x, 0) + " on page " + std::to_string(ov.mnow));
-            const bool locked = ov.mnow == 3 && (deleting || hint);
+            if (ov.mnow() < 1 || ov.mnow() > 4) fail("mnow " + std::to_string(ov.mnow()) + " with the pages showing");
+            const float page = static_cast<float>(std::clamp(ov.mnow(), 1, 4));
+            if (!near(s0.shudGroup->x, 320 * (1 - page))) fail("strip at " + at(s0.shudGroup->x, 0) + " on page " + std::to_string(ov.mnow()));
+            const bool locked = ov.mnow() == 3 && (deleting || hint);
             button("mb7", 53, 463, !locked);
-            if (ov.mnow == 4) {
+            if (ov.mnow() == 4) {
                 if (ui.get("mb8")->alpha != 0) fail("Next on the edit page");
             } else {
                 button("mb8", 267, 463, !locked);
             }
             if (s0.setbGroup->alpha != 0) fail("Confirm in the setup flow");
-            if (!circleShown) fail("circle hidden on page " + std::to_string(ov.mnow));
-            if (ov.mnow != 3)
+            if (!circleShown) fail("circle hidden on page " + std::to_string(ov.mnow()));
+            if (ov.mnow() != 3)
                 for (const char* name : {"mb10", "mb11"}) deadOffItsPage(name);
         }
         // Avatars answer only on the player page, and not while its hint asks for "OK".
-        const bool playerPage = (!inGame && ov.mnow == 3 && !hint) || (inGame && *ov.setst == 3 && ov.set3lv == 1);
+        const bool playerPage = (!inGame && ov.mnow() == 3 && !hint) || (inGame && *ov.setst() == 3 && ov.set3lv() == 1);
         for (int i = 1; i <= n; ++i)
             if (static_cast<bool>(pn[static_cast<size_t>(i)]->onTouch) != (playerPage && !titlePage)) {
                 fail(std::string("avatars ") + (playerPage ? "inert" : "armed") + " off the player page");
@@ -362,24 +362,24 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
             }
         } else if (!strip) {
             return "nothing to touch in scene " + g.engine.scenes().current();
-        } else if (near(s0.shudGroup->x, 320) && !ov.setst) {
+        } else if (near(s0.shudGroup->x, 320) && !ov.setst()) {
             press("mb29");
-        } else if (ov.setst) {
+        } else if (ov.setst()) {
             if (ui.caption("mb10") == "Cancel")
                 press("mb10");
             else
                 press("mb33", 1200);
-        } else if (ov.mnow == 4) {
+        } else if (ov.mnow() == 4) {
             press("mb7");
-        } else if (ov.mnow == 3 && ui.get("mb12")->alpha > 0) {
+        } else if (ov.mnow() == 3 && ui.get("mb12")->alpha > 0) {
             press("mb12");
-        } else if (ov.mnow == 3 && ui.caption("mb10") == "Cancel") {
+        } else if (ov.mnow() == 3 && ui.caption("mb10") == "Cancel") {
             press("mb10");
         } else {
             press("mb8", 1200);
         }
     }
-    return "still not at a table after 24 taps (mnow " + std::to_string(s0.overlay.mnow) + ", strip at " +
+    return "still not at a table after 24 taps (mnow " + std::to_string(s0.overlay.mnow()) + ", strip at " +
            at(s0.shudGroup->x, 0) + ", scene " + g.engine.scenes().current() + ")";
 }
 

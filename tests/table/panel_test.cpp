@@ -127,7 +127,7 @@ TEST_F(PanelTest, HelpAndMoreGamesOnlyWriteTheirNames) {
         EXPECT_EQ(s0().b1tp3Group->alpha, 1);
         EXPECT_EQ(s0().gameGroup->alpha, 1);
         EXPECT_EQ(game.engine.scenes().current(), "b1");
-        EXPECT_FALSE(s0().overlay.setst.has_value());
+        EXPECT_FALSE(s0().overlay.setst().has_value());
     }
 }
 
@@ -142,8 +142,8 @@ TEST_F(PanelTest, ASetupPageReopenedFromTheTableShowsWithConfirmAndWithoutBackOr
         tapSetting();
         tapPanelItem(c.page);
 
-        EXPECT_EQ(s0().overlay.setst, c.page);
-        EXPECT_EQ(s0().overlay.mnow, 3);
+        EXPECT_EQ(s0().overlay.setst(), c.page);
+        EXPECT_EQ(s0().overlay.mnow(), 3);
         EXPECT_EQ(game.engine.scenes().current(), "s1");
         EXPECT_FLOAT_EQ(s0().shudGroup->x, c.strip);
         EXPECT_EQ(s0().shudGroup->alpha, 1);
@@ -176,14 +176,14 @@ TEST_F(PanelTest, ASetupPageReopenedFromTheTableShowsWithConfirmAndWithoutBackOr
             wait(600);
             EXPECT_EQ(s0().party.playern, 4);
         } else {
-            EXPECT_EQ(s0().overlay.set3lv, 1);
+            EXPECT_EQ(s0().overlay.set3lv(), 1);
             tapAvatar(2);
             wait(600);
-            EXPECT_EQ(s0().overlay.set3lv, 2);
-            EXPECT_EQ(s0().overlay.mnow, 3);
+            EXPECT_EQ(s0().overlay.set3lv(), 2);
+            EXPECT_EQ(s0().overlay.mnow(), 3);
             EXPECT_EQ(alpha("mb7"), 0);
             tapConfirm(600);  // back to the roster first
-            EXPECT_EQ(s0().overlay.set3lv, 1);
+            EXPECT_EQ(s0().overlay.set3lv(), 1);
             EXPECT_EQ(game.engine.scenes().current(), "s1");
         }
 
@@ -226,8 +226,8 @@ TEST_F(PanelTest, NewPartyResetsTheRosterAndBringsBackTheTitlePageAsAtStart) {
         EXPECT_EQ(alpha(name), 1) << name;
         EXPECT_FLOAT_EQ(x(name), home) << name;
     }
-    EXPECT_FALSE(s0().overlay.setst.has_value());
-    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_FALSE(s0().overlay.setst().has_value());
+    EXPECT_EQ(s0().overlay.mnow(), 3);
     EXPECT_EQ(s0().party.playern, 10);
     EXPECT_EQ(s0().party.tdpn, 30);
     EXPECT_FALSE(s0().party.firstplay);
@@ -238,7 +238,7 @@ TEST_F(PanelTest, NewPartyResetsTheRosterAndBringsBackTheTitlePageAsAtStart) {
 
     tapStartParty();
     wait(600);
-    EXPECT_EQ(s0().overlay.mnow, 1);
+    EXPECT_EQ(s0().overlay.mnow(), 1);
     EXPECT_FLOAT_EQ(s0().shudGroup->x, 0);
     EXPECT_EQ(s0().icGroup->alpha, 1);
     ASSERT_EQ(s0().circle.pnt.size(), 11u);
@@ -248,12 +248,12 @@ TEST_F(PanelTest, NewPartyResetsTheRosterAndBringsBackTheTitlePageAsAtStart) {
     wait(600);
     tapNext();
     wait(600);
-    EXPECT_EQ(s0().overlay.mnow, 3);
+    EXPECT_EQ(s0().overlay.mnow(), 3);
     EXPECT_EQ(alpha("slab8"), 0);  // the first-visit hint stays gone
     EXPECT_TRUE(game.ui.isEnabled("mb8"));
     tapAvatar(1);
     wait(600);
-    EXPECT_EQ(s0().overlay.mnow, 4);
+    EXPECT_EQ(s0().overlay.mnow(), 4);
     EXPECT_EQ(alpha("mb7"), 1);
     EXPECT_NEAR(onScreen(*game.ui.get("mb7")).x, 53, 0.5);
 }
