@@ -49,22 +49,21 @@ void Table::settt() {
     moveTo(chosenAvatar_, kChosenCornerX, kCornerY, kRevealMs, Easing::Linear);
     moveTo(s0.b1tp2Group, std::nullopt, 0, kRevealMs, Easing::OutBounce);
 
-    // The names arrive with the avatars they belong to.
-    auto fadeIn = [&](const std::shared_ptr<BitmapText>& label) {
-        label->alpha = 0;
+    // Each name rides up from the circle under its avatar, fading in on the way.
+    auto arrive = [&](const std::shared_ptr<BitmapText>& label, int player, float cornerX,
+                      const std::shared_ptr<Avatar>& avatar) {
+        nameUnder(*label, player, cornerX);
         TweenTo t;
+        t.x = label->x;
+        t.y = label->y;
         t.alpha = 1;
         t.time = kRevealMs;
+        if (avatar) label->setPosition(avatar->x, avatar->y + (kNameY - kCornerY));
+        label->alpha = 0;
         e.tween(label, t, this);
     };
-    if (pped) {
-        nameUnder(*chosenName, *pped, kChosenCornerX);
-        fadeIn(chosenName);
-    }
-    if (twoPlayers) {
-        nameUnder(*spinnerName, ppod, kSpinnerCornerX);
-        fadeIn(spinnerName);
-    }
+    if (pped) arrive(chosenName, *pped, kChosenCornerX, chosenAvatar_);
+    if (twoPlayers) arrive(spinnerName, ppod, kSpinnerCornerX, spinnerAvatar_);
 
     e.after(kRevealMs, [this] { tp2on(); }, this);
 }
