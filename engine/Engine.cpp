@@ -72,7 +72,14 @@ bool Engine::loadSound(const std::string& path) {
     return ok;
 }
 
+void Engine::setSoundOn(bool on) {
+    if (on == soundOn_) return;
+    soundOn_ = on;
+    if (!on) platform_.stopSounds();
+}
+
 void Engine::playSound(const std::string& path) {
+    if (!soundOn_) return;
     sounds_.push_back({now_, path});
     if (loadSound(path)) platform_.playSound(path);
 }

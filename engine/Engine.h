@@ -79,7 +79,11 @@ public:
     // An image at its own size in points (one pixel a point), or at a given size.
     std::shared_ptr<Image> newImage(const std::string& path);
     std::shared_ptr<Image> newImage(const std::string& path, float w, float h);
+    // Every sound of the game passes here: while sound is off it is neither played nor logged.
     void playSound(const std::string& path);
+    // Switching off also silences whatever is still sounding.
+    void setSoundOn(bool on);
+    bool soundOn() const { return soundOn_; }
     bool loadSound(const std::string& path);
     const std::vector<SoundPlay>& soundLog() const { return sounds_; }
 
@@ -104,6 +108,7 @@ private:
     std::map<std::string, Texture> textures_;
     std::map<std::string, bool> soundsLoaded_;
     std::vector<SoundPlay> sounds_;
+    bool soundOn_ = true;
 };
 
 }  // namespace kal

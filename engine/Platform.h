@@ -51,6 +51,8 @@ public:
     virtual bool readAssetText(const std::string& path, std::string& out) = 0;
     virtual bool loadSound(const std::string& path) = 0;
     virtual void playSound(const std::string& path) = 0;
+    // Cuts off every sound still playing; a backend without sound has nothing to stop.
+    virtual void stopSounds() {}
     // Device pixels per content point: captions are rendered at this density.
     virtual float pixelScale() const = 0;
     virtual Renderer& renderer() = 0;

@@ -185,7 +185,7 @@ void PartySettings::swichc(const std::string& name, bool on) {
         s0.pnppupdd();
         s0.icGroup->alpha = on ? 1.f : 0.f;
     }
-    // "SWITCHs", the sound switch, only shows its state: every sound keeps playing.
+    if (name == "SWITCHs") game_.engine.setSoundOn(on);
 }
 
 }  // namespace kal

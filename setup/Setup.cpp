@@ -227,6 +227,7 @@ void Setup::dumpInto(nlohmann::json& state) const {
     state["txtct"] = keyboard.txtct;
     state["txtold"] = keyboard.txtold;
     state["capon"] = keyboard.capon;
+    state["soundOn"] = game_.engine.soundOn();
 }
 
 }  // namespace kal

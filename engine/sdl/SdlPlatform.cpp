@@ -248,6 +248,10 @@ void SdlPlatform::playSound(const std::string& path) {
     if (it != sounds_.end()) Mix_PlayChannel(-1, it->second, 0);
 }
 
+void SdlPlatform::stopSounds() {
+    if (audioOpen_) Mix_HaltChannel(-1);
+}
+
 void SdlPlatform::beginFrame() {
     if (!renderer_) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -45,6 +45,7 @@ public:
     bool readAssetText(const std::string& path, std::string& out) override;
     bool loadSound(const std::string& path) override;
     void playSound(const std::string& path) override;
+    void stopSounds() override;
     float pixelScale() const override { return scale_; }
     Renderer& renderer() override { return *this; }
 

@@ -91,8 +91,10 @@ bool Switch::handleTouch(const TouchEvent& ev) {
             on_ = next;
             layout();
             if (changed) {
-                playSound(kSoundSwitch);
+                // The game hears of the change first: a sound switch turned on then clicks,
+                // one turned off does not.
                 if (onChange) onChange(on_);
+                playSound(kSoundSwitch);
             }
             return true;
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "setup/PlayerCircle.h"
 #include "support/GameFixture.h"
 
@@ -129,6 +131,48 @@ TEST_F(PanelTest, HelpAndMoreGamesOnlyWriteTheirNames) {
         EXPECT_EQ(game.engine.scenes().current(), "b1");
         EXPECT_FALSE(s0().overlay.setst().has_value());
     }
+}
+
+TEST_F(PanelTest, TheSoundSwitchMutesEverySoundUntilItIsTurnedOnAgain) {
+    auto sw = game.ui.get<ui::Switch>("SWITCHs");
+    ASSERT_TRUE(sw);
+    const Vec2 at = onScreen(*sw);
+    auto flip = [&] { command(at.x + 40, at.y); };
+    auto soundOn = [&] { return game.state()["soundOn"].get<bool>(); };
+    auto played = [&] { return engine.soundLog().size(); };
+    EXPECT_TRUE(soundOn());
+    size_t before = played();
+    tapSetting();
+    EXPECT_GT(played(), before) << "a button sounds while sound is on";
+
+    tapPanelBack();
+    flip();
+    ASSERT_FALSE(sw->isOn());
+    EXPECT_FALSE(soundOn());
+    EXPECT_FALSE(engine.soundOn());
+    before = played();
+    tapSetting();
+    tapPanelBack();
+    tapSetting();
+    tapNewParty();  // through a new party and back to the table, buttons all the way
+    wait(600);
+    tapStartParty();
+    wait(600);
+    for (int page = 0; page < 3; ++page) {
+        tapNext();
+        wait(600);
+    }
+    ASSERT_EQ(engine.scenes().current(), "b1");
+    EXPECT_EQ(played(), before) << "nothing sounded, nothing was listed";
+    EXPECT_FALSE(soundOn()) << "a new party keeps the switch as it was";
+    EXPECT_FALSE(sw->isOn());
+
+    flip();
+    EXPECT_TRUE(soundOn());
+    ASSERT_EQ(played(), before + 1) << "turned on, the switch clicks";
+    EXPECT_EQ(engine.soundLog().back().file, "themes/theme_1/snd_switch.mp3");
+    tapSetting();
+    EXPECT_GT(played(), before + 1);
 }
 
 // Each page opened from the table, with one of its own controls, then "Confirm" back.
