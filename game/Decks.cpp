@@ -174,12 +174,17 @@ void Decks::reshuffle(Deck& d, Random& random) {
         std::swap(d.bag.back(), d.bag[static_cast<size_t>(random.range(0, n - 2))]);
 }
 
-const Prompt* Decks::draw(int deck, Random& random) {
+const Prompt* Decks::draw(int deck, Random& random, const std::function<bool(const Prompt&)>& fits) {
     Deck& d = decks_[static_cast<size_t>(deck)];
     if (d.prompts.empty()) return nullptr;
     if (d.bag.empty()) reshuffle(d, random);
-    d.last = d.bag.back();
-    d.bag.pop_back();
+    auto pick = std::prev(d.bag.end());
+    if (fits) {
+        auto it = std::find_if(d.bag.rbegin(), d.bag.rend(), [&](int i) { return fits(d.prompts[static_cast<size_t>(i)]); });
+        if (it != d.bag.rend()) pick = std::prev(it.base());
+    }
+    d.last = *pick;
+    d.bag.erase(pick);
     return &d.prompts[static_cast<size_t>(d.last)];
 }
 

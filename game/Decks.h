@@ -83,7 +83,9 @@ public:
     const std::string& source(int deck) const { return decks_[static_cast<size_t>(deck)].source; }
 
     // The next prompt of the deck's bag; nullptr only when the deck has no prompt at all.
-    const Prompt* draw(int deck, Random& random);
+    // With `fits`, the next one in the bag that fits, and the skipped ones stay for later
+    // in this round; when none left in the bag fits, the next one all the same.
+    const Prompt* draw(int deck, Random& random, const std::function<bool(const Prompt&)>& fits = {});
 
 private:
     struct Deck {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -76,10 +77,14 @@ void Table::drawPrompt(PromptKind kind) {
     // prompts, of the same kind first. Each such deck was told at start-up.
     int deck = -1;
     const Prompt* p = nullptr;
+    // A player who chose themself cannot kiss or toast "the spinner": such prompts wait.
+    std::function<bool(const Prompt&)> fits;
+    if (pped == ppod)
+        fits = [](const Prompt& q) { return shownPrompt(q.text).find("SPINNER") == std::string::npos; };
     auto tryKind = [&](PromptKind k, int first) {
         for (int i = 0; i < kTopicsPerKind && !p; ++i) {
             deck = decks.index(k, (first + i) % kTopicsPerKind);
-            p = decks.draw(deck, e.random());
+            p = decks.draw(deck, e.random(), fits);
         }
     };
     tryKind(kind, topic);

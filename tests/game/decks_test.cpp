@@ -184,6 +184,20 @@ TEST_F(DeckFixture, EachRoundOfADeckAsksEveryPromptOnceAndNeverTheSameTwiceRunni
     for (int k = 0; k < 3; ++k) EXPECT_EQ(d.draw(one, engine.random())->text, "Only this.");
 }
 
+TEST_F(DeckFixture, APromptThatDoesNotFitWaitsForLaterInTheRound) {
+    write("dare-funny.txt", "One.\nTwo.\nThree.\n");
+    Decks d = load(dir.string());
+    const int deck = d.index(PromptKind::Dare, 3);
+    auto notTwo = [](const Prompt& p) { return p.text != "Two."; };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::string> order;
+        for (int k = 0; k < 3; ++k) order.push_back(d.draw(deck, engine.random(), notTwo)->text);
+        // Only the last draw of a round has nothing else left to give.
+        EXPECT_EQ(order[2], "Two.") << "round " << round;
+        EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), 3u) << "round " << round;
+    }
+}
+
 TEST_F(DeckFixture, ABagIsShuffledNotDealtInFileOrder) {
     Decks d = load("");
     const int deck = d.index(PromptKind::Truth, 1);

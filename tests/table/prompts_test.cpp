@@ -11,6 +11,7 @@
 #include "engine/ui/RadioButton.h"
 #include "game/Decks.h"
 #include "support/AtTable.h"
+#include "support/DeckFolder.h"
 #include "table/Spin.h"
 
 namespace kal {
@@ -142,6 +143,18 @@ TEST(Prompts, AtDareHundredPercentTheMarkedDareTopicPlays) {
         t.wait(850);
         t.finishTurn();
     }
+}
+
+TEST(Prompts, APlayerWhoChoseThemselfGetsNoPromptAboutTheSpinner) {
+    PromptTable t;
+    test::DeckFolder folder(t.game, {{"dare-normal.txt",
+                                      "Kiss the spinner.\nToast the spinner.\nHug the spinner.\nWink at the spinner.\n"
+                                      "Bow to the spinner.\nDo a cartwheel.\n"}});
+    t.s0().party.tdpn = 100;
+    t.aimFrom(180);  // player 1 spins first and the bottle points back at them
+    ASSERT_EQ(t.b1().pped, 1);
+    t.wait(4000);
+    EXPECT_EQ(t.game.state()["promptText"], "Do a cartwheel.");
 }
 
 TEST(Prompts, HandPickWaitsForTheChosenPlayersChoice) {
