@@ -12,6 +12,8 @@ Engine::Engine(Platform& platform, uint64_t seed)
 }
 
 void Engine::advanceTo(long long t) {
+    if (stalled_) return;
+    long long atOnce = 0, lastAt = -1;
     // Events in time order: tweens reaching their end, then timers, then the frame.
     while (true) {
         long long nextFrame = frameTime(frames_ + 1);
@@ -19,6 +21,15 @@ void Engine::advanceTo(long long t) {
         long long end = tweens_.nextEnd();
         long long soonest = std::min(nextFrame, std::min(due < 0 ? nextFrame : due, end < 0 ? nextFrame : end));
         if (soonest > t) break;
+        if (soonest != lastAt) {
+            lastAt = soonest;
+            atOnce = 0;
+        } else if (++atOnce > kMaxEventsAtOnce) {
+            stalled_ = true;
+            console_.error("the clock stopped at " + std::to_string(std::max(now_, soonest)) +
+                           " ms: timers or tweens keep falling due at that moment without end");
+            return;
+        }
         now_ = std::max(now_, soonest);
         if (end >= 0 && end == soonest) {
             tweens_.step(now_, true);

@@ -66,6 +66,10 @@ public:
     // that falls on the way, in time order (a timer due at a frame's time fires first).
     void advanceTo(long long t);
     void advance(long long ms) { advanceTo(now_ + ms); }
+    // More events than this at one moment means something re-arms itself with no delay:
+    // the clock stops there, with an error, rather than spin for ever.
+    static constexpr long long kMaxEventsAtOnce = 100000;
+    bool stalled() const { return stalled_; }
     long long frameCount() const { return frames_; }
     // Called after each frame's update, e.g. to draw it.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
@@ -105,6 +109,7 @@ private:
     std::function<void()> frameHook_;
     long long now_ = 0;
     long long frames_ = 0;
+    bool stalled_ = false;
     std::map<std::string, Texture> textures_;
     std::map<std::string, bool> soundsLoaded_;
     std::vector<SoundPlay> sounds_;

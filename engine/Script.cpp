@@ -102,6 +102,7 @@ std::string runScript(Engine& engine, const std::vector<ScriptCommand>& commands
                 break;
             }
         }
+        if (engine.stalled()) return where + "the clock stopped at " + std::to_string(engine.now()) + " ms";
     }
     return {};
 }
