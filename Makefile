@@ -19,14 +19,15 @@ build: deps $(BUILD)/Makefile
 run: build
 	$(BUILD)/kalovra $(ARGS)
 
+# Every test sets its own time limit; --timeout is the limit of any that does not.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout 120 -j $(JOBS)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole test suite.
 sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKALOVRA_SANITIZE=ON -DKALOVRA_BENCH=OFF
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)-asan && ctest --output-on-failure --timeout 120 -j $(JOBS)
 
 bench: build
 	$(BUILD)/bench/frame_bench

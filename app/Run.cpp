@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameRoot.h"
+#include "engine/Dump.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/FrameLoop.h"
+#include "engine/Quote.h"
 #include "engine/Script.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlWindow.h"
@@ -41,6 +44,11 @@ int startSwitch(const Options& o) { return o.startMenu ? 1 : kStartSwitch; }
 
 int runHeadless(const Options& o) {
     std::string text;
+    std::error_code ec;
+    if (std::filesystem::is_directory(o.script, ec)) {
+        std::cerr << o.script << ":0: is a folder, not a script\n";
+        return 2;
+    }
     if (!readWholeFile(o.script, text)) {
         std::cerr << o.script << ":0: cannot open the script\n";
         return 2;
@@ -63,8 +71,12 @@ int runHeadless(const Options& o) {
         return 1;
     }
     Engine engine(platform, o.seed ? *o.seed : clockSeed());
-    // The console the game writes to is the engine's; the backend's start-up lines go first.
-    for (auto& l : console.lines()) engine.console().log(l);
+    // Every line goes to the dumps; errors (a missing or broken asset) also to stderr, so
+    // a run that writes no dump still says what went wrong.
+    for (auto& l : engine.console().errors()) std::cerr << l << "\n";
+    engine.console().setEcho([](const std::string& l) {
+        if (l.rfind("ERROR: ", 0) == 0) std::cerr << l << "\n";
+    });
     GameRoot game(engine);
     game.deckFolder = o.decks;
     game.start(startSwitch(o));
@@ -77,9 +89,9 @@ int runHeadless(const Options& o) {
     };
     hooks.dump = [&](const std::string& file) -> std::string {
         std::ofstream out(file, std::ios::binary);
-        if (!out) return "cannot write \"" + file + "\"";
-        out << game.dump().dump(2) << "\n";
-        return out ? "" : "cannot write \"" + file + "\"";
+        if (!out) return "cannot write " + quoted(file, 200);
+        out << dumpText(game.dump());
+        return out ? "" : "cannot write " + quoted(file, 200);
     };
     std::string err = runScript(engine, commands, o.script, hooks);
     if (!err.empty()) {

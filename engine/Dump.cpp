@@ -39,12 +39,21 @@ nlohmann::json dumpEngine(Engine& engine) {
     nlohmann::json j;
     j["time_ms"] = engine.now();
     j["scene"] = engine.scenes().current();
-    j["console"] = engine.console().lines();
+    const Console& console = engine.console();
+    j["console"] = console.lines();
+    j["console_total"] = console.total();
+    j["errors"] = console.errors();
+    j["errors_total"] = console.errorTotal();
     auto sounds = nlohmann::json::array();
     for (const auto& s : engine.soundLog()) sounds.push_back({{"t", s.t}, {"file", s.file}});
     j["sounds"] = std::move(sounds);
+    j["sounds_total"] = engine.soundTotal();
     j["stage"] = dumpTree(engine.stage());
     return j;
+}
+
+std::string dumpText(const nlohmann::json& dump) {
+    return dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace kal

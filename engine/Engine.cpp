@@ -9,6 +9,7 @@ Engine::Engine(Platform& platform, uint64_t seed)
     stage_->name = "stage";
     scenes_ = std::make_unique<SceneManager>(*this);
     stage_->insert(scenes_->layer());
+    platform_.reportTo(console_);
 }
 
 void Engine::advanceTo(long long t) {
@@ -92,6 +93,8 @@ void Engine::setSoundOn(bool on) {
 void Engine::playSound(const std::string& path) {
     if (!soundOn_) return;
     sounds_.push_back({now_, path});
+    if (sounds_.size() > kKeepSounds) sounds_.pop_front();
+    ++soundTotal_;
     if (loadSound(path)) platform_.playSound(path);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,7 +90,11 @@ public:
     void setSoundOn(bool on);
     bool soundOn() const { return soundOn_; }
     bool loadSound(const std::string& path);
-    const std::vector<SoundPlay>& soundLog() const { return sounds_; }
+    // The latest sounds played, oldest first (a long party plays a few a turn), and how
+    // many were played in all.
+    static constexpr size_t kKeepSounds = 200;
+    const std::deque<SoundPlay>& soundLog() const { return sounds_; }
+    size_t soundTotal() const { return soundTotal_; }
 
     void render();
 
@@ -112,7 +117,8 @@ private:
     bool stalled_ = false;
     std::map<std::string, Texture> textures_;
     std::map<std::string, bool> soundsLoaded_;
-    std::vector<SoundPlay> sounds_;
+    std::deque<SoundPlay> sounds_;
+    size_t soundTotal_ = 0;
     bool soundOn_ = true;
 };
 

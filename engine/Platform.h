@@ -7,6 +7,8 @@
 
 namespace kal {
 
+class Console;
+
 // A texture owned by the platform. Id 0 is "no texture": drawing it fills the quad
 // with the tint colour, which is how plain rectangles are drawn.
 struct Texture {
@@ -56,6 +58,9 @@ public:
     // Device pixels per content point: captions are rendered at this density.
     virtual float pixelScale() const = 0;
     virtual Renderer& renderer() = 0;
+    // From now on the backend's lines (a font or a sound that fails to load) go to
+    // `console`, after what it wrote while starting up; the engine calls this once.
+    virtual void reportTo(Console& console) { (void)console; }
 };
 
 }  // namespace kal

@@ -1,11 +1,13 @@
 #include "engine/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/Quote.h"
 
 namespace kal {
 
@@ -26,11 +28,16 @@ bool toNumber(const std::string& s, float& v) {
     return ec == std::errc() && p == e && std::isfinite(v);
 }
 
-bool toMs(const std::string& s, long long& v) {
+// A time in ms, 0 to kMaxScriptMs; "" when it is fine, otherwise what is wrong with it.
+std::string toMs(const std::string& s, long long& v) {
     const char* b = s.data();
     const char* e = b + s.size();
     auto [p, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && p == e && v >= 0;
+    if (ec == std::errc::result_out_of_range && p == e && s[0] != '-') v = kMaxScriptMs + 1;
+    else if (ec != std::errc() || p != e || v < 0) return "bad time " + quoted(s);
+    if (v > kMaxScriptMs)
+        return "time " + quoted(s) + " is over the limit of " + std::to_string(kMaxScriptMs) + " ms (one hour)";
+    return {};
 }
 
 }  // namespace
@@ -55,15 +62,17 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
         using K = ScriptCommand::Kind;
         if (cmd == "wait") {
             if (w.size() != 2) return fail("wait takes one time in ms");
-            if (!toMs(w[1], c.ms)) return fail("bad time \"" + w[1] + "\"");
+            if (auto bad = toMs(w[1], c.ms); !bad.empty()) return fail(bad);
             c.kind = K::Wait;
         } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel" || cmd == "tap") {
             bool tap = cmd == "tap";
             if (w.size() != 3 && !(tap && w.size() == 4))
                 return fail(cmd + (tap ? " takes X Y and an optional time" : " takes X Y"));
-            if (!toNumber(w[1], c.x) || !toNumber(w[2], c.y)) return fail("bad coordinates in \"" + cmd + "\"");
+            for (int i : {1, 2})
+                if (!toNumber(w[i], i == 1 ? c.x : c.y)) return fail("bad coordinate " + quoted(w[i]) + " in " + cmd);
             c.ms = 50;
-            if (w.size() == 4 && !toMs(w[3], c.ms)) return fail("bad time \"" + w[3] + "\"");
+            if (w.size() == 4)
+                if (auto bad = toMs(w[3], c.ms); !bad.empty()) return fail(bad);
             c.kind = cmd == "down" ? K::Down : cmd == "move" ? K::Move : cmd == "up" ? K::Up
                    : cmd == "cancel" ? K::Cancel : K::Tap;
         } else if (cmd == "shot" || cmd == "dump") {
@@ -71,7 +80,7 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
             c.file = w[1];
             c.kind = cmd == "shot" ? K::Shot : K::Dump;
         } else {
-            return fail("unknown command \"" + cmd + "\"");
+            return fail("unknown command " + quoted(cmd));
         }
         out.push_back(std::move(c));
     }
@@ -108,8 +117,12 @@ std::string runScript(Engine& engine, const std::vector<ScriptCommand>& commands
 }
 
 void ScriptRecorder::waitUntil(long long time) {
-    if (time > last_) text_ += "wait " + std::to_string(time - last_) + "\n";
-    if (time > last_) last_ = time;
+    // A long pause is written as several waits, each within what a script may ask for.
+    while (time > last_) {
+        long long step = std::min(time - last_, kMaxScriptMs);
+        text_ += "wait " + std::to_string(step) + "\n";
+        last_ += step;
+    }
 }
 
 void ScriptRecorder::touch(TouchPhase phase, float x, float y, long long time) {

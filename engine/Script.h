@@ -20,6 +20,10 @@ struct ScriptCommand {
     int line = 0;
 };
 
+// The longest wait or tap hold a script may ask for: a run always ends, and the clock
+// can never overflow.
+inline constexpr long long kMaxScriptMs = 3'600'000;
+
 // Parses a whole script. On a bad line returns false with "NAME:LINE: what is wrong".
 bool parseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>& out,
                  std::string& error);

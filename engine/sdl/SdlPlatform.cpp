@@ -13,6 +13,7 @@
 
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/Quote.h"
 
 namespace kal {
 
@@ -54,24 +55,34 @@ std::vector<SDL_Vertex> clipToRect(std::vector<SDL_Vertex> poly, float w, float 
     edge(1, h, true);
     return poly;
 }
+// The first bytes of a file the mixer can play: MP3 (a tag or a frame), Ogg, WAV, FLAC.
+bool looksLikeSound(const unsigned char* h, size_t n) {
+    auto starts = [&](const char* sig, size_t at = 0) {
+        size_t len = std::char_traits<char>::length(sig);
+        return n >= at + len && std::equal(sig, sig + len, h + at);
+    };
+    if (starts("ID3") || starts("OggS") || starts("fLaC")) return true;
+    if (starts("RIFF") && starts("WAVE", 8)) return true;
+    return n >= 2 && h[0] == 0xff && (h[1] & 0xe0) == 0xe0;
+}
 }  // namespace
 
-SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(options)), console_(console) {
+SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(options)), console_(&console) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as finger events only
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = opt_.window ? SDL_INIT_VIDEO : 0;
     if (SDL_Init(flags) != 0) {
-        console_.error(std::string("cannot start SDL: ") + SDL_GetError());
+        console_->error(std::string("cannot start SDL: ") + SDL_GetError());
         return;
     }
-    if (TTF_Init() != 0) console_.error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    if (TTF_Init() != 0) console_->error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
 
     if (opt_.window) {
         window_ = SDL_CreateWindow("Kalovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width, opt_.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
-            console_.error(std::string("cannot open a window: ") + SDL_GetError());
+            console_->error(std::string("cannot open a window: ") + SDL_GetError());
             return;
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -81,7 +92,7 @@ SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(opt
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
     if (!renderer_) {
-        console_.error(std::string("cannot create a renderer: ") + SDL_GetError());
+        console_->error(std::string("cannot create a renderer: ") + SDL_GetError());
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -100,7 +111,7 @@ SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(opt
         if (!open) {
             std::string why = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            console_.log("no audio device (" + why + "): playing without sound");
+            console_->log("no audio device (" + why + "): playing without sound");
         } else {
             Mix_AllocateChannels(16);
             audioOpen_ = true;
@@ -121,6 +132,12 @@ SdlPlatform::~SdlPlatform() {
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
+}
+
+void SdlPlatform::reportTo(Console& console) {
+    if (&console == console_) return;
+    for (const auto& l : console_->lines()) console.log(l);
+    console_ = &console;
 }
 
 void SdlPlatform::updateLayout() {
@@ -204,7 +221,7 @@ Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, cons
         // Said once per font: a missing font leaves its captions blank, not the console full.
         if (!opened && !missingFonts_.count(fontPath)) {
             missingFonts_.insert(fontPath);
-            console_.error("cannot load font \"" + fontPath + "\": " + TTF_GetError());
+            console_->error("cannot load font \"" + fontPath + "\": " + TTF_GetError());
         }
         found = fonts_.emplace(key, opened).first;
     }
@@ -231,9 +248,12 @@ bool SdlPlatform::readAssetText(const std::string& path, std::string& out) {
 bool SdlPlatform::loadSound(const std::string& path) {
     std::string full = opt_.assetsDir + "/" + path;
     if (!audioOpen_) {
-        // Silent, but a missing file is still worth saying.
+        // Silent, so nothing decodes the file; a missing or plainly broken one is still
+        // worth saying, in a window with no sound card as in the headless runner.
         std::ifstream in(full, std::ios::binary);
-        return static_cast<bool>(in);
+        unsigned char head[12] = {};
+        in.read(reinterpret_cast<char*>(head), sizeof head);
+        return looksLikeSound(head, static_cast<size_t>(in.gcount()));
     }
     if (sounds_.count(path)) return true;
     Mix_Chunk* c = Mix_LoadWAV(full.c_str());
@@ -329,7 +349,7 @@ std::string SdlPlatform::savePng(const std::string& file, bool whole) {
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0)
         err = SDL_GetError();
     else if (IMG_SavePNG(s, file.c_str()) != 0)
-        err = "cannot write \"" + file + "\": " + IMG_GetError();
+        err = "cannot write " + quoted(file, 200) + ": " + IMG_GetError();
     SDL_FreeSurface(s);
     return err;
 }

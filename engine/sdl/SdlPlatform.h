@@ -48,6 +48,7 @@ public:
     void stopSounds() override;
     float pixelScale() const override { return scale_; }
     Renderer& renderer() override { return *this; }
+    void reportTo(Console& console) override;
 
     void drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
 
@@ -73,7 +74,7 @@ private:
     Texture fromSurface(SDL_Surface* s);
 
     Options opt_;
-    Console& console_;
+    Console* console_;
     bool ok_ = false;
     bool audioOpen_ = false;
     SDL_Window* window_ = nullptr;

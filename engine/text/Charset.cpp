@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "engine/Quote.h"
+
 namespace kal {
 
 const GlyphFrame* Charset::glyph(char c) const {
@@ -122,7 +124,7 @@ std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string
                    tag == "kerning") {
             if (!ok) errors.push_back(where + "malformed " + std::string(tag) + " line");
         } else {
-            errors.push_back(where + "unknown line \"" + std::string(tag) + "\"");
+            errors.push_back(where + "unknown line " + quoted(tag));
         }
         if (nl == text.size()) break;
     }

@@ -24,15 +24,21 @@ TextFacility::TextFacility(Engine& engine) : engine_(engine), registry_(std::mak
 void TextFacility::registerCharset(const std::string& name, const std::string& frameTable, const std::string& image,
                                    const std::string& chars, float spaceWidth) {
     std::string table;
-    if (!engine_.platform().readAssetText(frameTable, table)) {
+    bool read = engine_.platform().readAssetText(frameTable, table);
+    if (!read) {
         reportOnce("cannot read the frame table \"" + frameTable + "\" of charset " + name + "; its texts draw nothing");
         table.clear();
     }
-    registerCharsetFromText(name, table, frameTable, image, chars, spaceWidth);
+    build(name, table, frameTable, image, chars, spaceWidth, read);
 }
 
 void TextFacility::registerCharsetFromText(const std::string& name, std::string_view table, const std::string& tableName,
                                            const std::string& image, const std::string& chars, float spaceWidth) {
+    build(name, table, tableName, image, chars, spaceWidth, true);
+}
+
+void TextFacility::build(const std::string& name, std::string_view table, const std::string& tableName,
+                         const std::string& image, const std::string& chars, float spaceWidth, bool tableRead) {
     Charset cs;
     cs.name = name;
     cs.image = image;
@@ -42,7 +48,9 @@ void TextFacility::registerCharsetFromText(const std::string& name, std::string_
     cs.frames = parseFrameTable(table, tableName, errors);
     for (const auto& e : errors) reportOnce(e);
 
-    if (!table.empty() && cs.frames.size() != chars.size())
+    if (tableRead && cs.frames.empty())
+        reportOnce(tableName + ": no char lines; the texts of charset " + name + " draw nothing");
+    else if (tableRead && cs.frames.size() != chars.size())
         reportOnce(tableName + ": " + std::to_string(cs.frames.size()) + " char lines for the " +
                    std::to_string(chars.size()) + " characters of charset " + name +
                    (cs.frames.size() < chars.size() ? "; the rest draw nothing" : "; the extra lines are ignored"));

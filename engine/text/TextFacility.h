@@ -55,6 +55,9 @@ private:
     // The same charset is registered by every module that draws it; a fault in its
     // files is told once, not at every registration.
     void reportOnce(const std::string& message);
+    // `tableRead` is false when the table could not be read (and that was said already).
+    void build(const std::string& name, std::string_view table, const std::string& tableName, const std::string& image,
+               const std::string& chars, float spaceWidth, bool tableRead);
 
     Engine& engine_;
     std::shared_ptr<CharsetRegistry> registry_;

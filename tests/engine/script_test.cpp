@@ -28,9 +28,19 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         {"wait -5\n", "s:1: bad time \"-5\""},
         {"wait\n", "s:1: wait takes one time in ms"},
         {"down 1\n", "s:1: down takes X Y"},
-        {"tap a b\n", "s:1: bad coordinates in \"tap\""},
+        {"tap a b\n", "s:1: bad coordinate \"a\" in tap"},
+        {"move 1 nan\n", "s:1: bad coordinate \"nan\" in move"},
         {"tap 1 2 3 4\n", "s:1: tap takes X Y and an optional time"},
         {"shot\n", "s:1: shot takes one file name"},
+        // Times past an hour would make a run that never ends, or overflow the clock.
+        {"wait 3600001\n", "s:1: time \"3600001\" is over the limit of 3600000 ms (one hour)"},
+        {"wait 9223372036854775807\n",
+         "s:1: time \"9223372036854775807\" is over the limit of 3600000 ms (one hour)"},
+        {"wait 99999999999999999999\n",
+         "s:1: time \"99999999999999999999\" is over the limit of 3600000 ms (one hour)"},
+        {"tap 1 2 9223372036854775807\n",
+         "s:1: time \"9223372036854775807\" is over the limit of 3600000 ms (one hour)"},
+        {"wait -99999999999999999999\n", "s:1: bad time \"-99999999999999999999\""},
     };
     for (auto [text, want] : cases) {
         std::vector<ScriptCommand> cmds;
@@ -38,6 +48,27 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         EXPECT_FALSE(parseScript(text, "s", cmds, err)) << text;
         EXPECT_EQ(err, want);
     }
+}
+
+TEST(Script, TheLongestTimesAreTakenWhole) {
+    std::vector<ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(parseScript("wait 3600000\ntap 1 2 3600000\n", "s", cmds, err)) << err;
+    EXPECT_EQ(cmds[0].ms, 3'600'000);
+    EXPECT_EQ(cmds[1].ms, 3'600'000);
+}
+
+TEST(Script, AHugeOrBinaryWordIsNamedShortAndEscaped) {
+    // A 1 MB word that starts with an escape sequence, a stray high byte and a quote.
+    std::string word = "fly\x1b[31m\xff\"";
+    word += std::string(1 << 20, 'z');
+    std::vector<ScriptCommand> cmds;
+    std::string err;
+    EXPECT_FALSE(parseScript("wait 1\n" + word + " 1 2\n", "s", cmds, err));
+    EXPECT_EQ(err, "s:2: unknown command \"fly\\x1b[31m\\xff\\\"" + std::string(30, 'z') + "...\" (1048586 bytes)");
+
+    EXPECT_FALSE(parseScript("wait 1" + std::string(200, '0') + "x\n", "s", cmds, err));
+    EXPECT_EQ(err, "s:1: bad time \"1" + std::string(39, '0') + "...\" (202 bytes)");
 }
 
 TEST(Script, RecordingReplaysTheSameTouchesAtTheSameTimes) {
@@ -52,14 +83,16 @@ TEST(Script, RecordingReplaysTheSameTouchesAtTheSameTimes) {
     rec.touch(TouchPhase::Began, 10, 20, 120);
     rec.touch(TouchPhase::Moved, 11.25f, 20, 180);
     rec.touch(TouchPhase::Ended, 12, 20, 180);
-    rec.finish(1000);
+    // Someone who leaves the window open for two hours and more.
+    rec.finish(180 + 2 * 3'600'000 + 5);
+    EXPECT_NE(rec.text().find("up 12.0 20.0\nwait 3600000\nwait 3600000\nwait 5\n"), std::string::npos) << rec.text();
     std::vector<ScriptCommand> cmds;
     std::string err;
     ASSERT_TRUE(parseScript(rec.text(), "rec", cmds, err)) << err;
     EXPECT_EQ(runScript(f.engine, cmds, "rec", {}), "");
     EXPECT_EQ(seen, (std::vector<std::pair<long long, TouchPhase>>{
                         {120, TouchPhase::Began}, {180, TouchPhase::Moved}, {180, TouchPhase::Ended}}));
-    EXPECT_EQ(f.engine.now(), 1000);
+    EXPECT_EQ(f.engine.now(), 7'200'185);
 }
 
 }  // namespace

@@ -22,3 +22,27 @@ endforeach()
 
 kalovra_run(code err --help)
 expect("--help exited ${code}" code EQUAL 0)
+
+# A folder is not a script.
+file(MAKE_DIRECTORY ${OUT}/folder)
+kalovra_run(code err --headless --script folder)
+expect("a folder as the script exited ${code}" code EQUAL 2)
+expect("the folder is not named: ${err}" err MATCHES "folder:0: is a folder, not a script")
+
+# A wait that would never end is refused before anything runs.
+file(WRITE ${OUT}/forever.txt "wait 10\nwait 9223372036854775807\nwait 10\n")
+kalovra_run(code err --headless --script forever.txt)
+expect("an endless wait exited ${code}" code EQUAL 2)
+expect("the endless wait is not named: ${err}" err MATCHES "forever.txt:2: time \"9223372036854775807\" is over the limit")
+
+# A 1 MB word of escape codes: named on one short line, no raw control bytes.
+string(ASCII 27 esc)
+string(REPEAT "${esc}[31m" 200000 noise)
+file(WRITE ${OUT}/noise.txt "wait 10\nfly${noise} 1 2\n")
+kalovra_run(code err --headless --script noise.txt)
+expect("a huge word exited ${code}" code EQUAL 2)
+string(LENGTH "${err}" len)
+expect("the error about a huge word is ${len} bytes long" len LESS 200)
+expect("the huge word is not named, cut and escaped: ${err}" err MATCHES "noise.txt:2: unknown command \"fly\\\\x1b\\[31m")
+string(FIND "${err}" "${esc}" raw)
+expect("a raw escape byte reached the error" raw EQUAL -1)

@@ -34,9 +34,8 @@ foreach(turn 1 2 3)
     expect("no ${shot}.png" EXISTS ${OUT}/${shot}.png)
   endforeach()
 endforeach()
-string(JSON console GET "${dump}" console)
-string(FIND "${console}" "error" at)
-expect("the console reports an error: ${console}" at EQUAL -1)
+string(JSON errors GET "${dump}" errors)
+expect("the console reports errors: ${errors}" errors STREQUAL "[]")
 
 # A folder of the group's own: its dare deck replaces the shipped one, the rest stay.
 file(MAKE_DIRECTORY ${OUT}/ours)

@@ -88,6 +88,21 @@ TEST(Charset, MissingTableOrImageRegistersEmptyAndItsTextsDrawNothing) {
     }
 }
 
+TEST(Charset, AnEmptyTableOrStrayBytesAreToldByName) {
+    struct Case {
+        const char* table;
+        const char* told;
+    };
+    for (Case c : {Case{"", "ERROR: tiny.fnt: no char lines; the texts of charset E draw nothing"},
+                   Case{" \n\n", "ERROR: tiny.fnt: no char lines; the texts of charset E draw nothing"},
+                   Case{"char id=65 x=0 y=0 width=10 height=20\n\xff\x1b\xfe junk\n",
+                        "ERROR: tiny.fnt:2: unknown line \"\\xff\\x1b\\xfe\""}}) {
+        TextFixture f;
+        f.text.registerCharsetFromText("E", c.table, "tiny.fnt", "tiny.png", "A", 8);
+        EXPECT_EQ(errors(f.engine), std::vector<std::string>{c.told}) << c.table;
+    }
+}
+
 TEST(Charset, RegisteringAgainReplacesScaleAndOffsets) {
     TextFixture f;
     f.text.setCharsetScale("T", 0.5f);
