@@ -48,12 +48,12 @@ const Command kCommands[] = {
      [](Game& g) {
          if (g.s0.roster.deleteMode()) g.s0.roster.toggleDeleteMode();
      }},
-    // Camera, Gallery, Previous and Next on the edit page, Help and both More Games have
-    // nothing to open yet.
+    // Camera and Gallery on the edit page, Help and both More Games have nothing to open yet.
     {CommandId::Camera, "Camera", L::Strip, {kEditLeft, 192, 116, 16}},
     {CommandId::Gallery, "Gallery", L::Strip, {kEditRight, 192, 116, 16}},
-    {CommandId::EditPrevious, "Previous", L::Strip, {kEditLeft, 420, 116, 16}},
-    {CommandId::EditNext, "Next", L::Strip, {kEditRight, 420, 116, 16}},
+    {CommandId::EditPrevious, "Previous", L::Strip, {kEditLeft, 420, 116, 16},
+     [](Game& g) { g.s0.roster.editStep(-1); }},
+    {CommandId::EditNext, "Next", L::Strip, {kEditRight, 420, 116, 16}, [](Game& g) { g.s0.roster.editStep(1); }},
     {CommandId::Setting, "Setting", L::TableBar, {273, 461, 90, 12}, [](Game& g) { g.b1.panel.open(); }},
     {CommandId::NextTurn, "Next Turn", L::NextTurn, {Game::ax, 362, 188, 18}, [](Game& g) { g.b1.settd(); }},
     // Hand Pick's choice, over where the prompt will show; they ride up with "Next Turn".

@@ -1,5 +1,6 @@
 #include "setup/Roster.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "engine/Engine.h"
@@ -119,10 +120,7 @@ void Roster::openPlayerEdit(int k) {
     pednow = k;
     poldx = avatar->x;
     poldy = avatar->y;
-    const std::string name = s0.circle.pnt[k]->text();
-    s0.stit4->setText(name);
-    ui.setCaption("namebar", nameBarCaption(name));
-    ui.setCaption("la41", "Player " + std::to_string(k));
+    showEdited(k);
 
     const bool reopened = ov.setst() == 3;
     ov.openPlayerEdit();
@@ -141,6 +139,48 @@ void Roster::openPlayerEdit(int k) {
     t.y = kEditY;
     ov.slide(avatar, t);
     game_.engine.after(Overlay::kSlideMs, [this] { icbadd(); });
+}
+
+void Roster::showEdited(int k) {
+    Setup& s0 = game_.s0;
+    auto& ui = game_.ui;
+    const std::string name = s0.circle.pnt[k]->text();
+    s0.stit4->setText(name);
+    ui.setCaption("namebar", nameBarCaption(name));
+    ui.setCaption("la41", "Player " + std::to_string(k));
+    ui.setCaption("la46", std::to_string(k) + "/" + std::to_string(s0.party.playern));
+    markPicker(k);
+}
+
+void Roster::markPicker(int k) {
+    const std::string& id = game_.s0.party.pDataImage[k - 1];
+    for (int j = 1; j < static_cast<int>(pickerFrames.size()); ++j)
+        pickerFrames[j]->setScale(id == "hm" + std::to_string(j) ? kPickerMarked : kPickerScale);
+}
+
+void Roster::editStep(int by) {
+    Setup& s0 = game_.s0;
+    auto& pn = s0.circle.pn;
+    const int n = std::min(s0.party.playern, static_cast<int>(pn.size()) - 1);
+    if (!pednow || *pednow < 1 || *pednow > n || n < 2) return;
+    const int k = (*pednow - 1 + by % n + n) % n + 1;
+    s0.overlay.callnb(kSwapMs);
+    // The circle is off screen: the edited avatar goes straight home to its seat, and the
+    // next one pops up in the frame.
+    pn[*pednow]->setPosition(poldx, poldy);
+    pednow = k;
+    poldx = pn[k]->x;
+    poldy = pn[k]->y;
+    pn[k]->setPosition(kEditX, kEditY);
+    pn[k]->setScale(0);
+    TweenTo pop;
+    pop.xScale = pop.yScale = PlayerCircle::kAvatarScale;
+    pop.time = kSwapMs;
+    pop.easing = Easing::OutQuad;
+    game_.engine.tween(pn[k], pop);
+    s0.icGroup->insert(pn[k]);  // over the one that left
+    showEdited(k);
+    game_.engine.console().log("editing player " + std::to_string(k));
 }
 
 void Roster::returnFromEdit() {
@@ -213,6 +253,7 @@ bool Roster::touch2(int j, const TouchEvent& event) {
     avatar->setPosition(kEditX, kEditY);
     s0.icGroup->insert(avatar);
     s0.circle.pn[k] = avatar;
+    markPicker(k);
     game_.engine.console().log("avatar " + std::to_string(k) + " " + s0.party.pDataImage[k - 1]);
     return true;
 }
@@ -251,7 +292,7 @@ void Roster::buildEditPage() {
     label("la43", "Photo", 2, 143, 0.99f, "mg29");
     label("la44", "OR", 2, 175, 0.99f, "mg29");
     label("la45", "Deman Package", 2, 216, 0.99f, "mg30");
-    label("la46", "3/8", 2, 403, 0.99f, "mg30");
+    label("la46", "", 2, 403, 0.99f, "mg30");  // "k/n", filled as the page opens
 
     pickerFrames.assign(9, nullptr);
     for (int j = 1; j <= 8; ++j) {
@@ -259,7 +300,7 @@ void Roster::buildEditPage() {
         const float y = Game::ay + 47 + 76.f * static_cast<float>((j - 1) / 4);
         auto frame = game_.engine.newImage("icby.png");
         frame->name = "icb" + std::to_string(j);
-        frame->setScale(0.7f);
+        frame->setScale(kPickerScale);
         frame->setPosition(x, y);
         strip.insert(frame);
         pickerFrames[j] = frame;

@@ -18,6 +18,10 @@ public:
     // layer's slide it sits in the frame at (52, 91) on screen.
     static constexpr float kEditX = 422, kEditY = 91;
     static constexpr float kCircleSlide = 370;
+    // The picker's frames, and the one of the avatar the edited player wears.
+    static constexpr float kPickerScale = 0.7f, kPickerMarked = 0.8f;
+    // How long the next player's avatar takes to grow into the frame.
+    static constexpr long long kSwapMs = 300;
 
     explicit Roster(Game& game) : game_(game) {}
     // The first-visit hint and the delete hint of the player page, which shows while delete mode is on.
@@ -34,6 +38,9 @@ public:
     void dismissFirstVisitHint();
     // Back from the player edit page: the circle, the veil and the edited avatar return.
     void endPlayerEdit();
+    // "Previous" (-1) and "Next" (+1) of the edit page: the edit moves to the seated player
+    // before or after, round the circle.
+    void editStep(int by);
     // The avatar picker takes touches from now on.
     void icbadd();
     // A touch on picker frame j (1 to 8).
@@ -53,6 +60,10 @@ private:
     // When the last deletion closed up the circle: taps just after it find other avatars.
     std::optional<long long> lastDeletion_;
     void openPlayerEdit(int k);
+    // The edit page's title, name bar, labels and picker mark for player k.
+    void showEdited(int k);
+    // The picker's frame of the avatar player k wears stands out; none for a photo.
+    void markPicker(int k);
     // The circle, the veil and the edited avatar go back where they were.
     void returnFromEdit();
     void slide(const ObjectPtr& obj, float dx);

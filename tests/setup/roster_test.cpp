@@ -196,6 +196,57 @@ TEST_F(RosterTest, ATapOpensTheEditPageWithTheAvatarInItsFrame) {
     for (int j = 1; j <= 8; ++j) EXPECT_TRUE(s0().roster.pickerFrames[j]->onTouch) << j;
 }
 
+TEST_F(RosterTest, PreviousAndNextMoveTheEditRoundTheSeatedPlayers) {
+    s0().party.pDataName[2] = "CARA";
+    for (int i : {0, 1, 2, 3}) s0().party.pDataImage[i] = "hm" + std::to_string(i == 2 ? 6 : i + 1);
+    seat(4);
+    std::vector<Vec2> seats{{}};
+    for (int i = 1; i <= 4; ++i) seats.push_back({avatar(i)->x, avatar(i)->y});
+    tapAvatar(2);
+    wait(600);
+    EXPECT_EQ(game.ui.caption("la46"), "2/4");
+    struct Step {
+        bool next;
+        int player;
+        const char* title;
+        const char* bar;
+        int marked;  // the picker frame that stands out
+    };
+    for (Step st : {Step{true, 3, "CARA", "CARA", 6}, Step{true, 4, "PLAYER 4", "Enter Your Name...", 4},
+                    Step{true, 1, "PLAYER 1", "Enter Your Name...", 1}, Step{false, 4, "PLAYER 4", "Enter Your Name...", 4},
+                    Step{false, 3, "CARA", "CARA", 6}}) {
+        const int was = *s0().roster.pednow;
+        SCOPED_TRACE(std::to_string(was) + (st.next ? " next" : " previous"));
+        command(st.next ? 250 : 70, 420);
+        EXPECT_EQ(*s0().roster.pednow, st.player);
+        EXPECT_EQ(s0().stit4->text(), st.title);
+        EXPECT_EQ(game.ui.caption("namebar"), st.bar);
+        EXPECT_EQ(game.ui.caption("la41"), "Player " + std::to_string(st.player));
+        EXPECT_EQ(game.ui.caption("la46"), std::to_string(st.player) + "/4");
+        EXPECT_NEAR(onScreen(*avatar(st.player)).x, 52, 0.01) << "in the frame";
+        EXPECT_NEAR(onScreen(*avatar(st.player)).y, 91, 0.01);
+        EXPECT_EQ(avatar(was)->x, seats[was].x) << "the last one is back on its seat";
+        EXPECT_EQ(avatar(was)->y, seats[was].y);
+        for (int j = 1; j <= 8; ++j)
+            EXPECT_FLOAT_EQ(s0().roster.pickerFrames[j]->xScale, j == st.marked ? 0.8f : 0.7f) << j;
+        EXPECT_EQ(s0().shudGroup->x, -960) << "the page stays";
+    }
+    // The picker and the keyboard act on the player the page now shows.
+    Vec2 frame1 = onScreen(*s0().roster.pickerFrames[1]);
+    tap(frame1.x, frame1.y);
+    EXPECT_EQ(s0().party.pDataImage[2], "hm1");
+    EXPECT_FLOAT_EQ(s0().roster.pickerFrames[1]->xScale, 0.8f);
+    EXPECT_EQ(s0().party.pDataImage[1], "hm2");
+    tapBack();
+    wait(600);
+    expectCircleHome();
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(avatar(i)->x, seats[i].x) << i;
+        EXPECT_EQ(avatar(i)->y, seats[i].y) << i;
+        EXPECT_TRUE(armed(i)) << i;
+    }
+}
+
 TEST_F(RosterTest, TheNameBarAsksForANameOnlyWhenTheNameStartsWithPlayer) {
     struct Case {
         const char* stored;
