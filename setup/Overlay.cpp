@@ -9,6 +9,11 @@
 
 namespace kal {
 
+namespace {
+// Delete mode's hint: its Cancel, its two lines and their frame.
+constexpr const char* kDeleteHint[] = {button::kCancel, "slab10", "slab11", "boder7"};
+}  // namespace
+
 Handle Overlay::fade(const ObjectPtr& obj, float alpha) {
     TweenTo t;
     t.alpha = alpha;
@@ -205,11 +210,11 @@ void Overlay::icremove() {
 }
 
 void Overlay::degpop() {
-    for (const char* n : {button::kCancel, "slab10", "slab11", "boder7"}) game_.ui.setAlpha(n, 1);
+    for (const char* n : kDeleteHint) game_.ui.setAlpha(n, 1);
 }
 
 void Overlay::deggo() {
-    for (const char* n : {button::kCancel, "slab10", "slab11", "boder7"}) game_.ui.setAlpha(n, 0);
+    for (const char* n : kDeleteHint) game_.ui.setAlpha(n, 0);
 }
 
 void Overlay::restack() {

@@ -52,8 +52,8 @@ bool SdlWindow::pollInput(InputEvent& out) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                int ww, wh;
-                SDL_GetWindowSize(platform_.window(), &ww, &wh);
+                int ww = 0, wh = 0;
+                if (platform_.window()) SDL_GetWindowSize(platform_.window(), &ww, &wh);
                 if (ev.type == SDL_FINGERDOWN && !fingers_.count(ev.tfinger.fingerId))
                     fingers_[ev.tfinger.fingerId] = static_cast<int>(fingers_.size()) + 1;
                 auto it = fingers_.find(ev.tfinger.fingerId);
