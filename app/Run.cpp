@@ -123,18 +123,23 @@ int runWindow(const Options& o) {
     game.start(startSwitch(o));
 
     ScriptRecorder recorder(0);
-    if (record) record << "# recorded by kalovra; replay with --headless --script FILE --seed " << seed << "\n";
+    if (record)
+        record << "# recorded by kalovra; replay with --headless --script FILE --seed " << seed
+               << (o.decks.empty() ? "" : " --decks " + o.decks) << "\n";
 
     SdlWindow window(platform);
     FrameLoop loop(engine, window);
     loop.onTouch = [&](const InputEvent& ev) {
-        if (record && ev.id == 0) recorder.touch(ev.phase, ev.x, ev.y, engine.now());
+        if (!record) return;
+        // Line by line, so a party cut short still leaves what was played.
+        recorder.touch(ev.phase, ev.id, ev.x, ev.y, engine.now());
+        record << recorder.take() << std::flush;
     };
     while (loop.step())
         if (!loop.drew()) window.idle(2);
     if (record) {
         recorder.finish(engine.now());
-        record << recorder.text();
+        record << recorder.take();
         if (!record.flush()) {
             std::cerr << "kalovra: cannot write the recording \"" << o.record << "\"\n";
             return 2;

@@ -66,13 +66,19 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
             c.kind = K::Wait;
         } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel" || cmd == "tap") {
             bool tap = cmd == "tap";
-            if (w.size() != 3 && !(tap && w.size() == 4))
-                return fail(cmd + (tap ? " takes X Y and an optional time" : " takes X Y"));
+            if (w.size() != 3 && w.size() != 4)
+                return fail(cmd + (tap ? " takes X Y and an optional time" : " takes X Y and an optional touch id"));
             for (int i : {1, 2})
                 if (!toNumber(w[i], i == 1 ? c.x : c.y)) return fail("bad coordinate " + quoted(w[i]) + " in " + cmd);
             c.ms = 50;
-            if (w.size() == 4)
+            if (w.size() == 4 && tap) {
                 if (auto bad = toMs(w[3], c.ms); !bad.empty()) return fail(bad);
+            } else if (w.size() == 4) {
+                const std::string& id = w[3];
+                auto [p, ec] = std::from_chars(id.data(), id.data() + id.size(), c.touch);
+                if (ec != std::errc() || p != id.data() + id.size() || c.touch < 0 || c.touch > kMaxScriptTouch)
+                    return fail("bad touch id " + quoted(id) + " (0 to " + std::to_string(kMaxScriptTouch) + ")");
+            }
             c.kind = cmd == "down" ? K::Down : cmd == "move" ? K::Move : cmd == "up" ? K::Up
                    : cmd == "cancel" ? K::Cancel : K::Tap;
         } else if (cmd == "shot" || cmd == "dump") {
@@ -94,10 +100,10 @@ std::string runScript(Engine& engine, const std::vector<ScriptCommand>& commands
         auto where = name + ":" + std::to_string(c.line) + ": ";
         switch (c.kind) {
             case K::Wait: engine.advance(c.ms); break;
-            case K::Down: engine.touchEvent(TouchPhase::Began, 0, c.x, c.y); break;
-            case K::Move: engine.touchEvent(TouchPhase::Moved, 0, c.x, c.y); break;
-            case K::Up: engine.touchEvent(TouchPhase::Ended, 0, c.x, c.y); break;
-            case K::Cancel: engine.touchEvent(TouchPhase::Cancelled, 0, c.x, c.y); break;
+            case K::Down: engine.touchEvent(TouchPhase::Began, c.touch, c.x, c.y); break;
+            case K::Move: engine.touchEvent(TouchPhase::Moved, c.touch, c.x, c.y); break;
+            case K::Up: engine.touchEvent(TouchPhase::Ended, c.touch, c.x, c.y); break;
+            case K::Cancel: engine.touchEvent(TouchPhase::Cancelled, c.touch, c.x, c.y); break;
             case K::Tap:
                 engine.touchEvent(TouchPhase::Began, 0, c.x, c.y);
                 engine.advance(c.ms);
@@ -125,12 +131,14 @@ void ScriptRecorder::waitUntil(long long time) {
     }
 }
 
-void ScriptRecorder::touch(TouchPhase phase, float x, float y, long long time) {
+void ScriptRecorder::touch(TouchPhase phase, int id, float x, float y, long long time) {
     waitUntil(time);
     const char* verb = phase == TouchPhase::Began ? "down" : phase == TouchPhase::Moved ? "move"
                      : phase == TouchPhase::Ended ? "up" : "cancel";
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s %.1f %.1f\n", verb, x, y);
+    // The mouse's lines keep the short form that scripts have always had.
+    if (id == 0) std::snprintf(buf, sizeof buf, "%s %.1f %.1f\n", verb, x, y);
+    else std::snprintf(buf, sizeof buf, "%s %.1f %.1f %d\n", verb, x, y, id);
     text_ += buf;
 }
 

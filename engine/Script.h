@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Display.h"
@@ -10,11 +11,13 @@ namespace kal {
 class Engine;
 
 // One line of a touch script, the language the headless runner replays and the
-// recorder writes: wait, down, move, up, cancel, tap, shot, dump.
+// recorder writes: wait, down, move, up, cancel, tap, shot, dump. down, move, up and
+// cancel take an optional touch id after X Y (0, the mouse, when left out; fingers from 1).
 struct ScriptCommand {
     enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Shot, Dump };
     Kind kind = Kind::Wait;
     float x = 0, y = 0;
+    int touch = 0;
     long long ms = 0;
     std::string file;
     int line = 0;
@@ -23,6 +26,8 @@ struct ScriptCommand {
 // The longest wait or tap hold a script may ask for: a run always ends, and the clock
 // can never overflow.
 inline constexpr long long kMaxScriptMs = 3'600'000;
+// Touch ids run from 0 (the mouse) to this: more fingers than any party has.
+inline constexpr int kMaxScriptTouch = 99;
 
 // Parses a whole script. On a bad line returns false with "NAME:LINE: what is wrong".
 bool parseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>& out,
@@ -42,10 +47,13 @@ std::string runScript(Engine& engine, const std::vector<ScriptCommand>& commands
 class ScriptRecorder {
 public:
     explicit ScriptRecorder(long long startTime = 0) : last_(startTime) {}
-    void touch(TouchPhase phase, float x, float y, long long time);
+    void touch(TouchPhase phase, int id, float x, float y, long long time);
     // Ends with the wait up to `time`, so a replay reaches the same moment.
     void finish(long long time);
     const std::string& text() const { return text_; }
+    // What was written since the last take, so a long recording can go to its file as it
+    // grows instead of waiting in memory for the end.
+    std::string take() { return std::exchange(text_, {}); }
 
 private:
     void waitUntil(long long time);

@@ -9,7 +9,7 @@ struct InputEvent {
     enum class Kind { Touch, Quit };
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
-    int id = 0;  // 0 is the mouse; fingers count from 1
+    int id = 0;  // 0 is the mouse; a finger takes the lowest id from 1 that no finger down holds
     float x = 0, y = 0;
 };
 

@@ -14,14 +14,34 @@ void SdlWindow::beginFrame() { platform_.beginFrame(); }
 void SdlWindow::endFrame() { platform_.endFrame(); }
 void SdlWindow::idle(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 
+int SdlWindow::freeFingerId() const {
+    for (int id = 1;; ++id) {
+        bool taken = false;
+        for (const auto& [sdlId, f] : fingers_) taken = taken || f.id == id;
+        if (!taken) return id;
+    }
+}
+
+void SdlWindow::cancelAll() {
+    if (mouseDown_) pending_.push_back({InputEvent::Kind::Touch, TouchPhase::Cancelled, 0, mouseX_, mouseY_});
+    for (const auto& [sdlId, f] : fingers_) pending_.push_back({InputEvent::Kind::Touch, TouchPhase::Cancelled, f.id, f.x, f.y});
+    mouseDown_ = false;
+    fingers_.clear();
+}
+
 bool SdlWindow::pollInput(InputEvent& out) {
-    auto touch = [&](TouchPhase phase, int id, float px, float py) {
-        Vec2 p = platform_.toContent(px, py);
+    auto touch = [&](TouchPhase phase, int id, Vec2 p) {
         out = {InputEvent::Kind::Touch, phase, id, p.x, p.y};
         return true;
     };
+    auto mouse = [&](TouchPhase phase, int px, int py) {
+        Vec2 p = platform_.toContent(static_cast<float>(px), static_cast<float>(py));
+        mouseX_ = p.x;
+        mouseY_ = p.y;
+        return touch(phase, 0, p);
+    };
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    while (pending_.empty() && SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT: out = {InputEvent::Kind::Quit}; return true;
             case SDL_KEYDOWN:
@@ -33,41 +53,49 @@ bool SdlWindow::pollInput(InputEvent& out) {
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) platform_.updateLayout();
+                // A press held while another window takes over would never see its release.
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                     mouseDown_ = true;
-                    return touch(TouchPhase::Began, 0, ev.button.x, ev.button.y);
+                    return mouse(TouchPhase::Began, ev.button.x, ev.button.y);
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) return touch(TouchPhase::Moved, 0, ev.motion.x, ev.motion.y);
+                if (mouseDown_) return mouse(TouchPhase::Moved, ev.motion.x, ev.motion.y);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    return touch(TouchPhase::Ended, 0, ev.button.x, ev.button.y);
+                    return mouse(TouchPhase::Ended, ev.button.x, ev.button.y);
                 }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                auto it = fingers_.find(ev.tfinger.fingerId);
+                if (ev.type == SDL_FINGERDOWN && it == fingers_.end())
+                    it = fingers_.emplace(ev.tfinger.fingerId, Finger{freeFingerId(), 0, 0}).first;
+                if (it == fingers_.end()) break;  // a finger that came down before a cancel
                 int ww = 0, wh = 0;
                 if (platform_.window()) SDL_GetWindowSize(platform_.window(), &ww, &wh);
-                if (ev.type == SDL_FINGERDOWN && !fingers_.count(ev.tfinger.fingerId))
-                    fingers_[ev.tfinger.fingerId] = static_cast<int>(fingers_.size()) + 1;
-                auto it = fingers_.find(ev.tfinger.fingerId);
-                if (it == fingers_.end()) break;
+                Vec2 p = platform_.toContent(ev.tfinger.x * ww, ev.tfinger.y * wh);
+                it->second.x = p.x;
+                it->second.y = p.y;
                 TouchPhase ph = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                               : ev.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
-                int id = it->second;
+                int id = it->second.id;
                 if (ph == TouchPhase::Ended) fingers_.erase(it);
-                return touch(ph, id, ev.tfinger.x * ww, ev.tfinger.y * wh);
+                return touch(ph, id, p);
             }
             default: break;
         }
     }
-    return false;
+    if (pending_.empty()) return false;
+    out = pending_.front();
+    pending_.pop_front();
+    return true;
 }
 
 }  // namespace kal

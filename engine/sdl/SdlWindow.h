@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 
 #include "engine/Window.h"
@@ -24,11 +25,21 @@ public:
     void idle(int ms);
 
 private:
+    struct Finger {
+        int id;
+        float x, y;  // where it was last seen, in content points
+    };
+    // The lowest id from 1 that no finger down holds, so an id is never shared.
+    int freeFingerId() const;
+    // Every touch still down ends as cancelled: the window no longer sees its finger.
+    void cancelAll();
+
     SdlPlatform& platform_;
     uint64_t start_ = 0;
-    // SDL's finger ids to ours, 1 up in the order fingers came down.
-    std::map<int64_t, int> fingers_;
+    std::map<int64_t, Finger> fingers_;  // by SDL's finger id
     bool mouseDown_ = false;
+    float mouseX_ = 0, mouseY_ = 0;
+    std::deque<InputEvent> pending_;
 };
 
 }  // namespace kal

@@ -10,16 +10,21 @@ TEST(Script, ParsesEveryCommandAndSkipsComments) {
     std::vector<ScriptCommand> cmds;
     std::string err;
     ASSERT_TRUE(parseScript("# start\nwait 100\n\ndown 1 2\nmove 3.5 4\nup 5 6 # lift\ncancel 0 0\n"
-                            "tap 10 20\ntap 10 20 300\nshot a.png\ndump d.json\n",
+                            "tap 10 20\ntap 10 20 300\nshot a.png\ndump d.json\ndown 7 8 2\ncancel 7 8 99\n",
                             "s.txt", cmds, err))
         << err;
-    ASSERT_EQ(cmds.size(), 9u);
+    ASSERT_EQ(cmds.size(), 11u);
     EXPECT_EQ(cmds[0].ms, 100);
     EXPECT_FLOAT_EQ(cmds[2].x, 3.5f);
+    EXPECT_EQ(cmds[1].touch, 0);
     EXPECT_EQ(cmds[5].ms, 50);
     EXPECT_EQ(cmds[6].ms, 300);
+    EXPECT_EQ(cmds[6].touch, 0);
     EXPECT_EQ(cmds[7].file, "a.png");
     EXPECT_EQ(cmds[8].line, 11);
+    EXPECT_EQ(cmds[9].kind, ScriptCommand::Kind::Down);
+    EXPECT_EQ(cmds[9].touch, 2);
+    EXPECT_EQ(cmds[10].touch, 99);
 }
 
 TEST(Script, BadLinesNameTheFileAndLine) {
@@ -27,7 +32,11 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         {"wait 10\njump 1 2\n", "s:2: unknown command \"jump\""},
         {"wait -5\n", "s:1: bad time \"-5\""},
         {"wait\n", "s:1: wait takes one time in ms"},
-        {"down 1\n", "s:1: down takes X Y"},
+        {"down 1\n", "s:1: down takes X Y and an optional touch id"},
+        {"move 1 2 3 4\n", "s:1: move takes X Y and an optional touch id"},
+        {"down 1 2 x\n", "s:1: bad touch id \"x\" (0 to 99)"},
+        {"up 1 2 100\n", "s:1: bad touch id \"100\" (0 to 99)"},
+        {"cancel 1 2 -1\n", "s:1: bad touch id \"-1\" (0 to 99)"},
         {"tap a b\n", "s:1: bad coordinate \"a\" in tap"},
         {"move 1 nan\n", "s:1: bad coordinate \"nan\" in move"},
         {"tap 1 2 3 4\n", "s:1: tap takes X Y and an optional time"},
@@ -73,26 +82,47 @@ TEST(Script, AHugeOrBinaryWordIsNamedShortAndEscaped) {
 
 TEST(Script, RecordingReplaysTheSameTouchesAtTheSameTimes) {
     test::EngineFixture f;
-    std::vector<std::pair<long long, TouchPhase>> seen;
+    struct Seen {
+        long long t;
+        TouchPhase phase;
+        int id;
+        float x;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
     auto b = f.box(160, 240, 320, 480);
     b->onTouch = [&](const TouchEvent& e) {
-        seen.push_back({f.engine.now(), e.phase});
+        seen.push_back({f.engine.now(), e.phase, e.id, e.x});
         return true;
     };
+    // The mouse and two fingers at once, every one of them recorded.
     ScriptRecorder rec;
-    rec.touch(TouchPhase::Began, 10, 20, 120);
-    rec.touch(TouchPhase::Moved, 11.25f, 20, 180);
-    rec.touch(TouchPhase::Ended, 12, 20, 180);
+    rec.touch(TouchPhase::Began, 0, 10, 20, 120);
+    rec.touch(TouchPhase::Began, 1, 100, 20, 130);
+    rec.touch(TouchPhase::Began, 2, 200, 20, 130);
+    rec.touch(TouchPhase::Moved, 0, 11.5f, 20, 180);
+    rec.touch(TouchPhase::Cancelled, 2, 210, 20, 180);
+    rec.touch(TouchPhase::Ended, 1, 101, 20, 185);
+    rec.touch(TouchPhase::Ended, 0, 12, 20, 190);
     // Someone who leaves the window open for two hours and more.
-    rec.finish(180 + 2 * 3'600'000 + 5);
-    EXPECT_NE(rec.text().find("up 12.0 20.0\nwait 3600000\nwait 3600000\nwait 5\n"), std::string::npos) << rec.text();
+    rec.finish(190 + 2 * 3'600'000 + 5);
+    // The window writes the recording as it goes: what was taken is not written again.
+    std::string text = rec.take();
+    EXPECT_EQ(rec.take(), "");
+    EXPECT_NE(text.find("up 12.0 20.0\nwait 3600000\nwait 3600000\nwait 5\n"), std::string::npos) << text;
     std::vector<ScriptCommand> cmds;
     std::string err;
-    ASSERT_TRUE(parseScript(rec.text(), "rec", cmds, err)) << err;
+    ASSERT_TRUE(parseScript(text, "rec", cmds, err)) << err;
     EXPECT_EQ(runScript(f.engine, cmds, "rec", {}), "");
-    EXPECT_EQ(seen, (std::vector<std::pair<long long, TouchPhase>>{
-                        {120, TouchPhase::Began}, {180, TouchPhase::Moved}, {180, TouchPhase::Ended}}));
-    EXPECT_EQ(f.engine.now(), 7'200'185);
+    using P = TouchPhase;
+    EXPECT_EQ(seen, (std::vector<Seen>{{120, P::Began, 0, 10},
+                                       {130, P::Began, 1, 100},
+                                       {130, P::Began, 2, 200},
+                                       {180, P::Moved, 0, 11.5f},
+                                       {180, P::Cancelled, 2, 210},
+                                       {185, P::Ended, 1, 101},
+                                       {190, P::Ended, 0, 12}}));
+    EXPECT_EQ(f.engine.now(), 7'200'195);
 }
 
 }  // namespace
