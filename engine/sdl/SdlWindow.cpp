@@ -77,7 +77,7 @@ bool SdlWindow::pollInput(InputEvent& out) {
                 auto it = fingers_.find(ev.tfinger.fingerId);
                 if (ev.type == SDL_FINGERDOWN && it == fingers_.end())
                     it = fingers_.emplace(ev.tfinger.fingerId, Finger{freeFingerId(), 0, 0}).first;
-                if (it == fingers_.end()) break;  // a finger that came down before a cancel
+                if (it == fingers_.end()) break;  // never seen coming down, or lost to a cancel
                 int ww = 0, wh = 0;
                 if (platform_.window()) SDL_GetWindowSize(platform_.window(), &ww, &wh);
                 Vec2 p = platform_.toContent(ev.tfinger.x * ww, ev.tfinger.y * wh);
