@@ -153,6 +153,21 @@ TEST_F(DeckFixture, AFileThatIsNotTextIsToldInAFewLines) {
     EXPECT_EQ(e[6], "--decks: \"" + file + "\" has no prompt the game can show; the shipped deck plays");
 }
 
+TEST_F(DeckFixture, AShippedDeckMissingFromTheAssetsIsTold) {
+    // An asset folder with one deck only; the fixture's folder serves.
+    fs::create_directories(dir / "decks");
+    write("decks/dare-kiss.txt", "Kiss a hand.\n");
+    StubPlatform sparse(dir.string());
+    Decks d;
+    d.load(sparse, engine.console(), lettering(), dareStyle());
+    const auto e = errors();
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[0], "deck \"decks/truth-normal.txt\" cannot be read; its topic has no prompts");
+    EXPECT_TRUE(d.prompts(d.index(PromptKind::Truth, 0)).empty());
+    EXPECT_EQ(d.draw(d.index(PromptKind::Truth, 0), engine.random()), nullptr);
+    EXPECT_EQ(d.draw(d.index(PromptKind::Dare, 1), engine.random())->text, "Kiss a hand.");
+}
+
 TEST_F(DeckFixture, AMissingFolderIsToldOnceAndTheShippedDecksPlay) {
     Decks d = load((dir / "nowhere").string());
     EXPECT_EQ(errors(), std::vector<std::string>{"--decks: \"" + (dir / "nowhere").string() +

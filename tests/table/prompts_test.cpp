@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -9,7 +10,9 @@
 
 #include "engine/Random.h"
 #include "engine/ui/RadioButton.h"
+#include "engine/StubPlatform.h"
 #include "game/Decks.h"
+#include "game/TextStyles.h"
 #include "support/AtTable.h"
 #include "support/DeckFolder.h"
 #include "table/Spin.h"
@@ -155,6 +158,23 @@ TEST(Prompts, APlayerWhoChoseThemselfGetsNoPromptAboutTheSpinner) {
     ASSERT_EQ(t.b1().pped, 1);
     t.wait(4000);
     EXPECT_EQ(t.game.state()["promptText"], "Do a cartwheel.");
+}
+
+TEST(Prompts, ATopicWithoutPromptsLendsItsTurnToOneThatHasSome) {
+    PromptTable t;
+    // Assets that hold a single deck: the funny dares.
+    test::DeckFolder assets({});
+    std::filesystem::create_directories(assets.dir / "decks");
+    assets.write("decks/dare-funny.txt", "Moo.\n");
+    StubPlatform sparse(assets.dir.string());
+    t.game.decks.load(sparse, t.engine.console(), *t.game.text.charset("FONT4"), dareStyle());
+    t.s0().party.tdpn = 0;
+    t.tap(100, 200);
+    t.wait(4000);
+    EXPECT_EQ(t.game.state()["promptKind"], "dare");
+    EXPECT_EQ(t.game.state()["promptTopic"], "Funny");
+    EXPECT_EQ(t.b1().heading->text(), "DARE");
+    EXPECT_EQ(t.b1().mtb1->text(), "MOO.");
 }
 
 TEST(Prompts, HandPickWaitsForTheChosenPlayersChoice) {
