@@ -150,6 +150,11 @@ void Overlay::startParty() {
     game_.engine.scenes().change("b1", Transition::Zoom, 800);
 }
 
+void Overlay::closeCommands() {
+    wtct = false;
+    game_.engine.after(kDebounceMs, [this] { wtct = true; });
+}
+
 void Overlay::callnb(long long ms) {
     Engine& e = game_.engine;
     e.cancelTimer(blockerDrop_);  // a newer block runs its own full time

@@ -41,6 +41,8 @@ public:
 
     // The dispatcher: one command per id, at most one every 570 ms.
     void wtouch(int id);
+    // Shuts the dispatcher for its usual time, for an action that is not a button.
+    void closeCommands();
     // Back and Next between the setup pages.
     void back();
     void next();

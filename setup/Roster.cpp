@@ -93,6 +93,9 @@ void Roster::avatarTapped(int k) {
         return;
     }
     if (!deleteMode()) {
+        // The edit page slides in like a page of the dispatcher's, and shuts it the same
+        // way: a button another finger still holds must not act on the moving pages.
+        s0.overlay.closeCommands();
         openPlayerEdit(k);
         return;
     }

@@ -268,5 +268,40 @@ TEST_F(AimTest, LeavingTheEditPageClosesAKeyboardOpenedMeanwhile) {
     EXPECT_FLOAT_EQ(s0().covnbm->alpha, 0);
 }
 
+// A finger held on Back or Confirm while another opens a player's edit page: its release
+// lands inside the page's own guard and does nothing, so the pages never end up between
+// places (the circle slid the wrong way, the strip a page short).
+TEST_F(AimTest, AButtonHeldWhileAnAvatarOpensTheEditPageActsOnNothing) {
+    struct Case {
+        bool inGame;
+        float x, y;  // Back in the setup flow, Confirm on the in-game player page
+    };
+    for (Case c : {Case{false, 53, 463}, Case{true, 240, 463}}) {
+        SCOPED_TRACE(c.inGame ? "in game" : "setup flow");
+        test::GameFixture g;
+        g.reachPlayerPage();
+        if (c.inGame) {
+            g.tap(267, 463);
+            g.wait(1000);
+            g.tap(273, 461);
+            g.wait(600);
+            g.tap(160, 230);  // "Player Edit"
+            g.wait(1200);
+        }
+        Rect r = g.game.s0.circle.pn.at(1)->screenBounds();
+        const float ax = (r.left + r.right) / 2, ay = (r.top + r.bottom) / 2;
+        g.engine.touchEvent(TouchPhase::Began, 0, c.x, c.y);
+        g.engine.touchEvent(TouchPhase::Began, 1, ax, ay);
+        g.wait(30);
+        g.engine.touchEvent(TouchPhase::Ended, 1, ax, ay);
+        g.wait(200);
+        g.engine.touchEvent(TouchPhase::Ended, 0, c.x, c.y);
+        g.wait(1500);
+        EXPECT_FLOAT_EQ(g.game.s0.shudGroup->x, -960) << "the edit page shows";
+        EXPECT_FLOAT_EQ(g.game.s0.icGroup->x, -370);
+        EXPECT_FLOAT_EQ(g.game.s0.bcovGroup->x, -320);
+    }
+}
+
 }  // namespace
 }  // namespace kal

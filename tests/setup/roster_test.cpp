@@ -302,9 +302,14 @@ TEST_F(RosterTest, ATouchJustAfterTheBlockerFindsTheEditSlidesDone) {
     const Vec2 home{avatar(2)->x, avatar(2)->y};
     tapAfterTheBlocker(onScreen(*avatar(2)).x, onScreen(*avatar(2)).y);
     ASSERT_EQ(s0().overlay.mnow(), 4);
-    tapAfterTheBlocker(53, 463);  // Back
+    tapAfterTheBlocker(53, 463);  // Back, 5 ms after the blocker: the dispatcher is still shut
+    EXPECT_EQ(s0().overlay.mnow(), 4);
+    wait(70);  // past the dispatcher's 570 ms
+    tapAfterTheBlocker(53, 463);
     EXPECT_EQ(s0().overlay.mnow(), 3);
-    wait(70);  // an avatar tap waits for the dispatcher, which Back closed for 570 ms
+    tapAfterTheBlocker(home.x, home.y);  // an avatar also waits for the dispatcher
+    EXPECT_EQ(s0().overlay.mnow(), 3);
+    wait(70);
     tapAfterTheBlocker(home.x, home.y);  // and in again
     EXPECT_EQ(s0().roster.poldx, home.x);
     EXPECT_EQ(s0().roster.poldy, home.y);
