@@ -79,8 +79,10 @@ void Menu::dispatch(int number) {
             e.scenes().change("s0", Transition::Fade, kSpinFadeMs);
             break;
         case 3:
-            // Nothing to open yet: the button's sounds and this line are all it does.
             e.console().log("More Games");
+            // Made on first use, so until then the backdrop's cover stays the stage's top.
+            if (!about.group) about.build(e.stage(), "menuAbout", "ABOUT", aboutLines());
+            about.open();
             break;
         default: break;
     }

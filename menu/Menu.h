@@ -5,6 +5,7 @@
 #include "engine/Display.h"
 #include "engine/Handle.h"
 #include "engine/text/BitmapText.h"
+#include "game/InfoPage.h"
 
 namespace kal {
 
@@ -30,7 +31,7 @@ class Menu {
 public:
     static constexpr long long kDoublePressMs = 50, kSpinFadeMs = 10;
 
-    explicit Menu(Game& game) : game_(game), piece(game) {}
+    explicit Menu(Game& game) : game_(game), piece(game), about(game) {}
     void registerScene();
     // The buttons' dispatcher: 1 "Let's Spin!!!", 3 "More Games".
     void dispatch(int number);
@@ -44,6 +45,9 @@ private:
 public:
     AnimatedBackdrop piece;
     std::shared_ptr<BitmapText> title;
+    // "More Games": the page about the game, on the stage over the menu and its cover,
+    // made when first opened.
+    InfoPage about;
 };
 
 }  // namespace kal

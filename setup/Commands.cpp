@@ -48,7 +48,7 @@ const Command kCommands[] = {
      [](Game& g) {
          if (g.s0.roster.deleteMode()) g.s0.roster.toggleDeleteMode();
      }},
-    // Camera and Gallery on the edit page, Help and both More Games have nothing to open yet.
+    // Camera and Gallery on the edit page have nothing to open yet.
     {CommandId::Camera, "Camera", L::Strip, {kEditLeft, 192, 116, 16}},
     {CommandId::Gallery, "Gallery", L::Strip, {kEditRight, 192, 116, 16}},
     {CommandId::EditPrevious, "Previous", L::Strip, {kEditLeft, 420, 116, 16},
@@ -65,11 +65,11 @@ const Command kCommands[] = {
     {CommandId::PartySetting, "Party Setting", L::Panel, {kPanelX, 190, 176, 16},
      [](Game& g) { g.b1.panel.openPage(2); }},
     {CommandId::PlayerEdit, "Player Edit", L::Panel, {kPanelX, 230, 176, 16}, [](Game& g) { g.b1.panel.openPage(3); }},
-    {CommandId::Help, "Help", L::Panel, {kPanelX, 285, 176, 16}},
-    {CommandId::PanelMoreGames, "More Games", L::Panel, {kPanelX, 325, 176, 16}},
+    {CommandId::Help, "Help", L::Panel, {kPanelX, 285, 176, 16}, [](Game& g) { g.s0.help.open(); }},
+    {CommandId::PanelMoreGames, "More Games", L::Panel, {kPanelX, 325, 176, 16}, [](Game& g) { g.s0.about.open(); }},
     {CommandId::PanelBack, "Back", L::Panel, {kPanelX, 380, 88, 16}, [](Game& g) { g.b1.panel.close(); }},
     {CommandId::StartParty, "Start Party", L::Strip, {kTitleX, 300, 168, 20}, [](Game& g) { g.s0.overlay.leaveTitle(); }},
-    {CommandId::MoreGames, "More Games", L::Strip, {kTitleX, 420, 168, 20}},
+    {CommandId::MoreGames, "More Games", L::Strip, {kTitleX, 420, 168, 20}, [](Game& g) { g.s0.about.open(); }},
     {CommandId::Confirm, "Confirm", L::Confirm, {240, kPageButtonY, 160, 20, 15}, [](Game& g) { g.s0.roster.confirm(); }},
 };
 

@@ -57,6 +57,8 @@ void Setup::load() {
     roster.buildEditPage();
     circle.reloadp();
     keyboard.build();
+    help.build(*sGroup, "helpGroup", "HOW TO PLAY", helpLines());
+    about.build(*sGroup, "aboutGroup", "ABOUT", aboutLines());
 }
 
 void Setup::buildLayers() {

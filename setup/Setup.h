@@ -7,6 +7,7 @@
 #include "engine/Display.h"
 #include "engine/text/BitmapText.h"
 #include "game/PartyState.h"
+#include "game/InfoPage.h"
 #include "setup/Keyboard.h"
 #include "setup/Overlay.h"
 #include "setup/PartySettings.h"
@@ -23,7 +24,7 @@ class Game;
 class Setup {
 public:
     explicit Setup(Game& game)
-        : overlay(game), circle(game), settings(game), themePage(game), roster(game), keyboard(game), game_(game) {}
+        : overlay(game), circle(game), settings(game), themePage(game), roster(game), keyboard(game), help(game), about(game), game_(game) {}
     void registerScene();
     // Runs once, on the first change to "s0".
     void load();
@@ -42,6 +43,8 @@ public:
     ThemePage themePage;
     Roster roster;
     Keyboard keyboard;
+    // "Help" of the in-game panel, and "More Games", which tells about the game.
+    InfoPage help, about;
 
     // The overlay root and its layers, bottom to top.
     std::shared_ptr<Group> sGroup, bcovGroup, naGroup, icGroup, shudGroup, gameGroup, setbGroup, nbmGroup,

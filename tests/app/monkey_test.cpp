@@ -29,7 +29,7 @@ TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
     }
     // The fingers got everywhere a party goes, not only as far as the title page.
     for (const char* name : {"title", "page 1", "page 2", "page 3", "page 4", "table", "panel", "reveal", "keyboard",
-                             "in-game page 1", "in-game page 2", "in-game page 3"})
+                             "help", "about", "in-game page 1", "in-game page 2", "in-game page 3"})
         EXPECT_GT(all.screens[name], 0) << name;
 }
 

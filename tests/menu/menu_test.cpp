@@ -112,19 +112,27 @@ TEST(MenuPathTest, PressesOfLetsSpinLessThan50msApartChangeTheSceneOnce) {
     }
 }
 
-TEST(MenuPathTest, ATappedButtonSoundsAndMoreGamesChangesNothing) {
+TEST(MenuPathTest, MoreGamesOpensTheAboutPageOverTheMenuAndBackClosesIt) {
     MenuPath f;
-    const size_t stageObjects = f.engine.stage().numChildren();
     const size_t menuObjects = f.engine.scenes().view("menu")->numChildren();
+    auto& about = f.game.menu.about;
+    EXPECT_FALSE(about.isOpen());
     f.tapMoreGames();
     f.wait(100);
+    EXPECT_TRUE(about.isOpen());
+    EXPECT_EQ(f.engine.stage().children().back(), about.group) << "over the menu and its cover";
     EXPECT_EQ(f.scene(), "menu");
     EXPECT_FALSE(f.game.s0.loaded());
-    EXPECT_EQ(f.engine.stage().numChildren(), stageObjects);
     EXPECT_EQ(f.engine.scenes().view("menu")->numChildren(), menuObjects);
     EXPECT_TRUE(f.consoleHas("menu 3"));
     EXPECT_EQ(f.soundsOf("themes/theme_5/snd_button.mp3"), 1u);
     EXPECT_EQ(f.soundsOf("themes/theme_5/snd_release.mp3"), 1u);
+    f.tapSpin();  // under the page: nothing
+    f.wait(100);
+    EXPECT_FALSE(f.consoleHas("menu 1"));
+    f.tap(160, 451);  // the page's Back
+    f.wait(100);
+    EXPECT_FALSE(about.isOpen());
 
     // A real tap takes longer than the guard, so Let's Spin!!! still acts right after.
     f.tapSpin();

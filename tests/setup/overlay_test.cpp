@@ -147,14 +147,13 @@ TEST_F(OverlayTest, NextOnThePlayerPageStartsTheParty) {
 
 TEST_F(OverlayTest, CommandsWithoutActionOnlyCloseTheDispatcher) {
     toThemePage();
-    for (int id : {14, 15, 16, 17, 26, 27, 31}) {
+    for (int id : {14, 15, 16, 17}) {
         game.s0.wtouch(id);
         EXPECT_FALSE(game.s0.overlay.wtct) << id;
         wait(570);
         EXPECT_TRUE(game.s0.overlay.wtct) << id;
     }
     EXPECT_EQ(mnow(), 1);
-    EXPECT_TRUE(consoleHas("More Games"));
 }
 
 TEST_F(OverlayTest, UnknownWidgetNamesAreReportedNotFatal) {

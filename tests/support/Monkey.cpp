@@ -25,7 +25,8 @@ constexpr Window kWindows[] = {{480, 720}, {480, 720}, {640, 720}, {480, 900}};
 // Places that matter, tapped more often than chance alone would find them.
 constexpr Vec2 kHot[] = {{160, 300}, {267, 463}, {53, 463}, {160, 260}, {160, 362}, {273, 461}, {160, 110},
                          {160, 150}, {160, 190}, {160, 230}, {160, 380}, {240, 463}, {53, 426}, {267, 426},
-                         {160, 100}, {300, 240}, {20, 240}, {160, 452}, {294, 440}, {0, 463}, {319.7f, 463}};
+                         {160, 100}, {300, 240}, {20, 240}, {160, 452}, {294, 440}, {0, 463}, {319.7f, 463},
+                         {200, 93}, {160, 285}, {160, 325}, {160, 420}};
 
 Vec2 centre(const DisplayObject& obj) {
     Rect r = obj.screenBounds();
@@ -83,6 +84,8 @@ std::string Monkey::screen(GameFixture& g) {
     Setup& s0 = g.game.s0;
     const Overlay& ov = s0.overlay;
     if (s0.keyboard.keyhere) return "keyboard";
+    if (s0.help.isOpen()) return "help";
+    if (s0.about.isOpen()) return "about";
     if (s0.shudGroup->alpha == 0) {
         if (s0.b1tp3Group->alpha > 0) return "panel";
         if (g.game.ui.isEnabled("mb20") || g.game.b1.picking) return "reveal";
@@ -340,6 +343,10 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
         if (s0.keyboard.keyhere) {
             g.tap(294, 440);  // Enter
             g.wait(700);
+        } else if (s0.help.isOpen()) {
+            press("helpGroupBack");
+        } else if (s0.about.isOpen()) {
+            press("aboutGroupBack");
         } else if (!strip && g.engine.scenes().current() == "b1") {
             if (s0.b1tp3Group->alpha > 0) {
                 press("mb28");

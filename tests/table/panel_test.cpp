@@ -120,17 +120,74 @@ TEST_F(PanelTest, WhileOpenNextTurnCannotBePressed) {
     EXPECT_FALSE(game.ui.isEnabled("mb20"));
 }
 
-TEST_F(PanelTest, HelpAndMoreGamesOnlyWriteTheirNames) {
+TEST_F(PanelTest, HelpAndMoreGamesOpenTheirPagesOverThePanelAndBackReturnsToIt) {
     tapSetting();
-    for (auto [item, line] : {std::pair{&PanelTest::tapHelp, "Help"}, std::pair{&PanelTest::tapMoreGames, "More Games"}}) {
-        SCOPED_TRACE(line);
-        (this->*item)();
-        EXPECT_TRUE(consoleHas(line));
+    struct Case {
+        void (PanelTest::*tapItem)();
+        InfoPage* page;
+        const char* group;
+        const char* line;  // one line the page must hold
+    };
+    for (Case c : {Case{&PanelTest::tapHelp, &s0().help, "helpGroup", "Spinning the bottle"},
+                   Case{&PanelTest::tapMoreGames, &s0().about, "aboutGroup", "F11: full screen on and off"}}) {
+        SCOPED_TRACE(c.group);
+        (this->*c.tapItem)();
+        ASSERT_TRUE(c.page->isOpen());
+        EXPECT_EQ(c.page->group->name, c.group);
+        EXPECT_EQ(s0().sGroup->children().back(), c.page->group) << "over the table, the panel and the blocker";
+        EXPECT_TRUE(std::any_of(c.page->lines.begin(), c.page->lines.end(),
+                                [&](const auto& l) { return l->text() == c.line; }));
+        tapNewParty();  // under the page: nothing happens
+        tapTable();
+        wait(600);
+        EXPECT_EQ(game.engine.scenes().current(), "b1");
         EXPECT_EQ(s0().b1tp3Group->alpha, 1);
         EXPECT_EQ(s0().gameGroup->alpha, 1);
-        EXPECT_EQ(game.engine.scenes().current(), "b1");
+        EXPECT_FALSE(b1().startt.has_value()) << "no spin";
+        command(160, 451);  // the page's Back
+        EXPECT_FALSE(c.page->isOpen());
+        EXPECT_EQ(s0().b1tp3Group->alpha, 1) << "the panel is still there";
         EXPECT_FALSE(s0().overlay.setst().has_value());
     }
+    EXPECT_NE(s0().help.maxScroll(), 0) << "the help is taller than its box";
+    EXPECT_EQ(s0().about.maxScroll(), 0);
+}
+
+// The help's 29 lines end 229 points below its box: a drag scrolls them, within their ends.
+TEST_F(PanelTest, TheHelpScrollsByDragWithinItsEndsShowingOnlyLinesInsideTheBox) {
+    tapSetting();
+    tapHelp();
+    InfoPage& help = s0().help;
+    ASSERT_FLOAT_EQ(help.maxScroll(), 229);
+    auto drag = [&](float fromY, float toY) {
+        down(160, fromY);
+        move(160, (fromY + toY) / 2);
+        move(160, toY);
+        up(160, toY);
+    };
+    struct Step {
+        float from, to, scroll;
+    };
+    for (Step st : {Step{400, 300, 100}, Step{400, 100, 229}, Step{100, 150, 179}, Step{60, 410, 0}}) {
+        SCOPED_TRACE(std::to_string(st.from) + " to " + std::to_string(st.to));
+        drag(st.from, st.to);
+        EXPECT_FLOAT_EQ(help.scroll(), st.scroll);
+        for (const auto& line : help.lines) {
+            const Rect r = line->screenBounds();
+            if (line->isVisible) {
+                EXPECT_GE(r.top, InfoPage::kBoxTop) << line->text();
+                EXPECT_LE(r.top + InfoPage::kLinePitch, InfoPage::kBoxTop + InfoPage::kBoxHeight) << line->text();
+            }
+        }
+    }
+    EXPECT_TRUE(help.lines.front()->isVisible);
+    EXPECT_FALSE(help.lines.back()->isVisible);
+    drag(400, 50);
+    EXPECT_FALSE(help.lines.front()->isVisible);
+    EXPECT_TRUE(help.lines.back()->isVisible);
+    command(160, 451);
+    tapHelp();
+    EXPECT_FLOAT_EQ(help.scroll(), 0) << "it opens at the top again";
 }
 
 TEST_F(PanelTest, TheSoundSwitchMutesEverySoundUntilItIsTurnedOnAgain) {

@@ -1,0 +1,206 @@
+#include "game/InfoPage.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Touch.h"
+#include "game/Game.h"
+#include "game/TextStyles.h"
+
+namespace kal {
+
+const char* const kGameVersion = "1.0";
+
+namespace {
+const Color kInk{0, 0, 0, 1};
+}  // namespace
+
+void InfoPage::build(Group& into, const std::string& name, const std::string& title, const std::vector<InfoLine>& text) {
+    Engine& e = game_.engine;
+    auto& ui = game_.ui;
+    group = std::make_shared<Group>();
+    group->name = name;
+    group->alpha = 0;
+    into.insert(group);
+
+    // The veil dims the game behind and swallows every touch that misses the page's controls.
+    auto veil = std::make_shared<Box>(320.f, 480.f, Color{0.08f, 0.04f, 0.12f, 1});
+    veil->name = name + "Veil";
+    veil->alpha = 0.85f;
+    veil->setPosition(Game::ax, Game::ay);
+    veil->onTouch = [](const TouchEvent&) { return true; };
+    group->insert(veil);
+
+    ui::LabelSpec bar;
+    bar.name = name + "Bar";
+    bar.width = 320;
+    bar.height = 40;
+    bar.edge = ui::Edge::Inset;
+    bar.fill = Color::rgb255(51, 51, 0);
+    bar.alpha = 0.8f;
+    ui.newLabel(*group, bar);
+    auto heading = makeTitle(game_.text, title, Game::ax, 22, 0.75f);
+    heading->name = name + "Title";
+    group->insert(heading);
+
+    ui::LabelSpec box;
+    box.name = name + "Box";
+    box.x = kBoxLeft;
+    box.y = kBoxTop;
+    box.width = kBoxWidth;
+    box.height = kBoxHeight;
+    box.edge = ui::Edge::Inset;
+    box.fill = Color::rgb255(153, 153, 0);
+    box.theme = "theme_2";
+    box.alpha = 0.92f;
+    ui.newLabel(*group, box);
+
+    content = std::make_shared<Group>();
+    content->name = name + "Lines";
+    group->insert(content);
+    float y = kBoxTop + 10;
+    lines.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool head = text[i].style == InfoLine::Style::Heading;
+        if (head && i > 0) y += kHeadingGap;
+        auto cap = std::make_shared<Caption>(e, head ? kHeadingFont : kBodyFont, head ? kHeadingSize : kBodySize,
+                                             text[i].text, kInk);
+        cap->anchorX = 0;
+        cap->anchorY = 0;
+        cap->setPosition(kTextLeft, y);
+        content->insert(cap);
+        lines.push_back(cap);
+        y += kLinePitch + (head ? 2 : 0);
+    }
+    maxScroll_ = std::max(0.f, y + 8 - (kBoxTop + kBoxHeight));
+
+    // Over the lines, so a drag anywhere in the box scrolls them.
+    dragArea_ = std::make_shared<Box>(kBoxWidth, kBoxHeight, Color{0, 0, 0, 0});
+    dragArea_->name = name + "Scroll";
+    dragArea_->anchorX = dragArea_->anchorY = 0;
+    dragArea_->setPosition(kBoxLeft, kBoxTop);
+    dragArea_->onTouch = [this](const TouchEvent& ev) { return touchBox(ev); };
+    group->insert(dragArea_);
+    scrollTo(0);
+
+    ui::ButtonSpec back;
+    back.name = name + "Back";
+    back.caption = " Back";
+    back.x = Game::ax;
+    back.y = 451;
+    back.width = 120;
+    back.fontSize = 18;
+    back.icon = 10;
+    back.align = ui::Align::Left;
+    back.tint = Color::rgb255(255, 255, 150);
+    back.textColor = kInk;
+    back.onRelease = [this] { close(); };
+    ui.newButton(*group, back);
+}
+
+bool InfoPage::isOpen() const { return group && group->alpha > 0; }
+
+void InfoPage::open() {
+    if (!group) return;
+    scrollTo(0);
+    if (Group* parent = group->parent()) parent->insert(group);  // over whatever was put on top since
+    group->alpha = 1;
+    game_.engine.console().log(group->name + " open");
+}
+
+void InfoPage::close() {
+    if (!isOpen()) return;
+    group->alpha = 0;
+    dragTouch_.reset();
+    game_.engine.console().log(group->name + " closed");
+}
+
+void InfoPage::scrollTo(float s) {
+    scroll_ = std::clamp(s, 0.f, maxScroll_);
+    content->y = -scroll_;
+    // Nothing clips a group, so a line shows only while the whole of it lies in the box.
+    for (const auto& line : lines) {
+        const float top = line->y - scroll_;
+        line->isVisible = top >= kBoxTop + 2 && top + kLinePitch <= kBoxTop + kBoxHeight - 2;
+    }
+}
+
+bool InfoPage::touchBox(const TouchEvent& ev) {
+    switch (ev.phase) {
+        case TouchPhase::Began:
+            dragTouch_ = ev.id;
+            dragFromY_ = ev.y;
+            dragFromScroll_ = scroll_;
+            game_.engine.touch().setFocus(dragArea_, ev.id);
+            return true;
+        case TouchPhase::Moved:
+            if (dragTouch_ == ev.id) scrollTo(dragFromScroll_ - (ev.y - dragFromY_));
+            return true;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
+            if (dragTouch_ == ev.id) {
+                dragTouch_.reset();
+                game_.engine.touch().clearFocus(ev.id);
+            }
+            return true;
+    }
+    return true;
+}
+
+std::vector<InfoLine> helpLines() {
+    using S = InfoLine::Style;
+    return {
+        {S::Heading, "Spinning the bottle"},
+        {S::Body, "Tap the table and the bottle spins"},
+        {S::Body, "to a random player."},
+        {S::Body, "Hold a finger down for a second to aim:"},
+        {S::Body, "the bottle ends up pointing away"},
+        {S::Body, "from your finger."},
+        {S::Heading, "Truth or dare"},
+        {S::Body, "The chosen player gets a truth to tell"},
+        {S::Body, "or a dare to do, as the party settings"},
+        {S::Body, "choose. With Hand Pick they choose."},
+        {S::Body, "Then tap Next Turn: the chosen player"},
+        {S::Body, "spins next."},
+        {S::Heading, "Players"},
+        {S::Body, "Setting, then Player Edit shows the circle."},
+        {S::Body, "Add seats one more player (up to 18)."},
+        {S::Body, "Delete, then tap an avatar to remove that"},
+        {S::Body, "player (down to 2). Cancel stops."},
+        {S::Body, "Tap an avatar to edit that player: tap the"},
+        {S::Body, "name bar and type on the keyboard, then"},
+        {S::Body, "Enter. Pick a face below, or use a photo."},
+        {S::Body, "Previous and Next step round the circle."},
+        {S::Heading, "Party settings"},
+        {S::Body, "Number of Players sets who sits round"},
+        {S::Body, "the bottle. Auto Random mixes truths and"},
+        {S::Body, "dares by the percentage; the topics pick"},
+        {S::Body, "what kind they are. Theme Selection"},
+        {S::Body, "changes the backdrop. The Sound switch"},
+        {S::Body, "on the table mutes every sound."},
+        {S::Body, "New Party starts over with ten players."},
+    };
+}
+
+std::vector<InfoLine> aboutLines() {
+    using S = InfoLine::Style;
+    return {
+        {S::Heading, std::string("Kalovra ") + kGameVersion},
+        {S::Body, "A party game for a phone held upright."},
+        {S::Heading, "Keys"},
+        {S::Body, "F11: full screen on and off"},
+        {S::Body, "Escape: quit"},
+        {S::Heading, "Fonts"},
+        {S::Body, "Noto Serif: SIL Open Font License 1.1"},
+        {S::Body, "Gillius ADF: GPL with font exception"},
+        {S::Body, "DejaVu Sans: Bitstream Vera licence"},
+        {S::Body, "The bitmap lettering is drawn from"},
+        {S::Body, "DejaVu Serif and Gillius ADF."},
+        {S::Body, "Licence texts: assets/fonts/LICENSE-*"},
+        {S::Heading, "Sounds and pictures"},
+        {S::Body, "Made for Kalovra by its own generator"},
+        {S::Body, "(tools/assets), under the game's terms."},
+    };
+}
+
+}  // namespace kal
