@@ -27,7 +27,7 @@ test: build
 sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKALOVRA_SANITIZE=ON -DKALOVRA_BENCH=OFF
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure --timeout 120 -j $(JOBS)
+	cd $(BUILD)-asan && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 bench: build
 	$(BUILD)/bench/frame_bench
