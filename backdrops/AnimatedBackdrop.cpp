@@ -56,6 +56,7 @@ void AnimatedBackdrop::build(Group& view) {
     BC->name = "BC";
     BC->setPosition(Game::ax, Game::ay);
     BC->rotation = 90;
+    BC->cover = true;
     e.stage().insert(BC);
     pose(e.now());
 }

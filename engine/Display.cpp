@@ -102,7 +102,10 @@ void Image::drawSelf(Renderer& r, const Affine& world, float a) const {
     quadCorners(world, localBounds(), c);
     Color t = tint;
     t.a *= a;
-    r.drawQuad(texture, source, c, t);
+    if (cover)
+        r.drawCover(texture, source, c, t);
+    else
+        r.drawQuad(texture, source, c, t);
 }
 
 void Image::dumpExtra(nlohmann::json& j) const {

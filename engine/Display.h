@@ -117,6 +117,8 @@ public:
     SourceRect source;
     float width = 0, height = 0;  // points
     std::string file;
+    // The letterbox cover over the bars beside the content area, never over the content.
+    bool cover = false;
 };
 
 // A plain filled rectangle, in the tint colour.

@@ -29,6 +29,10 @@ public:
     virtual ~Renderer() = default;
     // corners: top-left, top-right, bottom-right, bottom-left of the source rectangle.
     virtual void drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) = 0;
+    // The letterbox cover: it shows only where the content area does not reach.
+    virtual void drawCover(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
+        drawQuad(tex, src, corners, tint);
+    }
 };
 
 // RGBA pixels, one uint32 a pixel as 0xRRGGBBAA, rows top to bottom.

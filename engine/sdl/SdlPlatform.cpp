@@ -14,6 +14,7 @@
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/Quote.h"
+#include "engine/sdl/SdlDraw.h"
 
 namespace kal {
 
@@ -22,39 +23,19 @@ constexpr float kContentW = 320, kContentH = 480;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.f), 0L, 255L)); }
 
-SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
-    SDL_Vertex v = a;
-    v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
-    v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
-                   a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
-    return v;
+// A picture with no transparent pixel hides whatever lies under it.
+bool opaqueSurface(const SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return s->format->BytesPerPixel >= 3;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
 }
 
-// Clips a convex polygon to 0..w by 0..h, one edge of the rectangle at a time; texture
-// coordinates follow linearly, which is exact for an affine quad.
-std::vector<SDL_Vertex> clipToRect(std::vector<SDL_Vertex> poly, float w, float h) {
-    auto clip = [&](auto inside, auto cross) {
-        std::vector<SDL_Vertex> out;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const SDL_Vertex& a = poly[i];
-            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
-            bool ia = inside(a), ib = inside(b);
-            if (ia) out.push_back(a);
-            if (ia != ib) out.push_back(lerp(a, b, cross(a, b)));
-        }
-        poly.swap(out);
-    };
-    auto edge = [&](int axis, float limit, bool keepBelow) {
-        auto coord = [axis](const SDL_Vertex& v) { return axis == 0 ? v.position.x : v.position.y; };
-        clip([&](const SDL_Vertex& v) { return keepBelow ? coord(v) <= limit : coord(v) >= limit; },
-             [&](const SDL_Vertex& a, const SDL_Vertex& b) { return (limit - coord(a)) / (coord(b) - coord(a)); });
-    };
-    edge(0, 0, false);
-    edge(0, w, true);
-    edge(1, 0, false);
-    edge(1, h, true);
-    return poly;
-}
 // The first bytes of a file the mixer can play: MP3 (a tag or a frame), Ogg, WAV, FLAC.
 bool looksLikeSound(const unsigned char* h, size_t n) {
     auto starts = [&](const char* sig, size_t at = 0) {
@@ -67,7 +48,8 @@ bool looksLikeSound(const unsigned char* h, size_t n) {
 }
 }  // namespace
 
-SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(options)), console_(&console) {
+SdlPlatform::SdlPlatform(Options options, Console& console)
+    : opt_(std::move(options)), console_(&console), painter_(std::make_unique<sdldraw::Painter>()) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as finger events only
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = opt_.window ? SDL_INIT_VIDEO : 0;
@@ -96,12 +78,15 @@ SdlPlatform::SdlPlatform(Options options, Console& console) : opt_(std::move(opt
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software";
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         Uint32 px = 0xffffffff;
         SDL_UpdateTexture(white_, nullptr, &px, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
+    painter_->setRenderer(renderer_, white_, software_);
     updateLayout();
     ok_ = true;
 
@@ -124,7 +109,8 @@ SdlPlatform::~SdlPlatform() {
     if (audioOpen_) Mix_CloseAudio();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
-    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
+    painter_->releaseAll();
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
     if (white_) SDL_DestroyTexture(white_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -147,6 +133,7 @@ void SdlPlatform::updateLayout() {
     if (scale_ <= 0) scale_ = 1;
     offX_ = (outW_ - kContentW * scale_) / 2;
     offY_ = (outH_ - kContentH * scale_) / 2;
+    painter_->setLayout(outW_, outH_, {offX_, offY_, kContentW * scale_, kContentH * scale_});
 }
 
 Vec2 SdlPlatform::toContent(float px, float py) const {
@@ -170,16 +157,11 @@ void SdlPlatform::toggleFullscreen() {
     updateLayout();
 }
 
-int SdlPlatform::addTexture(SDL_Texture* t) {
+int SdlPlatform::addTexture(SDL_Texture* t, bool opaque) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     int id = nextId_++;
-    textures_[id] = t;
+    textures_[id] = {t, opaque};
     return id;
-}
-
-SDL_Texture* SdlPlatform::sdlTexture(int id) const {
-    auto it = textures_.find(id);
-    return it == textures_.end() ? nullptr : it->second;
 }
 
 Texture SdlPlatform::loadImage(const std::string& path) {
@@ -191,7 +173,7 @@ Texture SdlPlatform::fromSurface(SDL_Surface* s) {
     if (!s) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     Texture out;
-    if (t) out = {addTexture(t), s->w, s->h};
+    if (t) out = {addTexture(t, opaqueSurface(s)), s->w, s->h};
     SDL_FreeSurface(s);
     return out;
 }
@@ -202,13 +184,15 @@ Texture SdlPlatform::createTexture(const PixelImage& image) {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t) return {};
     SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
-    return {addTexture(t), image.width, image.height};
+    bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t px) { return (px & 0xff) == 0xff; });
+    return {addTexture(t, opaque), image.width, image.height};
 }
 
 void SdlPlatform::releaseTexture(const Texture& tex) {
     auto it = textures_.find(tex.id);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second);
+    painter_->forget(it->second.texture);
+    SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 
@@ -272,55 +256,52 @@ void SdlPlatform::stopSounds() {
     if (audioOpen_) Mix_HaltChannel(-1);
 }
 
+void SdlPlatform::redraw(DrawPath path) { painter_->redraw(path); }
+
+DrawStats SdlPlatform::drawStats() const { return painter_->stats(); }
+
 void SdlPlatform::beginFrame() {
     if (!renderer_) return;
+    painter_->begin();
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 }
 
 void SdlPlatform::endFrame() {
+    painter_->flush();
     if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
 
-void SdlPlatform::drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
+void SdlPlatform::addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover) {
     if (!renderer_) return;
-    SDL_Texture* t = tex.id ? sdlTexture(tex.id) : white_;
-    if (!t) return;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (tex.id && tex.width > 0 && tex.height > 0) {
-        u0 = static_cast<float>(src.x) / tex.width;
-        v0 = static_cast<float>(src.y) / tex.height;
-        u1 = static_cast<float>(src.x + src.w) / tex.width;
-        v1 = static_cast<float>(src.y + src.h) / tex.height;
+    sdldraw::Quad q;
+    if (tex.id) {
+        auto it = textures_.find(tex.id);
+        if (it == textures_.end() || tex.width <= 0 || tex.height <= 0) return;
+        q.texture = it->second.texture;
+        q.opaque = it->second.opaque;
+        q.texW = tex.width;
+        q.texH = tex.height;
+        q.src = {src.x, src.y, src.w, src.h};
+    } else {
+        if (!white_) return;
+        q.texture = white_;
+        q.plain = true;
     }
-    SDL_Color c{toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(tint.a)};
-    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    std::vector<SDL_Vertex> poly(4);
-    for (int i = 0; i < 4; ++i) {
-        poly[i].position = {corners[i].x * scale_ + offX_, corners[i].y * scale_ + offY_};
-        poly[i].color = c;
-        poly[i].tex_coord = {uv[i][0], uv[i][1]};
-    }
-    // SDL's software renderer misbehaves on triangles reaching far outside its surface
-    // (large covers do), so every quad is clipped to the output first.
-    poly = clipToRect(poly, static_cast<float>(outW_), static_cast<float>(outH_));
-    if (poly.size() < 3) return;
-    // A fan around the centre: SDL takes two triangles that make an upright rectangle
-    // for a plain copy and then loses a quarter turn of the texture, so never send two.
-    SDL_Vertex centre = poly[0];
-    centre.position = {0, 0};
-    centre.tex_coord = {0, 0};
-    for (const auto& v : poly) {
-        centre.position.x += v.position.x / poly.size();
-        centre.position.y += v.position.y / poly.size();
-        centre.tex_coord.x += v.tex_coord.x / poly.size();
-        centre.tex_coord.y += v.tex_coord.y / poly.size();
-    }
-    const int n = static_cast<int>(poly.size());
-    poly.push_back(centre);
-    std::vector<int> idx;
-    for (int i = 0; i < n; ++i) idx.insert(idx.end(), {n, i, (i + 1) % n});
-    SDL_RenderGeometry(renderer_, t, poly.data(), static_cast<int>(poly.size()), idx.data(), static_cast<int>(idx.size()));
+    q.cover = cover;
+    q.color = {toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(tint.a)};
+    if (q.color.a == 0) return;
+    for (int i = 0; i < 4; ++i) q.p[i] = {corners[i].x * scale_ + offX_, corners[i].y * scale_ + offY_};
+    painter_->add(q);
+}
+
+void SdlPlatform::drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
+    addQuad(tex, src, corners, tint, false);
+}
+
+void SdlPlatform::drawCover(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
+    addQuad(tex, src, corners, tint, true);
 }
 
 SDL_Rect SdlPlatform::captureRect(bool whole) const {
@@ -332,6 +313,7 @@ SDL_Rect SdlPlatform::captureRect(bool whole) const {
 PixelImage SdlPlatform::capture(bool whole) {
     PixelImage out;
     if (!renderer_) return out;
+    painter_->flush();
     SDL_Rect r = captureRect(whole);
     out.width = r.w;
     out.height = r.h;
@@ -342,6 +324,7 @@ PixelImage SdlPlatform::capture(bool whole) {
 
 std::string SdlPlatform::savePng(const std::string& file, bool whole) {
     if (!renderer_) return "no renderer";
+    painter_->flush();
     SDL_Rect r = captureRect(whole);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return SDL_GetError();

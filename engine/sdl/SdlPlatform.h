@@ -3,8 +3,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Platform.h"
+#include "engine/sdl/DrawPath.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,11 +19,15 @@ typedef struct _TTF_Font TTF_Font;
 namespace kal {
 
 class Console;
+namespace sdldraw {
+class Painter;
+}
 
 // The SDL2 backend: images through SDL2_image, captions through SDL2_ttf, sounds
-// through SDL2_mixer, and drawing with SDL_RenderGeometry, either into a real window
+// through SDL2_mixer, and drawing through SDL's renderer, either into a real window
 // or into an offscreen surface (the headless runner). The 320 by 480 content area is
-// letter-boxed and centred, and drawn at the output's real pixel size.
+// letter-boxed and centred, and drawn at the output's real pixel size. A frame's quads
+// are collected and drawn when it ends, so that what is hidden costs nothing.
 class SdlPlatform : public Platform, public Renderer {
 public:
     struct Options {
@@ -51,10 +57,16 @@ public:
     void reportTo(Console& console) override;
 
     void drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
+    void drawCover(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
 
     // Frame: clear, (draw through the engine), present.
     void beginFrame();
     void endFrame();
+    // Clears the output and draws the last frame's quads again another way, to compare.
+    void redraw(DrawPath path);
+    // What the last frame asked for and what reached SDL.
+    DrawStats drawStats() const;
+    bool software() const { return software_; }
     // Picks up a new window size and recomputes the letterbox.
     void updateLayout();
     // Screen pixels to content points.
@@ -67,9 +79,13 @@ public:
     PixelImage capture(bool whole);
 
 private:
-    SDL_Texture* sdlTexture(int id) const;
+    struct TextureInfo {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+    void addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover);
     SDL_Rect captureRect(bool whole) const;
-    int addTexture(SDL_Texture* t);
+    int addTexture(SDL_Texture* t, bool opaque);
     // Takes the surface over: makes a texture of it and frees it.
     Texture fromSurface(SDL_Surface* s);
 
@@ -81,10 +97,12 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* white_ = nullptr;
+    bool software_ = false;  // SDL's own rasteriser, which needs large triangles cut up
+    std::unique_ptr<sdldraw::Painter> painter_;
     float scale_ = 1, offX_ = 0, offY_ = 0;
     int outW_ = 0, outH_ = 0;
     int nextId_ = 1;
-    std::map<int, SDL_Texture*> textures_;
+    std::map<int, TextureInfo> textures_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr: could not be opened
     std::set<std::string> missingFonts_;
     std::map<std::string, Mix_Chunk*> sounds_;

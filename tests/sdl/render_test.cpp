@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/Console.h"
+#include "app/GameRoot.h"
 #include "engine/Display.h"
+#include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace kal {
@@ -29,7 +32,10 @@ PixelImage coverWithHole() {
 }
 
 TEST(SdlDrawing, AQuarterTurnedCoverReachingFarOffScreenDrawsRight) {
-    for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}, std::pair{900, 600}}) {
+    // Past a content scale of about 2.3 SDL's software rasteriser drew a dark wedge, and past 2.7 crashed.
+    for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}, std::pair{900, 600},
+                        std::pair{780, 1688}, std::pair{960, 1440}, std::pair{1080, 1920}, std::pair{1170, 2532},
+                        std::pair{1280, 1920}, std::pair{3840, 2160}, std::pair{2160, 3840}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Console console;
         auto p = offscreen(w, h, console);
@@ -39,20 +45,28 @@ TEST(SdlDrawing, AQuarterTurnedCoverReachingFarOffScreenDrawsRight) {
         cover.x = 160;
         cover.y = 240;
         cover.rotation = 90;
+        cover.cover = true;
         p->beginFrame();
         drawTree(cover, *p);
         PixelImage shot = p->capture(false);
         ASSERT_EQ(shot.pixels.size(), static_cast<size_t>(shot.width) * shot.height);
-        // Smoothing may tint the outermost pixel where the hole meets the content's edge.
+        // SDL's rasteriser rounds texel positions, so the hole's edge may land up to two
+        // texels (a pixel per unit of scale each) off; beyond that margin all must be exact.
+        const int m = 2 * static_cast<int>(std::ceil(p->pixelScale())) + 1;
         size_t red = 0;
-        for (int y = 1; y + 1 < shot.height; ++y)
-            for (int x = 1; x + 1 < shot.width; ++x) red += (shot.pixels[y * shot.width + x] >> 24) > 0x80;
+        for (int y = m; y + m < shot.height; ++y)
+            for (int x = m; x + m < shot.width; ++x) red += (shot.pixels[y * shot.width + x] >> 24) > 0x80;
         EXPECT_EQ(red, 0u) << "the cover showed over the content area";
-        // Outside the content area the cover does decorate the bars.
+        // Outside the content area the cover fills the bars, every pixel of them.
         PixelImage whole = p->capture(true);
-        if (w * 3 != h * 2) {
-            EXPECT_GT(whole.pixels[0] >> 24, 0x80u);
-        }
+        const int cw = shot.width, ch = shot.height, ox = (w - cw) / 2, oy = (h - ch) / 2;
+        size_t bare = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool bar = x < ox - m || x >= ox + cw + m || y < oy - m || y >= oy + ch + m;
+                if (bar && whole.pixels[static_cast<size_t>(y) * w + x] != 0xff0000ffu) ++bare;
+            }
+        EXPECT_EQ(bare, 0u) << "bar pixels the cover missed";
     }
 }
 
@@ -67,6 +81,150 @@ TEST(SdlDrawing, CaptionsAreRenderedAtThePixelDensity) {
     p->renderText("fonts/none.ttf", 16, "Back", {0, 0, 0, 1});
     EXPECT_FALSE(missing);
     EXPECT_EQ(console.lines().size(), 1u) << "a missing font is reported once";
+}
+
+// The title screen drawn at a large size must be the 320 by 480 picture, only sharper:
+// averaged back down block by block, it matches the small one.
+TEST(SdlDrawing, TheTitleScreenLooksTheSameAtEverySize) {
+    auto title = [](int w, int h) {
+        Console console;
+        auto p = offscreen(w, h, console);
+        EXPECT_TRUE(p->ok());
+        Engine engine(*p, 5);
+        GameRoot game(engine);
+        game.start();
+        engine.advance(1100);
+        p->beginFrame();
+        engine.render();
+        return p->capture(false);
+    };
+    // Mean colour of each 16 by 16 point block, per channel.
+    auto blocks = [](const PixelImage& img) {
+        const int bw = 20, bh = 30;
+        std::vector<double> sum(static_cast<size_t>(bw) * bh * 3, 0), count(static_cast<size_t>(bw) * bh, 0);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                int b = (y * bh / img.height) * bw + x * bw / img.width;
+                uint32_t px = img.pixels[static_cast<size_t>(y) * img.width + x];
+                for (int c = 0; c < 3; ++c) sum[b * 3 + c] += (px >> (24 - 8 * c)) & 0xff;
+                count[b] += 1;
+            }
+        for (size_t b = 0; b < count.size(); ++b)
+            for (int c = 0; c < 3; ++c) sum[b * 3 + c] /= count[b];
+        return sum;
+    };
+    const std::vector<double> small = blocks(title(320, 480));
+    for (auto [w, h] : {std::pair{960, 1440}, std::pair{780, 1688}, std::pair{1080, 1920}, std::pair{1170, 2532},
+                        std::pair{1280, 1920}, std::pair{3840, 2160}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const std::vector<double> big = blocks(title(w, h));
+        double worst = 0;
+        for (size_t i = 0; i < small.size(); ++i) worst = std::max(worst, std::fabs(small[i] - big[i]));
+        // Sharper edges shift a block's mean a little; a wrong wedge or a missing layer shifts it by far more.
+        EXPECT_LT(worst, 24) << "a block of the picture differs by " << worst << " levels";
+    }
+}
+
+}  // namespace
+}  // namespace kal
+
+namespace kal {
+namespace {
+
+struct PixelArea {
+    int x, y, w, h;
+};
+
+// How many pixels of the content area, less its outermost ring (where the cover's own
+// smoothed edge may fall), differ between two whole-output captures.
+size_t differingInside(const PixelImage& a, const PixelImage& b, const PixelArea& content) {
+    if (a.pixels.size() != b.pixels.size()) return a.pixels.size() + b.pixels.size();
+    size_t n = 0;
+    for (int y = content.y + 1; y + 1 < content.y + content.h; ++y)
+        for (int x = content.x + 1; x + 1 < content.x + content.w; ++x) {
+            size_t i = static_cast<size_t>(y) * a.width + x;
+            n += a.pixels[i] != b.pixels[i];
+        }
+    return n;
+}
+
+// The largest difference of one 16 by 16 point block's mean, over the content area.
+double worstBlock(const PixelImage& a, const PixelImage& b, const PixelArea& content) {
+    const int bs = std::max(1, content.w / 20);
+    double worst = 0;
+    for (int by = content.y; by + bs <= content.y + content.h; by += bs)
+        for (int bx = content.x; bx + bs <= content.x + content.w; bx += bs)
+            for (int c = 8; c < 32; c += 8) {
+                double sa = 0, sb = 0;
+                for (int y = by; y < by + bs; ++y)
+                    for (int x = bx; x < bx + bs; ++x) {
+                        size_t i = static_cast<size_t>(y) * a.width + x;
+                        sa += (a.pixels[i] >> c) & 0xff;
+                        sb += (b.pixels[i] >> c) & 0xff;
+                    }
+                worst = std::max(worst, std::fabs(sa - sb) / (bs * bs));
+            }
+    return worst;
+}
+
+// Each screen of a party, drawn the quick way (culled, clipped, rectangles copied, the
+// cover only over the bars) and again with every quad drawn whole: inside the content
+// area they must agree pixel for pixel, and with the plain way of drawing (every quad a
+// triangle fan) block by block.
+TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) {
+    for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}}) {
+        Console console;
+        auto p = offscreen(w, h, console);
+        ASSERT_TRUE(p->ok());
+        Engine engine(*p, 5);
+        GameRoot game(engine);
+        game.start();
+        const PixelArea content{(w - 320 * w / 320) / 2, (h - 480 * w / 320) / 2, w, 480 * w / 320};
+        auto touch = [&](TouchPhase ph, float x, float y) { engine.touchEvent(ph, 0, x, y); };
+        auto tap = [&](float x, float y) {
+            touch(TouchPhase::Began, x, y);
+            engine.advance(50);
+            touch(TouchPhase::Ended, x, y);
+        };
+        auto look = [&](const std::string& screen) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + screen);
+            p->beginFrame();
+            engine.render();
+            const PixelImage quick = p->capture(true);
+            EXPECT_LT(p->drawStats().drawn, p->drawStats().quads) << "nothing was culled";
+            p->redraw(DrawPath::Unculled);
+            EXPECT_EQ(differingInside(quick, p->capture(true), content), 0u);
+            p->redraw(DrawPath::Fan);
+            // Rectangles are copied smoothed where SDL's triangles took the nearest texel, which
+            // moves a block of fine dots by up to about 25 levels; a lost or misplaced piece, far more.
+            EXPECT_LT(worstBlock(quick, p->capture(true), content), 40);
+        };
+        engine.advance(1100);
+        look("title");
+        tap(160, 300);
+        engine.advance(600);
+        look("theme page");
+        tap(267, 463);
+        engine.advance(600);
+        touch(TouchPhase::Began, 161, 96);  // the player count's knob, dragged to 18
+        touch(TouchPhase::Moved, 400, 96);
+        touch(TouchPhase::Ended, 400, 96);
+        engine.advance(600);
+        look("party settings, 18 players");
+        tap(267, 463);
+        engine.advance(600);
+        look("page 3");
+        tap(160, 260);
+        engine.advance(600);
+        look("players");
+        tap(267, 463);
+        engine.advance(1000);
+        look("table");
+        tap(100, 200);
+        engine.advance(4300);
+        look("reveal");
+        EXPECT_EQ(game.s0.party.playern, 18);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,368 @@
+#include "engine/sdl/SdlDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kal::sdldraw {
+
+namespace {
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    SDL_Vertex v = a;
+    v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+    v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                   a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+    return v;
+}
+
+// One edge of the rectangle: keeps what lies on the inner side of `limit` along `axis`.
+void clipEdge(const Polygon& in, Polygon& out, int axis, float limit, bool keepBelow) {
+    auto coord = [axis](const SDL_Vertex& v) { return axis == 0 ? v.position.x : v.position.y; };
+    auto inside = [&](const SDL_Vertex& v) { return keepBelow ? coord(v) <= limit : coord(v) >= limit; };
+    out.n = 0;
+    for (int i = 0; i < in.n; ++i) {
+        const SDL_Vertex& a = in.v[i];
+        const SDL_Vertex& b = in.v[(i + 1) % in.n];
+        bool ia = inside(a), ib = inside(b);
+        if (ia && out.n < kMaxPolygon) out.v[out.n++] = a;
+        if (ia != ib && out.n < kMaxPolygon) out.v[out.n++] = lerp(a, b, (limit - coord(a)) / (coord(b) - coord(a)));
+    }
+}
+
+void appendCentredFan(const Polygon& p, std::vector<SDL_Vertex>& verts, std::vector<int>& indices) {
+    if (p.n < 3) return;
+    SDL_Vertex centre = p.v[0];
+    centre.position = {0, 0};
+    centre.tex_coord = {0, 0};
+    for (int i = 0; i < p.n; ++i) {
+        centre.position.x += p.v[i].position.x / p.n;
+        centre.position.y += p.v[i].position.y / p.n;
+        centre.tex_coord.x += p.v[i].tex_coord.x / p.n;
+        centre.tex_coord.y += p.v[i].tex_coord.y / p.n;
+    }
+    const int base = static_cast<int>(verts.size());
+    verts.insert(verts.end(), p.v, p.v + p.n);
+    verts.push_back(centre);
+    for (int i = 0; i < p.n; ++i) {
+        indices.push_back(base + p.n);
+        indices.push_back(base + i);
+        indices.push_back(base + (i + 1) % p.n);
+    }
+}
+
+}  // namespace
+
+Polygon clip(const Polygon& in, const SDL_FRect& r) {
+    Polygon a, b;
+    clipEdge(in, a, 0, r.x, false);
+    clipEdge(a, b, 0, r.x + r.w, true);
+    clipEdge(b, a, 1, r.y, false);
+    clipEdge(a, b, 1, r.y + r.h, true);
+    return b;
+}
+
+float area(const Polygon& p) {
+    float twice = 0;
+    for (int i = 0; i < p.n; ++i) {
+        const SDL_FPoint& a = p.v[i].position;
+        const SDL_FPoint& b = p.v[(i + 1) % p.n].position;
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice);
+}
+
+void appendFan(const Polygon& p, int texels, std::vector<SDL_Vertex>& verts, std::vector<int>& indices) {
+    if (p.n < 3) return;
+    // Every triangle of a centred fan lies inside the polygon, so the polygon's area bounds them all.
+    if (texels <= 0 || 0.5 * area(p) * texels <= kSoftwareTriangleBudget) {
+        appendCentredFan(p, verts, indices);
+        return;
+    }
+    float left = p.v[0].position.x, right = left, top = p.v[0].position.y, bottom = top;
+    for (int i = 1; i < p.n; ++i) {
+        left = std::min(left, p.v[i].position.x);
+        right = std::max(right, p.v[i].position.x);
+        top = std::min(top, p.v[i].position.y);
+        bottom = std::max(bottom, p.v[i].position.y);
+    }
+    // Whole-pixel tiles, so that no pixel centre sits on a seam and none is drawn twice.
+    const float side = std::max(16.f, std::floor(static_cast<float>(std::sqrt(kSoftwareTriangleBudget / texels))));
+    for (float y = std::floor(top); y < bottom; y += side)
+        for (float x = std::floor(left); x < right; x += side) appendCentredFan(clip(p, {x, y, side, side}), verts, indices);
+}
+
+namespace {
+
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+// How many quarter turns clockwise an unmirrored quad is turned by, or -1 when it is
+// turned some other way, mirrored or skewed.
+int quarterTurns(const Quad& q) {
+    for (int k = 0; k < 4; ++k) {
+        const SDL_FPoint &tl = q.p[(4 - k) % 4], &tr = q.p[(5 - k) % 4], &br = q.p[(6 - k) % 4], &bl = q.p[(7 - k) % 4];
+        if (near(tl.y, tr.y) && near(bl.y, br.y) && near(tl.x, bl.x) && near(tr.x, br.x) && tr.x > tl.x && bl.y > tl.y)
+            return k;
+    }
+    return -1;
+}
+
+bool upright(const Quad& q) { return quarterTurns(q) == 0; }
+
+// The pixels whose centres an upright quad covers.
+SDL_Rect pixelRect(const Quad& q) {
+    int x0 = static_cast<int>(std::lround(q.p[0].x)), y0 = static_cast<int>(std::lround(q.p[0].y));
+    int x1 = static_cast<int>(std::lround(q.p[2].x)), y1 = static_cast<int>(std::lround(q.p[2].y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect pixelRect(const SDL_FRect& r) {
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_FRect toF(const SDL_Rect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+bool overlaps(const Quad& q, const SDL_FRect& r) {
+    float left = q.p[0].x, right = left, top = q.p[0].y, bottom = top;
+    for (const SDL_FPoint& p : q.p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return right > r.x && left < r.x + r.w && bottom > r.y && top < r.y + r.h;
+}
+
+Polygon polygonOf(const Quad& q) {
+    const float u0 = static_cast<float>(q.src.x) / q.texW, v0 = static_cast<float>(q.src.y) / q.texH;
+    const float u1 = static_cast<float>(q.src.x + q.src.w) / q.texW, v1 = static_cast<float>(q.src.y + q.src.h) / q.texH;
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    Polygon poly;
+    poly.n = 4;
+    for (int i = 0; i < 4; ++i) {
+        poly.v[i].position = q.p[i];
+        poly.v[i].color = q.color;
+        poly.v[i].tex_coord = q.plain ? SDL_FPoint{0.5f, 0.5f} : SDL_FPoint{uv[i][0], uv[i][1]};
+    }
+    return poly;
+}
+
+}  // namespace
+
+void Painter::setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software) {
+    renderer_ = r;
+    white_ = white;
+    software_ = software;
+}
+
+void Painter::setLayout(int outW, int outH, SDL_FRect content) {
+    outW_ = outW;
+    outH_ = outH;
+    content_ = content;
+}
+
+void Painter::begin() {
+    frame_.clear();
+    flushed_ = 0;
+    stats_ = {};
+}
+
+void Painter::forget(SDL_Texture* t) {
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (it->from == t) {
+            SDL_DestroyTexture(it->to);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Painter::releaseAll() {
+    for (const Turned& t : turned_) SDL_DestroyTexture(t.to);
+    turned_.clear();
+}
+
+SDL_Texture* Painter::turnedCopy(SDL_Texture* t, int w, int h, int turn, bool make) {
+    for (const Turned& c : turned_)
+        if (c.from == t && c.turn == turn) return c.to;
+    if (!make) return nullptr;
+    // Turned once, by the renderer itself: a quarter turn at its own size moves whole pixels.
+    const int tw = turn % 2 ? h : w, th = turn % 2 ? w : h;
+    SDL_Texture* to = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!to) {
+        turned_.push_back({t, turn, nullptr});
+        return nullptr;
+    }
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(t, &mode);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetRenderTarget(renderer_, to);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const SDL_FRect dst{(tw - w) / 2.f, (th - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 90.0 * turn, nullptr, SDL_FLIP_NONE);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(t, mode);
+    SDL_SetTextureBlendMode(to, SDL_BLENDMODE_BLEND);
+    turned_.push_back({t, turn, to});
+    return to;
+}
+
+void Painter::prepareTurned(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const Quad& q = frame_[i];
+        if (q.plain) continue;
+        const int k = quarterTurns(q);
+        if (k > 0) turnedCopy(q.texture, q.texW, q.texH, k, true);
+    }
+}
+
+bool Painter::asUpright(const Quad& q, Quad& out) {
+    const int k = quarterTurns(q);
+    if (k < 0) return false;
+    out = q;
+    if (k == 0) return true;
+    SDL_Texture* t = q.plain ? q.texture : turnedCopy(q.texture, q.texW, q.texH, k, false);
+    if (!t) return false;
+    const int W = q.texW, H = q.texH;
+    const SDL_Rect& r = q.src;
+    out.texture = t;
+    if (!q.plain) {
+        if (k == 1) out.src = {H - (r.y + r.h), r.x, r.h, r.w};
+        if (k == 2) out.src = {W - (r.x + r.w), H - (r.y + r.h), r.w, r.h};
+        if (k == 3) out.src = {r.y, W - (r.x + r.w), r.h, r.w};
+        if (k % 2) std::swap(out.texW, out.texH);
+    }
+    out.p[0] = q.p[(4 - k) % 4];
+    out.p[1] = q.p[(5 - k) % 4];
+    out.p[2] = q.p[(6 - k) % 4];
+    out.p[3] = q.p[(7 - k) % 4];
+    return true;
+}
+
+void Painter::flush(Path path) {
+    if (flushed_ >= frame_.size()) return;
+    drawRange(flushed_, frame_.size(), path);
+    flushed_ = frame_.size();
+}
+
+void Painter::redraw(Path path) {
+    if (!renderer_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    stats_ = {};
+    drawRange(0, frame_.size(), path);
+    flushed_ = frame_.size();
+}
+
+size_t Painter::firstShown(size_t from, size_t to) const {
+    const SDL_Rect c = pixelRect(content_);
+    for (size_t i = to; i-- > from;) {
+        const Quad& q = frame_[i];
+        if (q.cover || q.color.a != 255 || !(q.plain || q.opaque) || !upright(q)) continue;
+        SDL_Rect r = pixelRect(q);
+        if (r.x <= c.x && r.y <= c.y && r.x + r.w >= c.x + c.w && r.y + r.h >= c.y + c.h) return i;
+    }
+    return from;
+}
+
+void Painter::drawRange(size_t from, size_t to, Path path) {
+    if (!renderer_) return;
+    stats_.quads += static_cast<int>(to - from);
+    if (path == Path::Game || path == Path::Unculled) prepareTurned(from, to);
+    if (path != Path::Game) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        const SDL_FRect out{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
+        for (size_t i = from; i < to; ++i) {
+            if (path == Path::Unculled)
+                drawClipped(frame_[i], out);
+            else
+                drawPolygon(frame_[i], out, path == Path::Raw);
+        }
+        return;
+    }
+    // Inside the content area: only what an opaque picture over all of it leaves showing.
+    const SDL_Rect inside = pixelRect(content_);
+    SDL_RenderSetClipRect(renderer_, &inside);
+    const SDL_FRect insideF = toF(inside);
+    for (size_t i = firstShown(from, to); i < to; ++i) {
+        const Quad& q = frame_[i];
+        if (q.cover || !overlaps(q, insideF)) continue;
+        drawClipped(q, insideF);
+    }
+    // The bars around it show the cover alone; nothing drawn inside reaches them.
+    const SDL_Rect bars[4] = {{0, 0, outW_, inside.y},
+                              {0, inside.y + inside.h, outW_, outH_ - inside.y - inside.h},
+                              {0, inside.y, inside.x, inside.h},
+                              {inside.x + inside.w, inside.y, outW_ - inside.x - inside.w, inside.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w <= 0 || bar.h <= 0) continue;
+        bool set = false;
+        for (size_t i = from; i < to; ++i) {
+            const Quad& q = frame_[i];
+            if (!q.cover || !overlaps(q, toF(bar))) continue;
+            if (!set) SDL_RenderSetClipRect(renderer_, &bar);
+            set = true;
+            drawClipped(q, toF(bar));
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::drawClipped(const Quad& quad, const SDL_FRect& clip) {
+    Quad q;
+    if (!asUpright(quad, q)) {
+        drawPolygon(quad, clip, false);
+        return;
+    }
+    SDL_Rect dst = pixelRect(q);
+    SDL_Rect clipI = pixelRect(clip), shown;
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&dst, &clipI, &shown)) return;
+    ++stats_.drawn;
+    stats_.pixels += static_cast<double>(shown.w) * shown.h;
+    if (q.plain) {
+        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(q.texture, q.color.a);
+    SDL_RenderCopy(renderer_, q.texture, &q.src, &dst);
+}
+
+void Painter::drawPolygon(const Quad& q, const SDL_FRect& clipRect, bool twoTriangles) {
+    const Polygon quad = polygonOf(q);
+    // Cut to the output only (SDL's clip rectangle does the rest), so that a quad is cut
+    // into the same triangles whatever else shows: SDL rounds texels per triangle. A pixel
+    // past the edge, because SDL leaves the last column of a triangle ending there empty.
+    const SDL_FRect out{-1, -1, static_cast<float>(outW_ + 2), static_cast<float>(outH_ + 2)};
+    const Polygon poly = clip(quad, out);
+    if (poly.n < 3) return;
+    const float shown = area(clip(quad, clipRect));
+    if (shown <= 0) return;
+    ++stats_.drawn;
+    stats_.pixels += 0.5 * shown;
+    SDL_Texture* t = q.plain ? white_ : q.texture;
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    verts_.clear();
+    indices_.clear();
+    const int texels = software_ ? std::max(q.texW, q.texH) : 0;
+    if (twoTriangles && (texels == 0 || 0.5 * area(poly) * texels <= kSoftwareTriangleBudget)) {
+        verts_.insert(verts_.end(), poly.v, poly.v + poly.n);
+        for (int i = 1; i + 1 < poly.n; ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    } else {
+        appendFan(poly, texels, verts_, indices_);
+    }
+    SDL_RenderGeometry(renderer_, t, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+}  // namespace kal::sdldraw

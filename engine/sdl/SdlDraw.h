@@ -1,0 +1,100 @@
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/sdl/DrawPath.h"
+
+namespace kal::sdldraw {
+
+// A quad clipped by a rectangle has at most eight corners; clipping again by a tile adds four.
+constexpr int kMaxPolygon = 12;
+
+struct Polygon {
+    SDL_Vertex v[kMaxPolygon];
+    int n = 0;
+};
+
+// Clips a convex polygon to a rectangle; texture coordinates follow linearly, which is
+// exact for an affine quad.
+Polygon clip(const Polygon& in, const SDL_FRect& r);
+
+// Twice the polygon's area in pixels (its winding ignored).
+float area(const Polygon& p);
+
+// SDL's software rasteriser (SDL 2.26) works out texture coordinates in 32-bit sums of
+// triangle area times texel position: a triangle whose area times the texture's larger
+// side passes about 2^28 draws wrong (a dark wedge) and, larger still, reads outside the
+// texture and crashes. Below this budget every triangle is safe, with a margin of two.
+constexpr double kSoftwareTriangleBudget = double(1 << 27);
+
+// Appends the polygon as a fan around its centre: a fan never looks like the two
+// triangles of an upright rectangle, which SDL would turn into a plain copy and lose a
+// mirror or a quarter turn. With `texels` above zero (the software renderer) the polygon
+// is first cut into tiles small enough for the rasteriser.
+void appendFan(const Polygon& p, int texels, std::vector<SDL_Vertex>& verts, std::vector<int>& indices);
+
+// One quad of a frame, in output pixels, as the display list asked for it.
+struct Quad {
+    SDL_Texture* texture = nullptr;
+    bool plain = false;   // no picture: a box filled with the colour
+    bool opaque = false;  // the picture has no transparent pixel
+    bool cover = false;   // the letterbox cover, drawn only over the bars
+    int texW = 1, texH = 1;
+    SDL_Rect src{0, 0, 1, 1};
+    SDL_FPoint p[4];  // top-left, top-right, bottom-right, bottom-left of the source
+    SDL_Color color{255, 255, 255, 255};
+};
+
+using Path = DrawPath;
+using Stats = DrawStats;
+
+// Collects a frame's quads and draws them at the end, when it can see which of them show.
+class Painter {
+public:
+    void setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software);
+    // The output in pixels and the content area's place in it.
+    void setLayout(int outW, int outH, SDL_FRect content);
+    void begin();
+    void add(const Quad& q) { frame_.push_back(q); }
+    // Draws what was added since the last flush.
+    void flush(Path path = Path::Game);
+    // Clears the output and draws the whole frame again (for comparing the paths).
+    void redraw(Path path);
+    const Stats& stats() const { return stats_; }
+    // A texture is going away: its turned copies go with it.
+    void forget(SDL_Texture* t);
+    void releaseAll();
+    const std::vector<Quad>& frame() const { return frame_; }
+
+private:
+    void drawRange(size_t from, size_t to, Path path);
+    void drawClipped(const Quad& q, const SDL_FRect& clip);
+    void drawPolygon(const Quad& q, const SDL_FRect& clip, bool twoTriangles);
+    size_t firstShown(size_t from, size_t to) const;
+    // An upright quad drawing the same pixels, for quads upright or turned a quarter
+    // (then with a turned copy of the texture); false for anything else.
+    bool asUpright(const Quad& q, Quad& out);
+    SDL_Texture* turnedCopy(SDL_Texture* t, int w, int h, int turn, bool make);
+    void prepareTurned(size_t from, size_t to);
+
+    struct Turned {
+        SDL_Texture* from;
+        int turn;
+        SDL_Texture* to;
+    };
+    std::vector<Turned> turned_;
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* white_ = nullptr;
+    bool software_ = false;
+    int outW_ = 0, outH_ = 0;
+    SDL_FRect content_{0, 0, 0, 0};
+    std::vector<Quad> frame_;
+    size_t flushed_ = 0;
+    Stats stats_;
+    std::vector<SDL_Vertex> verts_;  // kept between quads so drawing allocates nothing
+    std::vector<int> indices_;
+};
+
+}  // namespace kal::sdldraw
