@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/Quote.h"
+
 namespace kal {
 
 namespace {
@@ -59,7 +61,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(v)) return false;
             uint64_t s;
             if (!parseNumber(v, s)) {
-                error = "--seed takes a whole number, not \"" + v + "\"";
+                error = "--seed takes a whole number, not " + quoted(v);
                 return false;
             }
             out.seed = s;
@@ -69,7 +71,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             int w = 0, h = 0;
             if (xpos == std::string::npos || !parseNumber(v.substr(0, xpos), w) ||
                 !parseNumber(v.substr(xpos + 1), h) || w < 32 || h < 32 || w > 8192 || h > 8192) {
-                error = "--size takes WIDTHxHEIGHT in pixels (32 to 8192), not \"" + v + "\"";
+                error = "--size takes WIDTHxHEIGHT in pixels (32 to 8192), not " + quoted(v);
                 return false;
             }
             out.width = w;
@@ -78,12 +80,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(v)) return false;
             float s = 0;
             if (!parseNumber(v, s) || !std::isfinite(s) || s < 0.25f || s > 8) {
-                error = "--scale takes a number from 0.25 to 8, not \"" + v + "\"";
+                error = "--scale takes a number from 0.25 to 8, not " + quoted(v);
                 return false;
             }
             out.scale = s;
         } else {
-            error = "unknown option \"" + a + "\"";
+            error = "unknown option " + quoted(a);
             return false;
         }
     }

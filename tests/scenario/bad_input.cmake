@@ -46,3 +46,10 @@ expect("the error about a huge word is ${len} bytes long" len LESS 200)
 expect("the huge word is not named, cut and escaped: ${err}" err MATCHES "noise.txt:2: unknown command \"fly\\\\x1b\\[31m")
 string(FIND "${err}" "${esc}" raw)
 expect("a raw escape byte reached the error" raw EQUAL -1)
+
+# An option's bad value is named escaped too.
+kalovra_run(code err --headless --script noise.txt --seed "4${esc}[2J")
+expect("a --seed with an escape code exited ${code}" code EQUAL 2)
+expect("the bad seed is not named escaped: ${err}" err MATCHES "--seed takes a whole number, not \"4\\\\x1b\\[2J\"")
+string(FIND "${err}" "${esc}" raw)
+expect("a raw escape byte reached the option error" raw EQUAL -1)
