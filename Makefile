@@ -30,6 +30,7 @@ sanitize: deps
 	cd $(BUILD)-asan && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 bench: build
+	$(BUILD)/bench/scene_bench
 	$(BUILD)/bench/frame_bench
 
 # A million random touches over eight seeds (TOUCHES=, SEEDS= to change): run before a release.

@@ -62,7 +62,7 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
 
     if (opt_.window) {
         window_ = SDL_CreateWindow("Kalovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width, opt_.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt_.hidden ? SDL_WINDOW_HIDDEN : 0));
         if (!window_) {
             console_->error(std::string("cannot open a window: ") + SDL_GetError());
             return;
@@ -257,6 +257,21 @@ void SdlPlatform::stopSounds() {
 }
 
 void SdlPlatform::redraw(DrawPath path) { painter_->redraw(path); }
+
+void SdlPlatform::finishFrame() {
+    if (!renderer_) return;
+    painter_->flush();
+    // Reading a pixel back waits for everything queued before it.
+    Uint32 px;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA8888, &px, 4);
+}
+
+std::string SdlPlatform::rendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name;
+}
 
 DrawStats SdlPlatform::drawStats() const { return painter_->stats(); }
 

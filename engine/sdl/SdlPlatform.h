@@ -35,6 +35,7 @@ public:
         int width = 480, height = 720;  // window size, or the offscreen surface in pixels
         bool audio = true;
         std::string assetsDir;
+        bool hidden = false;  // a window that never shows (benchmarks)
     };
 
     SdlPlatform(Options options, Console& console);
@@ -62,6 +63,10 @@ public:
     // Frame: clear, (draw through the engine), present.
     void beginFrame();
     void endFrame();
+    // Draws what is pending and waits until the renderer has done it, without presenting.
+    void finishFrame();
+    // SDL's name for the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
     // Clears the output and draws the last frame's quads again another way, to compare.
     void redraw(DrawPath path);
     // What the last frame asked for and what reached SDL.
