@@ -84,6 +84,14 @@ public:
     // An image at its own size in points (one pixel a point), or at a given size.
     std::shared_ptr<Image> newImage(const std::string& path);
     std::shared_ptr<Image> newImage(const std::string& path, float w, float h);
+    // A texture the game made, found by texture(path) from now on like a loaded image.
+    void addTexture(const std::string& path, const Texture& tex) { textures_[path] = tex; }
+    // A picture file handed to the game: dropped on the window, picked or photographed.
+    void setFileDropHandler(std::function<void(const std::string&)> fn) { fileDrop_ = std::move(fn); }
+    void dropFile(const std::string& path) {
+        if (fileDrop_) fileDrop_(path);
+        else console_.log("dropped \"" + path + "\": nothing takes files here");
+    }
     // Every sound of the game passes here: while sound is off it is neither played nor logged.
     void playSound(const std::string& path);
     // Switching off also silences whatever is still sounding.
@@ -120,6 +128,7 @@ private:
     std::deque<SoundPlay> sounds_;
     size_t soundTotal_ = 0;
     bool soundOn_ = true;
+    std::function<void(const std::string&)> fileDrop_;
 };
 
 }  // namespace kal

@@ -13,6 +13,10 @@ bool FrameLoop::step() {
             running_ = false;
             continue;
         }
+        if (ev.kind == InputEvent::Kind::DropFile) {
+            engine_.dropFile(ev.path);
+            continue;
+        }
         engine_.touchEvent(ev.phase, ev.id, ev.x, ev.y);
         if (onTouch) onTouch(ev);
     }

@@ -59,6 +59,13 @@ public:
     virtual void playSound(const std::string& path) = 0;
     // Cuts off every sound still playing; a backend without sound has nothing to stop.
     virtual void stopSounds() {}
+    // Decodes a picture file's bytes (PNG, JPEG, GIF, BMP, WebP); false when it cannot.
+    virtual bool decodeImage(const std::string& /*bytes*/, PixelImage& /*out*/) { return false; }
+    // A camera the player can take a photo with, and a picker of the device's pictures.
+    // Either answers later as a dropped file (Engine::dropFile); false when there is none,
+    // as on the desktop, where a picture is dropped on the window instead.
+    virtual bool hasCamera() const { return false; }
+    virtual bool pickPicture(bool /*fromCamera*/) { return false; }
     // Device pixels per content point: captions are rendered at this density.
     virtual float pixelScale() const = 0;
     virtual Renderer& renderer() = 0;

@@ -81,10 +81,10 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
             }
             c.kind = cmd == "down" ? K::Down : cmd == "move" ? K::Move : cmd == "up" ? K::Up
                    : cmd == "cancel" ? K::Cancel : K::Tap;
-        } else if (cmd == "shot" || cmd == "dump") {
+        } else if (cmd == "shot" || cmd == "dump" || cmd == "drop") {
             if (w.size() != 2) return fail(cmd + " takes one file name");
             c.file = w[1];
-            c.kind = cmd == "shot" ? K::Shot : K::Dump;
+            c.kind = cmd == "shot" ? K::Shot : cmd == "dump" ? K::Dump : K::Drop;
         } else {
             return fail("unknown command " + quoted(cmd));
         }
@@ -109,6 +109,7 @@ std::string runScript(Engine& engine, const std::vector<ScriptCommand>& commands
                 engine.advance(c.ms);
                 engine.touchEvent(TouchPhase::Ended, 0, c.x, c.y);
                 break;
+            case K::Drop: engine.dropFile(c.file); break;
             case K::Shot:
             case K::Dump: {
                 auto& hook = c.kind == K::Shot ? hooks.shot : hooks.dump;

@@ -11,10 +11,10 @@ namespace kal {
 class Engine;
 
 // One line of a touch script, the language the headless runner replays and the
-// recorder writes: wait, down, move, up, cancel, tap, shot, dump. down, move, up and
+// recorder writes: wait, down, move, up, cancel, tap, shot, dump, drop (a picture file). down, move, up and
 // cancel take an optional touch id after X Y (0, the mouse, when left out; fingers from 1).
 struct ScriptCommand {
-    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Shot, Dump };
+    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Shot, Dump, Drop };
     Kind kind = Kind::Wait;
     float x = 0, y = 0;
     int touch = 0;

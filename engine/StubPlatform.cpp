@@ -1,5 +1,7 @@
 #include "engine/StubPlatform.h"
 
+#include "engine/Photo.h"
+
 #include "engine/Files.h"
 
 #include <fstream>
@@ -49,6 +51,15 @@ bool StubPlatform::readAssetText(const std::string& path, std::string& out) {
 bool StubPlatform::loadSound(const std::string& path) {
     std::ifstream in(dir_ + "/" + path, std::ios::binary);
     return static_cast<bool>(in);
+}
+
+bool StubPlatform::decodeImage(const std::string& bytes, PixelImage& out) {
+    ImageProbe probe;
+    if (!probeImage(bytes, probe)) return false;
+    out.width = probe.width;
+    out.height = probe.height;
+    out.pixels.assign(static_cast<size_t>(probe.width) * probe.height, 0x336699ffu);
+    return true;
 }
 
 }  // namespace kal

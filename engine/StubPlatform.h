@@ -36,6 +36,8 @@ public:
     bool readAssetText(const std::string& path, std::string& out) override;
     bool loadSound(const std::string& path) override;
     void playSound(const std::string&) override {}
+    // Reads the size from the header, as the real decoder would, and fills it with one colour.
+    bool decodeImage(const std::string& bytes, PixelImage& out) override;
     float pixelScale() const override { return 1; }
     Renderer& renderer() override { return renderer_; }
     const std::string& assetsDir() const { return dir_; }

@@ -48,9 +48,8 @@ const Command kCommands[] = {
      [](Game& g) {
          if (g.s0.roster.deleteMode()) g.s0.roster.toggleDeleteMode();
      }},
-    // Camera and Gallery on the edit page have nothing to open yet.
-    {CommandId::Camera, "Camera", L::Strip, {kEditLeft, 192, 116, 16}},
-    {CommandId::Gallery, "Gallery", L::Strip, {kEditRight, 192, 116, 16}},
+    {CommandId::Camera, "Camera", L::Strip, {kEditLeft, 192, 116, 16}, [](Game& g) { g.s0.roster.camera(); }},
+    {CommandId::Gallery, "Gallery", L::Strip, {kEditRight, 192, 116, 16}, [](Game& g) { g.s0.roster.gallery(); }},
     {CommandId::EditPrevious, "Previous", L::Strip, {kEditLeft, 420, 116, 16},
      [](Game& g) { g.s0.roster.editStep(-1); }},
     {CommandId::EditNext, "Next", L::Strip, {kEditRight, 420, 116, 16}, [](Game& g) { g.s0.roster.editStep(1); }},

@@ -4,6 +4,8 @@
 #include <tuple>
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Photo.h"
 #include "engine/Scenes.h"
 #include "game/Game.h"
 #include "setup/Commands.h"
@@ -245,6 +247,13 @@ bool Roster::touch2(int j, const TouchEvent& event) {
     if (!pednow || *pednow < 1 || *pednow >= static_cast<int>(s0.circle.pn.size())) return true;
     const int k = *pednow;
     s0.party.pDataImage[k - 1] = "hm" + std::to_string(j);
+    wearAvatar(k);
+    game_.engine.console().log("avatar " + std::to_string(k) + " " + s0.party.pDataImage[k - 1]);
+    return true;
+}
+
+void Roster::wearAvatar(int k) {
+    Setup& s0 = game_.s0;
     const std::string file = s0.party.avatarImage(k);
     s0.circle.pn[k]->removeSelf();
     Texture tex = game_.engine.texture(file);
@@ -257,8 +266,63 @@ bool Roster::touch2(int j, const TouchEvent& event) {
     s0.icGroup->insert(avatar);
     s0.circle.pn[k] = avatar;
     markPicker(k);
-    game_.engine.console().log("avatar " + std::to_string(k) + " " + s0.party.pDataImage[k - 1]);
-    return true;
+}
+
+bool Roster::editing() const {
+    const Overlay& ov = game_.s0.overlay;
+    return pednow && *pednow >= 1 && *pednow < static_cast<int>(game_.s0.circle.pn.size()) &&
+           (ov.mnow() == 4 || ov.set3lv() == 2);
+}
+
+void Roster::photoDropped(const std::string& path) {
+    Engine& e = game_.engine;
+    const std::string what = "picture \"" + path + "\": ";
+    if (!editing()) {
+        e.console().log(what + "ignored; open a player's edit page to give them a photo");
+        return;
+    }
+    std::string bytes;
+    ImageProbe probe;
+    PixelImage picture;
+    if (!readWholeFile(path, bytes)) {
+        e.console().error(what + "cannot be read");
+        return;
+    }
+    if (!probeImage(bytes, probe)) {
+        e.console().error(what + "not a picture (PNG, JPEG, GIF, BMP or WebP)");
+        return;
+    }
+    if (static_cast<long long>(probe.width) * probe.height > kMaxPhotoPixels) {
+        e.console().error(what + std::to_string(probe.width) + " x " + std::to_string(probe.height) +
+                          " is over 20 megapixels");
+        return;
+    }
+    if (!e.platform().decodeImage(bytes, picture) || picture.width <= 0 || picture.height <= 0) {
+        e.console().error(what + "the " + probe.format + " data cannot be decoded");
+        return;
+    }
+    // As big as the drawn avatars, so it shows at the same size everywhere they do.
+    const int size = std::max(64, e.texture("hm1.png").width);
+    Texture tex = e.platform().createTexture(avatarPhoto(picture, size));
+    const std::string id = "photo" + std::to_string(++photos_);
+    e.addTexture(id + ".png", tex);
+    const int k = *pednow;
+    game_.s0.party.pDataImage[k - 1] = id;
+    wearAvatar(k);
+    e.console().log("avatar " + std::to_string(k) + " " + id + " from " + path);
+}
+
+void Roster::camera() {
+    if (!game_.engine.platform().pickPicture(true)) game_.engine.console().log("no camera here");
+}
+
+void Roster::gallery() {
+    Engine& e = game_.engine;
+    if (e.platform().pickPicture(false)) return;
+    // On the desktop a picture comes by drag and drop: the box's heading says so for a while.
+    game_.ui.setCaption("la43", "Drop a photo here");
+    e.cancelTimer(hintTimer_);
+    hintTimer_ = e.after(kDropHintMs, [this] { game_.ui.setCaption("la43", "Photo"); });
 }
 
 // The edit page of one player, one page right of the player page. Its places are
@@ -322,6 +386,9 @@ void Roster::buildEditPage() {
         f.alpha = 0.9f;
         ui.newFrame(strip, f);
     }
+    // Without a camera the button stays, greyed, so the page looks the same everywhere.
+    if (!game_.engine.platform().hasCamera()) ui.setEnabled("mb14", false);
+    game_.engine.setFileDropHandler([this](const std::string& path) { photoDropped(path); });
 }
 
 }  // namespace kal

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/Handle.h"
 
 namespace kal {
 
@@ -22,6 +23,8 @@ public:
     static constexpr float kPickerScale = 0.7f, kPickerMarked = 0.8f;
     // How long the next player's avatar takes to grow into the frame.
     static constexpr long long kSwapMs = 300;
+    // How long Gallery's hint to drop a picture stays.
+    static constexpr long long kDropHintMs = 2500;
 
     explicit Roster(Game& game) : game_(game) {}
     // The first-visit hint and the delete hint of the player page, which shows while delete mode is on.
@@ -41,6 +44,13 @@ public:
     // "Previous" (-1) and "Next" (+1) of the edit page: the edit moves to the seated player
     // before or after, round the circle.
     void editStep(int by);
+    // A picture file for the edited player's avatar (dropped on the window, picked or
+    // photographed): made round like the drawn avatars and worn at once.
+    void photoDropped(const std::string& path);
+    // "Camera" (14) and "Gallery" (15); where the device offers neither, Gallery says to
+    // drop a picture instead.
+    void camera();
+    void gallery();
     // The avatar picker takes touches from now on.
     void icbadd();
     // A touch on picker frame j (1 to 8).
@@ -59,11 +69,16 @@ public:
 private:
     // When the last deletion closed up the circle: taps just after it find other avatars.
     std::optional<long long> lastDeletion_;
+    int photos_ = 0;
+    Handle hintTimer_;
     void openPlayerEdit(int k);
     // The edit page's title, name bar, labels and picker mark for player k.
     void showEdited(int k);
     // The picker's frame of the avatar player k wears stands out; none for a photo.
     void markPicker(int k);
+    // Player k's avatar object made again from its roster id, in the frame.
+    void wearAvatar(int k);
+    bool editing() const;
     // The circle, the veil and the edited avatar go back where they were.
     void returnFromEdit();
     void slide(const ObjectPtr& obj, float dx);

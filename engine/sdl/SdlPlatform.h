@@ -53,6 +53,7 @@ public:
     bool loadSound(const std::string& path) override;
     void playSound(const std::string& path) override;
     void stopSounds() override;
+    bool decodeImage(const std::string& bytes, PixelImage& out) override;
     float pixelScale() const override { return scale_; }
     Renderer& renderer() override { return *this; }
     void reportTo(Console& console) override;

@@ -44,6 +44,13 @@ bool SdlWindow::pollInput(InputEvent& out) {
     while (pending_.empty() && SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT: out = {InputEvent::Kind::Quit}; return true;
+            case SDL_DROPFILE:
+                out = {InputEvent::Kind::DropFile};
+                if (ev.drop.file) {
+                    out.path = ev.drop.file;
+                    SDL_free(ev.drop.file);
+                }
+                return true;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_ESCAPE) {
                     out = {InputEvent::Kind::Quit};

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -245,6 +249,76 @@ TEST_F(RosterTest, PreviousAndNextMoveTheEditRoundTheSeatedPlayers) {
         EXPECT_EQ(avatar(i)->y, seats[i].y) << i;
         EXPECT_TRUE(armed(i)) << i;
     }
+}
+
+// Picture files as a player would drop them, written where the test can reach them.
+struct DroppedFiles {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("kalovra_photo_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    DroppedFiles() { std::filesystem::create_directories(dir); }
+    ~DroppedFiles() { std::filesystem::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& data) {
+        const auto file = dir / name;
+        std::ofstream(file, std::ios::binary) << data;
+        return file.string();
+    }
+    // Just the header: enough for the size check, and for the stand-in decoder.
+    static std::string png(uint32_t w, uint32_t h) {
+        std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift : {24, 16, 8, 0}) s += static_cast<char>((v >> shift) & 0xff);
+        return s;
+    }
+};
+
+TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) {
+    DroppedFiles files;
+    const std::string before = s0().party.pDataImage[1];
+    auto errors = [&] {
+        const auto& l = engine.console().lines();
+        return std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("ERROR:", 0) == 0; });
+    };
+    engine.dropFile(files.write("early.png", DroppedFiles::png(300, 200)));
+    EXPECT_EQ(s0().party.pDataImage[1], before) << "not on an edit page: ignored";
+    tapAvatar(2);
+    wait(600);
+    EXPECT_FALSE(game.ui.isEnabled("mb14")) << "no camera here, and it looks so";
+    struct Bad {
+        std::string file;
+        const char* says;
+    };
+    for (const Bad& b : {Bad{files.write("notes.txt", "just some words"), "not a picture"},
+                         Bad{files.write("huge.png", DroppedFiles::png(5000, 4001)), "5000 x 4001 is over 20 megapixels"},
+                         Bad{(files.dir / "gone.png").string(), "cannot be read"}}) {
+        const auto errorsBefore = errors();
+        engine.dropFile(b.file);
+        EXPECT_EQ(errors(), errorsBefore + 1) << b.file;
+        EXPECT_NE(engine.console().lines().back().find(b.says), std::string::npos) << engine.console().lines().back();
+        EXPECT_NE(engine.console().lines().back().find(b.file), std::string::npos) << "names the file";
+        EXPECT_EQ(s0().party.pDataImage[1], before);
+        EXPECT_EQ(avatar(2)->file, before + ".png");
+    }
+    engine.dropFile(files.write("me.png", DroppedFiles::png(5000, 4000)));  // 20 megapixels exactly
+    EXPECT_EQ(s0().party.pDataImage[1], "photo1");
+    EXPECT_EQ(avatar(2)->file, "photo1.png");
+    EXPECT_EQ(avatar(2)->texture.width, 256) << "the drawn avatars' size";
+    EXPECT_NEAR(onScreen(*avatar(2)).x, 52, 0.01) << "in the frame";
+    for (int j = 1; j <= 8; ++j) EXPECT_FLOAT_EQ(s0().roster.pickerFrames[j]->xScale, 0.7f) << "no drawn avatar marked";
+    tapBack();
+    wait(600);
+    seat(10);  // a rebuilt circle, as the table gets it, wears the photo too
+    EXPECT_EQ(avatar(2)->file, "photo1.png");
+    EXPECT_EQ(avatar(2)->texture.width, 256);
+}
+
+TEST_F(RosterTest, GalleryWithoutAPickerSaysToDropAPictureForAWhile) {
+    tapAvatar(1);
+    wait(600);
+    command(250, 192);  // "Gallery"
+    EXPECT_EQ(game.ui.caption("la43"), "Drop a photo here");
+    wait(Roster::kDropHintMs);
+    EXPECT_EQ(game.ui.caption("la43"), "Photo");
 }
 
 TEST_F(RosterTest, TheNameBarAsksForANameOnlyWhenTheNameStartsWithPlayer) {

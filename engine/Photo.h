@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/Platform.h"
+
+namespace kal {
+
+// What a picture file's header says: its format and size, read before anything is decoded.
+struct ImageProbe {
+    std::string format;  // "PNG", "JPEG", "GIF", "BMP" or "WebP"
+    int width = 0, height = 0;
+};
+
+// False for anything that is not one of the five formats, or whose header is cut short.
+bool probeImage(std::string_view bytes, ImageProbe& out);
+
+// Larger pictures are refused before decoding: a phone photo is 12 megapixels or so.
+inline constexpr long long kMaxPhotoPixels = 20'000'000;
+
+// A picture made into an avatar: its centred square, scaled to size x size, inside the
+// avatars' circle with their dark outline and pale ring, clear outside it.
+PixelImage avatarPhoto(const PixelImage& src, int size);
+
+}  // namespace kal
