@@ -159,6 +159,8 @@ void Painter::setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software) {
 }
 
 void Painter::setLayout(int outW, int outH, SDL_FRect content) {
+    if (outW != outW_ || outH != outH_ || content.x != content_.x || content.y != content_.y || content.w != content_.w)
+        dropStill();
     outW_ = outW;
     outH_ = outH;
     content_ = content;
@@ -171,6 +173,7 @@ void Painter::begin() {
 }
 
 void Painter::forget(SDL_Texture* t) {
+    dropStill();
     for (auto it = turned_.begin(); it != turned_.end();) {
         if (it->from == t) {
             SDL_DestroyTexture(it->to);
@@ -182,6 +185,9 @@ void Painter::forget(SDL_Texture* t) {
 }
 
 void Painter::releaseAll() {
+    dropStill();
+    if (stillTexture_) SDL_DestroyTexture(stillTexture_);
+    stillTexture_ = nullptr;
     for (const Turned& t : turned_) SDL_DestroyTexture(t.to);
     turned_.clear();
 }
@@ -262,15 +268,75 @@ void Painter::redraw(Path path) {
     flushed_ = frame_.size();
 }
 
-size_t Painter::firstShown(size_t from, size_t to) const {
+size_t Painter::firstShown(size_t from, size_t to, bool* opaqueStart) const {
     const SDL_Rect c = pixelRect(content_);
     for (size_t i = to; i-- > from;) {
         const Quad& q = frame_[i];
         if (q.cover || q.color.a != 255 || !(q.plain || q.opaque) || !upright(q)) continue;
         SDL_Rect r = pixelRect(q);
-        if (r.x <= c.x && r.y <= c.y && r.x + r.w >= c.x + c.w && r.y + r.h >= c.y + c.h) return i;
+        if (r.x <= c.x && r.y <= c.y && r.x + r.w >= c.x + c.w && r.y + r.h >= c.y + c.h) {
+            if (opaqueStart) *opaqueStart = true;
+            return i;
+        }
     }
+    if (opaqueStart) *opaqueStart = false;
     return from;
+}
+
+namespace {
+bool same(const Quad& a, const Quad& b) {
+    if (a.texture != b.texture || a.plain != b.plain || a.cover != b.cover || a.texW != b.texW || a.texH != b.texH)
+        return false;
+    if (a.src.x != b.src.x || a.src.y != b.src.y || a.src.w != b.src.w || a.src.h != b.src.h) return false;
+    if (a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a) return false;
+    for (int i = 0; i < 4; ++i)
+        if (a.p[i].x != b.p[i].x || a.p[i].y != b.p[i].y) return false;
+    return true;
+}
+}  // namespace
+
+void Painter::dropStill() {
+    stillCount_ = 0;
+    last_.clear();
+    steady_ = 0;
+}
+
+size_t Painter::drawStill(size_t start, size_t to, const SDL_Rect& inside) {
+    // How far this frame repeats the last one, from the opaque picture on.
+    size_t m = 0;
+    while (m < last_.size() && start + m < to && same(frame_[start + m], last_[m])) ++m;
+    steady_ = m == lastMatch_ ? steady_ + 1 : 0;
+    lastMatch_ = m;
+    last_.assign(frame_.begin() + static_cast<long>(start), frame_.begin() + static_cast<long>(to));
+    bool valid = stillCount_ > 0 && start + stillCount_ <= to;
+    for (size_t i = 0; valid && i < stillCount_; ++i) valid = same(frame_[start + i], still_[i]);
+    // Rebuilt when it no longer matches, or when more has held still for a few frames.
+    if ((!valid || m > stillCount_) && m >= 2 && steady_ >= 2) {
+        if (!stillTexture_ || stillW_ != outW_ || stillH_ != outH_) {
+            if (stillTexture_) SDL_DestroyTexture(stillTexture_);
+            stillTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            stillW_ = outW_;
+            stillH_ = outH_;
+        }
+        if (stillTexture_ && SDL_SetRenderTarget(renderer_, stillTexture_) == 0) {
+            SDL_RenderSetClipRect(renderer_, &inside);
+            const SDL_FRect insideF = toF(inside);
+            for (size_t i = start; i < start + m; ++i)
+                if (!frame_[i].cover && overlaps(frame_[i], insideF)) drawClipped(frame_[i], insideF);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, &inside);
+            still_.assign(frame_.begin() + static_cast<long>(start), frame_.begin() + static_cast<long>(start + m));
+            stillCount_ = m;
+            valid = true;
+        }
+    }
+    if (!valid || !stillTexture_) return start;
+    // The picture starts opaque, so the copy replaces what it covers exactly.
+    SDL_SetTextureBlendMode(stillTexture_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, stillTexture_, &inside, &inside);
+    ++stats_.drawn;
+    stats_.pixels += static_cast<double>(inside.w) * inside.h;
+    return start + stillCount_;
 }
 
 void Painter::drawRange(size_t from, size_t to, Path path) {
@@ -292,7 +358,11 @@ void Painter::drawRange(size_t from, size_t to, Path path) {
     const SDL_Rect inside = pixelRect(content_);
     SDL_RenderSetClipRect(renderer_, &inside);
     const SDL_FRect insideF = toF(inside);
-    for (size_t i = firstShown(from, to); i < to; ++i) {
+    bool opaqueStart = false;
+    size_t start = firstShown(from, to, &opaqueStart);
+    // What has not moved since the last frames over an opaque start is drawn as one copy.
+    if (opaqueStart && from == 0) start = drawStill(start, to, inside);
+    for (size_t i = start; i < to; ++i) {
         const Quad& q = frame_[i];
         if (q.cover || !overlaps(q, insideF)) continue;
         drawClipped(q, insideF);

@@ -71,7 +71,11 @@ private:
     void drawRange(size_t from, size_t to, Path path);
     void drawClipped(const Quad& q, const SDL_FRect& clip);
     void drawPolygon(const Quad& q, const SDL_FRect& clip, bool twoTriangles);
-    size_t firstShown(size_t from, size_t to) const;
+    size_t firstShown(size_t from, size_t to, bool* opaqueStart = nullptr) const;
+    // Draws the run of quads that stood still over the last frames as one copy of a
+    // picture made of them; returns where the rest begins.
+    size_t drawStill(size_t start, size_t to, const SDL_Rect& inside);
+    void dropStill();
     // An upright quad drawing the same pixels, for quads upright or turned a quarter
     // (then with a turned copy of the texture); false for anything else.
     bool asUpright(const Quad& q, Quad& out);
@@ -84,6 +88,14 @@ private:
         SDL_Texture* to;
     };
     std::vector<Turned> turned_;
+
+    SDL_Texture* stillTexture_ = nullptr;
+    int stillW_ = 0, stillH_ = 0;
+    std::vector<Quad> still_;  // what the picture holds
+    size_t stillCount_ = 0;
+    std::vector<Quad> last_;   // the last frame, from its opaque start
+    size_t lastMatch_ = 0;
+    int steady_ = 0;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* white_ = nullptr;

@@ -168,7 +168,7 @@ double worstBlock(const PixelImage& a, const PixelImage& b, const PixelArea& con
 }
 
 // Each screen of a party, drawn the quick way (culled, clipped, rectangles copied, the
-// cover only over the bars) and again with every quad drawn whole: inside the content
+// cover only over the bars, what stands still kept as one picture) and again with every quad drawn whole: inside the content
 // area they must agree pixel for pixel, and with the plain way of drawing (every quad a
 // triangle fan) block by block.
 TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) {
@@ -188,8 +188,13 @@ TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) {
         };
         auto look = [&](const std::string& screen) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + screen);
-            p->beginFrame();
-            engine.render();
+            // A few frames in a row, so that what stands still is drawn from its kept picture.
+            for (int f = 0; f < 4; ++f) {
+                engine.advance(34);
+                p->beginFrame();
+                engine.render();
+                p->capture(true);
+            }
             const PixelImage quick = p->capture(true);
             EXPECT_LT(p->drawStats().drawn, p->drawStats().quads) << "nothing was culled";
             p->redraw(DrawPath::Unculled);
