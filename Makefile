@@ -33,9 +33,10 @@ bench: build
 	$(BUILD)/bench/scene_bench
 	$(BUILD)/bench/frame_bench
 
-# A million random touches over eight seeds (TOUCHES=, SEEDS= to change): run before a release.
+# A million random touches over seeds 1 to 8 (TOUCHES=, SEEDS=, FIRST= to change): run
+# before a release.
 monkey: build
-	$(BUILD)/tests/kalovra_monkey $(or $(TOUCHES),1000000) $(or $(SEEDS),8)
+	$(BUILD)/tests/kalovra_monkey $(or $(TOUCHES),1000000) $(or $(SEEDS),8) $(or $(FIRST),1)
 
 assets:
 	@tools/install-deps.sh assets

@@ -1,5 +1,5 @@
-// The long random-touch run: `kalovra_monkey [TOUCHES [SEEDS]]`, by default a million
-// touches shared over eight seeds. Prints the figures of each seed and exits non-zero
+// The long random-touch run: `kalovra_monkey [TOUCHES [SEEDS [FIRST]]]`, by default a
+// million touches shared over eight seeds, 1 to 8. Prints the figures of each seed and exits non-zero
 // if any rule broke or any game could not get back to a table.
 #include <chrono>
 #include <cstdio>
@@ -23,9 +23,10 @@ long long number(const char* text, const char* what) {
 int main(int argc, char** argv) {
     const long long touches = argc > 1 ? number(argv[1], "TOUCHES") : 1000000;
     const long long seeds = argc > 2 ? number(argv[2], "SEEDS") : 8;
+    const long long first = argc > 3 ? number(argv[3], "FIRST") : 1;
     kal::test::MonkeyFigures total;
     const auto began = std::chrono::steady_clock::now();
-    for (long long s = 1; s <= seeds; ++s) {
+    for (long long s = first; s < first + seeds; ++s) {
         kal::test::GameFixture g;
         kal::test::MonkeyFigures f;
         const auto t0 = std::chrono::steady_clock::now();
