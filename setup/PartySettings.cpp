@@ -96,7 +96,12 @@ void PartySettings::buildSliders() {
         game_.s0.party.playern = v;
         game_.engine.console().log("playern " + std::to_string(v));
         labupdd();
+        // Let go after another finger moved on to the player page, the rebuilt avatars
+        // answer there as the old ones did.
+        const auto& pn = game_.s0.circle.pn;
+        const bool armed = pn.size() > 1 && pn[1] && pn[1]->onTouch;
         game_.s0.pnppupdd();
+        if (armed) game_.s0.overlay.icadd();
     };
     s0.party.playern = game_.ui.newSlider(*s0.shudGroup, players)->value();
 

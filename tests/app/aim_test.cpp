@@ -303,5 +303,23 @@ TEST_F(AimTest, AButtonHeldWhileAnAvatarOpensTheEditPageActsOnNothing) {
     }
 }
 
+// The count slider held by one finger while another taps Next: its release rebuilds the
+// circle on the player page, and the new avatars answer there like the old ones did.
+TEST_F(AimTest, ACircleRebuiltOnThePlayerPageKeepsItsAvatarsArmed) {
+    reachPlayerPage();
+    command(53, 463);  // back to the party settings page
+    Rect r = game.ui.get("playernslider")->screenBounds();
+    const float y = (r.top + r.bottom) / 2;
+    engine.touchEvent(TouchPhase::Began, 0, r.left + 4, y);
+    engine.touchEvent(TouchPhase::Moved, 0, r.right - 4, y);
+    engine.touchEvent(TouchPhase::Began, 1, 267, 463);  // Next
+    engine.touchEvent(TouchPhase::Ended, 1, 267, 463);
+    wait(700);
+    ASSERT_EQ(s0().overlay.mnow(), 3);
+    engine.touchEvent(TouchPhase::Ended, 0, r.right - 4, y);
+    ASSERT_EQ(s0().party.playern, 18);
+    for (int i = 1; i <= 18; ++i) EXPECT_TRUE(static_cast<bool>(s0().circle.pn.at(static_cast<size_t>(i))->onTouch)) << i;
+}
+
 }  // namespace
 }  // namespace kal

@@ -134,11 +134,43 @@ void Monkey::burst(MonkeyFigures& f) {
     }
 }
 
+void Monkey::startSomewhere() {
+    auto& ui = g_.game.ui;
+    auto press = [&](const char* name, long long settle = 700) {
+        Vec2 c = centre(*ui.get(name));
+        g_.tap(c.x, c.y);
+        g_.wait(settle);
+    };
+    auto tapAvatar = [&] {
+        const auto& pn = g_.game.s0.circle.pn;
+        Vec2 c = centre(*pn[static_cast<size_t>(pick(1, static_cast<int>(pn.size()) - 1))]);
+        g_.tap(c.x, c.y);
+        g_.wait(700);
+    };
+    const int where = pick(0, 5);
+    if (where == 0) return;  // the table itself
+    press("mb19");  // "Setting"
+    if (where >= 4) {
+        press(where == 4 ? "mb24" : "mb25", 1200);  // a page reopened from the table
+        if (where == 5) tapAvatar();
+        return;
+    }
+    press("mb22", 1200);  // "New Party"
+    if (where == 1) return;
+    press("mb29");
+    press("mb8");
+    if (where == 2) return;
+    press("mb8");
+    if (ui.get("mb12")->alpha > 0) press("mb12");
+    tapAvatar();  // the edit page
+}
+
 void Monkey::run(long long touches, MonkeyFigures& f) {
     const long long start = g_.engine.now();
     g_.wait(1100);
     const long long until = f.touches + touches;
     while (f.touches < until) {
+        if (f.bursts > 0 && pick(0, 2) == 0) startSomewhere();
         burst(f);
         ++f.bursts;
         g_.wait(kRestMs);

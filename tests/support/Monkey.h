@@ -44,6 +44,9 @@ public:
 
 private:
     void burst(MonkeyFigures& figures);
+    // From the table, taps the way to a screen picked at random, so the bursts start deep
+    // in the setup flow and on the reopened pages too, not only at the table.
+    void startSomewhere();
     void gesture(MonkeyFigures& figures);
     Vec2 anywhere();
     long long hold();
