@@ -46,11 +46,12 @@ void Engine::advanceTo(long long t) {
 
 void Engine::runFrame() {
     tweens_.step(now_);
-    for (Handle h : frameListeners_.handles()) {
+    frameListeners_.handlesInto(frameOrder_);
+    for (Handle h : frameOrder_) {
         auto* fn = frameListeners_.get(h);
         if (!fn) continue;
-        auto copy = *fn;  // the listener may remove itself
-        copy(now_);
+        std::shared_ptr<std::function<void(long long)>> keep = *fn;  // the listener may remove itself
+        (*keep)(now_);
     }
     if (frameHook_) frameHook_();
 }

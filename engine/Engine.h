@@ -60,7 +60,9 @@ public:
         timers_.cancelOwned(owner);
         tweens_.cancelOwned(owner);
     }
-    Handle onFrame(std::function<void(long long now)> fn) { return frameListeners_.add(std::move(fn)); }
+    Handle onFrame(std::function<void(long long now)> fn) {
+        return frameListeners_.add(std::make_shared<std::function<void(long long)>>(std::move(fn)));
+    }
     void removeFrameListener(Handle h) { frameListeners_.remove(h); }
 
     // Moves the clock to `t`, firing timers at their due times and running every frame
@@ -118,7 +120,9 @@ private:
     TouchDispatcher touch_;
     Timers timers_;
     Tweens tweens_;
-    SlotMap<std::function<void(long long)>> frameListeners_;
+    // Shared, so a frame holds a listener that removes itself without copying it.
+    SlotMap<std::shared_ptr<std::function<void(long long)>>> frameListeners_;
+    std::vector<Handle> frameOrder_;
     std::function<void()> frameHook_;
     long long now_ = 0;
     long long frames_ = 0;

@@ -62,6 +62,20 @@ public:
         return out;
     }
 
+    // The same, into a vector the caller keeps, so a frame's walk allocates nothing.
+    void handlesInto(std::vector<Handle>& out) const {
+        out.clear();
+        for (uint32_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].value) out.push_back(Handle{i + 1, slots_[i].generation});
+    }
+
+    // Visits every live entry; `f` must not add or remove any.
+    template <typename F>
+    void forEach(F f) {
+        for (uint32_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].value) f(Handle{i + 1, slots_[i].generation}, *slots_[i].value);
+    }
+
     size_t size() const { return slots_.size() - free_.size(); }
 
 private:

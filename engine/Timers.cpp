@@ -16,24 +16,22 @@ void Timers::cancelOwned(Owner owner) {
 
 long long Timers::nextDue() {
     long long best = -1;
-    for (Handle h : timers_.handles()) {
-        long long d = timers_.get(h)->due;
-        if (best < 0 || d < best) best = d;
-    }
+    timers_.forEach([&](Handle, const Timer& t) {
+        if (best < 0 || t.due < best) best = t.due;
+    });
     return best;
 }
 
 bool Timers::fireNext(long long limit, const std::function<void(long long)>& setClock) {
     Handle best{};
     Timer* bt = nullptr;
-    for (Handle h : timers_.handles()) {
-        Timer* t = timers_.get(h);
-        if (t->due > limit) continue;
-        if (!bt || t->due < bt->due || (t->due == bt->due && t->order < bt->order)) {
+    timers_.forEach([&](Handle h, Timer& t) {
+        if (t.due > limit) return;
+        if (!bt || t.due < bt->due || (t.due == bt->due && t.order < bt->order)) {
             best = h;
-            bt = t;
+            bt = &t;
         }
-    }
+    });
     if (!bt) return false;
     long long due = bt->due;
     auto fn = std::move(bt->fn);

@@ -76,16 +76,28 @@ void Tweens::cancelOwned(Owner owner) {
 
 long long Tweens::nextEnd() {
     long long best = -1;
-    for (Handle h : tweens_.handles()) {
-        Tween* t = tweens_.get(h);
-        long long end = t->start + t->to.delay + std::max(0LL, t->to.time);
+    tweens_.forEach([&](Handle, const Tween& t) {
+        long long end = t.start + t.to.delay + std::max(0LL, t.to.time);
         if (best < 0 || end < best) best = end;
-    }
+    });
     return best;
 }
 
 void Tweens::step(long long now, bool onlyEnding) {
-    for (Handle h : tweens_.handles()) {
+    // An on-complete that steps the tweens again walks a list of its own.
+    std::vector<Handle> nested;
+    std::vector<Handle>& order = stepping_ ? nested : stepOrder_;
+    tweens_.handlesInto(order);
+    const bool outer = !stepping_;
+    stepping_ = true;
+    struct Reset {
+        bool& flag;
+        bool outer;
+        ~Reset() {
+            if (outer) flag = false;
+        }
+    } reset{stepping_, outer};
+    for (Handle h : order) {
         Tween* t = tweens_.get(h);
         if (!t) continue;  // cancelled by an earlier tween's callback this frame
         if (onlyEnding && t->start + t->to.delay + std::max(0LL, t->to.time) > now) continue;

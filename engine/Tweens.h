@@ -52,6 +52,8 @@ private:
     // Takes the start values (after the start callback); false if that callback cancelled it.
     bool startTween(Handle h, DisplayObject& obj);
     SlotMap<Tween> tweens_;
+    std::vector<Handle> stepOrder_;  // kept between frames so a step allocates nothing
+    bool stepping_ = false;
 };
 
 }  // namespace kal
