@@ -3,7 +3,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test sanitize bench monkey assets contact-sheet clean
+WEB_BUILD ?= build-web
+PORT ?= 8080
+
+.PHONY: all deps build run test sanitize bench monkey assets contact-sheet clean web serve web-test web-bench
 
 all: build
 
@@ -38,6 +41,23 @@ bench: build
 monkey: build
 	$(BUILD)/tests/kalovra_monkey $(or $(TOUCHES),1000000) $(or $(SEEDS),8) $(or $(FIRST),1)
 
+# The browser version: a static site in $(WEB_BUILD)/site (see the README).
+web:
+	@tools/install-deps.sh web
+	JOBS=$(JOBS) tools/web/build.sh $(WEB_BUILD)
+
+# Serves the site on this machine; `make serve LAN=1` lets a phone on the same network in.
+serve: web
+	/usr/bin/python3 tools/web/serve.py $(WEB_BUILD)/site --port $(PORT) $(if $(LAN),--lan)
+
+# Plays a party in a phone-sized headless browser and checks it against the native runner.
+web-test: build web
+	tools/web/test.sh $(BUILD) $(WEB_BUILD)
+
+# The site's size and the time to its first frame, in a headless browser.
+web-bench: web
+	tools/web/test.sh $(BUILD) $(WEB_BUILD) --bench
+
 assets:
 	@tools/install-deps.sh assets
 	/usr/bin/python3 tools/assets/generate.py
@@ -47,4 +67,4 @@ contact-sheet:
 	/usr/bin/python3 tools/assets/contact_sheet.py $(or $(OUT),/tmp/contact_sheet.png)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-asan $(WEB_BUILD)

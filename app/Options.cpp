@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/Numbers.h"
 #include "engine/Quote.h"
 
 namespace kal {
@@ -79,7 +80,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--scale") {
             if (!value(v)) return false;
             float s = 0;
-            if (!parseNumber(v, s) || !std::isfinite(s) || s < 0.25f || s > 8) {
+            if (!parseFloat(v, s) || !std::isfinite(s) || s < 0.25f || s > 8) {
                 error = "--scale takes a number from 0.25 to 8, not " + quoted(v);
                 return false;
             }

@@ -20,6 +20,10 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlWindow.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifndef KALOVRA_ASSETS_DIR
 #define KALOVRA_ASSETS_DIR "assets"
 #endif
@@ -135,8 +139,18 @@ int runWindow(const Options& o) {
         recorder.touch(ev.phase, ev.id, ev.x, ev.y, engine.now());
         record << recorder.take() << std::flush;
     };
+#ifdef __EMSCRIPTEN__
+    // The browser runs one step per animation frame. This call does not return and
+    // unwinds nothing: everything above lives on with the page.
+    static FrameLoop* browserLoop = nullptr;
+    browserLoop = &loop;
+    emscripten_set_main_loop([] {
+        if (!browserLoop->step()) emscripten_cancel_main_loop();
+    }, 0, true);
+#else
     while (loop.step())
         if (!loop.drew()) window.idle(2);
+#endif
     if (record) {
         recorder.finish(engine.now());
         record << recorder.take();

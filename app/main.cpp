@@ -5,17 +5,31 @@
 #include "app/Options.h"
 #include "app/Run.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace {
+// In a browser a failed start must end the program for the page to notice and say why.
+int leave(int code) {
+#ifdef __EMSCRIPTEN__
+    if (code != 0) emscripten_force_exit(code);
+#endif
+    return code;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     kal::Options options;
     std::string error;
     if (!kal::parseOptions(args, options, error)) {
         std::cerr << "kalovra: " << error << "\n" << kal::usageText();
-        return 2;
+        return leave(2);
     }
     if (options.help) {
         std::cout << kal::usageText();
         return 0;
     }
-    return options.headless ? kal::runHeadless(options) : kal::runWindow(options);
+    return leave(options.headless ? kal::runHeadless(options) : kal::runWindow(options));
 }

@@ -66,6 +66,8 @@ public:
     // as on the desktop, where a picture is dropped on the window instead.
     virtual bool hasCamera() const { return false; }
     virtual bool pickPicture(bool /*fromCamera*/) { return false; }
+    // A short buzz of the device, where it has one (a phone's browser); nothing elsewhere.
+    virtual void vibrate(int ms) { (void)ms; }
     // Device pixels per content point: captions are rendered at this density.
     virtual float pixelScale() const = 0;
     virtual Renderer& renderer() = 0;

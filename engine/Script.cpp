@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/Numbers.h"
 #include "engine/Quote.h"
 
 namespace kal {
@@ -21,12 +22,7 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool toNumber(const std::string& s, float& v) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto [p, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && p == e && std::isfinite(v);
-}
+bool toNumber(const std::string& s, float& v) { return parseFloat(s, v) && std::isfinite(v); }
 
 // A time in ms, 0 to kMaxScriptMs; "" when it is fine, otherwise what is wrong with it.
 std::string toMs(const std::string& s, long long& v) {

@@ -38,6 +38,7 @@ public:
     void playSound(const std::string&) override {}
     // Reads the size from the header, as the real decoder would, and fills it with one colour.
     bool decodeImage(const std::string& bytes, PixelImage& out) override;
+    void vibrate(int ms) override { vibrations.push_back(ms); }
     float pixelScale() const override { return 1; }
     Renderer& renderer() override { return renderer_; }
     const std::string& assetsDir() const { return dir_; }
@@ -45,6 +46,8 @@ public:
     RecordingRenderer renderer_;
     // Sizes to report for paths that are not on disk (fixtures of a test).
     std::map<std::string, std::pair<int, int>> fakeSizes;
+    // Every buzz asked for, in milliseconds.
+    std::vector<int> vibrations;
 
 private:
     std::string dir_;

@@ -19,6 +19,8 @@ constexpr float kSpinnerCornerX = 40, kChosenCornerX = 280, kCornerY = 130;
 void Table::settt() {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
+    // The bottle has come to rest: the phone in the middle of the circle buzzes once.
+    e.platform().vibrate(kRestBuzzMs);
     mtb1->alpha = 1;
     heading->alpha = 1;
     promptKind.reset();

@@ -25,6 +25,7 @@ class Table {
 public:
     static constexpr int kSurfaceId = 101;
     static constexpr long long kRevealMs = 800;
+    static constexpr int kRestBuzzMs = 40;
     static constexpr long long kReturnMs = 1000;
     static constexpr float kCurtainLeftRest = -80, kCurtainLeftShown = 80;
     static constexpr float kCurtainRightRest = 400, kCurtainRightShown = 240;

@@ -2,6 +2,7 @@
 # Installs the Debian packages the game needs, and only those that are missing.
 #   tools/install-deps.sh          what building, running and testing need
 #   tools/install-deps.sh assets   also what regenerating the art and sound needs
+#   tools/install-deps.sh web      also what building and testing the browser version needs
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config
@@ -10,6 +11,13 @@ packages=(build-essential cmake pkg-config
 if [[ "${1:-}" == "assets" ]]; then
   packages+=(python3-pil librsvg2-bin sox libsox-fmt-mp3 lame imagemagick
     fonts-noto-core fonts-dejavu-core fonts-adf-gillius)
+fi
+if [[ "${1:-}" == "web" ]]; then
+  # emscripten and Debian's own library sources (tools/web/build-libs.sh), the asset
+  # packer's tools, and a browser with a driver for the tests.
+  packages+=(emscripten dpkg-dev optipng webp python3-fonttools python3-pil chromium)
+  # A node from elsewhere (NodeSource's) brings its own npm; Debian's would clash with it.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 if [[ "${1:-}" == "window" ]]; then
   : # a desktop session already has a display; nothing more to install

@@ -16,6 +16,10 @@
 #include "engine/Quote.h"
 #include "engine/sdl/SdlDraw.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace kal {
 
 namespace {
@@ -68,6 +72,20 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
             return;
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifdef __EMSCRIPTEN__
+        // With no WebGL, SDL draws into a window surface of the canvas's CSS size but
+        // the high-density canvas is larger: the picture would fill only its top-left
+        // corner. A canvas without the high-density flag is as large as its surface.
+        if (!renderer_) {
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow("Kalovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
+                                       opt_.height, SDL_WINDOW_RESIZABLE);
+            if (!window_) {
+                console_.error(std::string("cannot open a window: ") + SDL_GetError());
+                return;
+            }
+        }
+#endif
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, opt_.width, opt_.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -294,6 +312,14 @@ std::string SdlPlatform::rendererName() const {
 }
 
 DrawStats SdlPlatform::drawStats() const { return painter_->stats(); }
+
+void SdlPlatform::vibrate(int ms) {
+#ifdef __EMSCRIPTEN__
+    if (opt_.window && ms > 0) emscripten_vibrate(ms);  // does nothing where the browser cannot
+#else
+    (void)ms;  // a desktop has nothing to buzz
+#endif
+}
 
 void SdlPlatform::beginFrame() {
     if (!renderer_) return;

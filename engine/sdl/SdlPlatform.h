@@ -54,6 +54,7 @@ public:
     void playSound(const std::string& path) override;
     void stopSounds() override;
     bool decodeImage(const std::string& bytes, PixelImage& out) override;
+    void vibrate(int ms) override;
     float pixelScale() const override { return scale_; }
     Renderer& renderer() override { return *this; }
     void reportTo(Console& console) override;

@@ -73,6 +73,21 @@ TEST(TableSpin, ASecondTapWhileTheBottleTurnsDoesNothing) {
     EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, 1);
 }
 
+TEST(TableSpin, TheDeviceBuzzesOnceEachTimeTheBottleComesToRest) {
+    AtTable t;
+    for (size_t turn = 1; turn <= 2; ++turn) {
+        t.tap(100, 200);
+        t.wait(3999);
+        EXPECT_EQ(t.platform.vibrations.size(), turn - 1) << "turn " << turn << ": a buzz while the bottle turns";
+        t.wait(1);
+        EXPECT_EQ(t.platform.vibrations, std::vector<int>(turn, 40)) << "turn " << turn;
+        t.wait(1000);
+        t.tapNextTurn();
+        t.wait(2000);
+    }
+    EXPECT_EQ(t.platform.vibrations.size(), 2u) << "the reveal and Next Turn buzz no more";
+}
+
 TEST(TableTurn, AWholeTurnPlayedTwice) {
     AtTable t;
     nlohmann::json before = t.game.state();

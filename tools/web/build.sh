@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the browser version into a static site: BUILD_DIR/site.
+#   tools/web/build.sh BUILD_DIR
+# The libraries (tools/web/build-libs.sh) and the packed assets are cached in BUILD_DIR.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=$(realpath -m "${1:?usage: build.sh BUILD_DIR}")
+jobs=${JOBS:-4}
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+mkdir -p "$build_dir"
+
+prefix=$("$repo/tools/web/build-libs.sh" "$build_dir" | tail -1)
+JOBS=$jobs "$repo/tools/web/pack-assets.sh" "$repo/assets" "$build_dir/assets"
+
+game="$build_dir/game"
+# A new library build lives under a new prefix: configure afresh for it.
+if [[ "$(cat "$game/prefix" 2>/dev/null)" != "$prefix" ]]; then
+  rm -rf "$game"
+fi
+if [[ ! -f "$game/Makefile" ]]; then
+  emcmake cmake -S "$repo" -B "$game" -DCMAKE_BUILD_TYPE=Release -DKALOVRA_BENCH=OFF \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DKALOVRA_WEB_ASSETS="$build_dir/assets" >"$build_dir/configure.log" 2>&1 \
+    || { cat "$build_dir/configure.log" >&2; rm -f "$game/Makefile"; exit 1; }
+  echo "$prefix" >"$game/prefix"
+fi
+cmake --build "$game" -j "$jobs"
+
+site="$build_dir/site"
+rm -rf "$site.new"
+mkdir -p "$site.new"
+cp "$game"/kalovra.js "$game"/kalovra.wasm "$game"/kalovra.data "$site.new/"
+cp "$repo"/tools/web/site/* "$site.new/"
+/usr/bin/python3 "$repo/tools/web/make-icons.py" "$build_dir/assets" "$site.new"
+/usr/bin/python3 "$repo/tools/web/finish-site.py" "$site.new"
+rm -rf "$site"
+mv "$site.new" "$site"
+echo "site: $site" >&2

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Makes the browser build's copy of the assets: the same files, smaller. Captions' fonts
+# keep only the characters the game can show (every glyph kept renders exactly as
+# before, hinting and kerning included); each image becomes the smallest of an optimised
+# PNG and a lossless WebP that decodes to exactly its pixels (the colour under full
+# transparency too, since filtering blends it in at edges). An image keeps its name
+# whatever its format: SDL_image tells formats by their content.
+#   tools/web/pack-assets.sh ASSETS_DIR OUT_DIR
+# OUT_DIR.stamp changes only when OUT_DIR's content does. Each file's result is
+# cached under OUT_DIR.cache by its content, so a rebuild redoes only what changed.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+src=$(realpath "${1:?usage: pack-assets.sh ASSETS_DIR OUT_DIR}")
+out=$(realpath -m "${2:?usage: pack-assets.sh ASSETS_DIR OUT_DIR}")
+cache="$out.cache"
+jobs=${JOBS:-4}
+mkdir -p "$cache"
+for tool in optipng cwebp; do
+  command -v $tool >/dev/null || { echo "pack-assets: $tool is missing (tools/install-deps.sh web installs it)" >&2; exit 1; }
+done
+/usr/bin/python3 -c 'import fontTools.subset' 2>/dev/null \
+  || { echo "pack-assets: Python's fontTools is missing (tools/install-deps.sh web installs it)" >&2; exit 1; }
+
+# Printable ASCII and Latin-1, dashes, quotes, the bullet and the ellipsis: everything
+# the on-screen keyboard types and every caption the game writes.
+unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC"
+recipe="$(optipng -v | head -1); $(cwebp -version); fontTools $(/usr/bin/python3 -c "import fontTools; print(fontTools.version)")"
+recipe_key=$(printf '%s\n%s\n%s' "$recipe" "$(cat "$0")" "$(cat "$here/same-pixels.py")" | sha256sum | cut -c1-12)
+
+pack_one() {  # relative path
+  local rel=$1 f="$src/$1" key dst
+  key=$(sha256sum "$f" | cut -c1-32)
+  dst="$cache/$recipe_key-$key.${rel##*.}"
+  if [[ ! -f "$dst" ]]; then
+    case "$rel" in
+      *.png)
+        optipng -quiet -o2 -strip all -out "$dst.tmp.png" "$f" \
+          || { echo "pack-assets: $rel: optipng failed" >&2; return 1; }
+        cwebp -quiet -lossless -exact -z 9 -metadata none "$f" -o "$dst.tmp.webp" \
+          || { echo "pack-assets: $rel: cwebp failed" >&2; return 1; }
+        best=$(/usr/bin/python3 "$here/same-pixels.py" "$f" "$dst.tmp.png" "$dst.tmp.webp") || return 1
+        mv "$best" "$dst"
+        rm -f "$dst.tmp.png" "$dst.tmp.webp" ;;
+      *.ttf|*.otf)
+        /usr/bin/python3 -m fontTools.subset "$f" --unicodes="$unicodes" --legacy-kern --layout-features='*' --name-IDs='*' \
+          --name-languages='*' --notdef-outline --glyph-names --output-file="$dst.tmp" 2>/dev/null \
+          || { echo "pack-assets: $rel: fontTools could not subset it" >&2; return 1; }
+        mv "$dst.tmp" "$dst" ;;
+      *) cp "$f" "$dst" ;;
+    esac
+  fi
+  mkdir -p "$(dirname "$out.new/$rel")"
+  cp "$dst" "$out.new/$rel"
+}
+export -f pack_one
+export here src out cache unicodes recipe_key
+
+rm -rf "$out.new"
+mkdir -p "$out.new"
+(cd "$src" && find . -type f ! -name '*.pyc' -printf '%P\n' | sort) \
+  | xargs -P "$jobs" -I{} bash -c 'pack_one "$1"' _ {}
+
+if [[ -d "$out" ]] && diff -rq "$out" "$out.new" >/dev/null; then
+  rm -rf "$out.new"
+else
+  rm -rf "$out"
+  mv "$out.new" "$out"
+  touch "$out.stamp"
+fi
+before=$(du -sb "$src" | cut -f1)
+after=$(du -sb "$out" | cut -f1)
+echo "assets: $((before / 1024)) KiB, packed for the web $((after / 1024)) KiB" >&2

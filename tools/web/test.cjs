@@ -1,0 +1,351 @@
+"use strict";
+// The browser build in a phone-sized headless Chromium (390 by 844, touch only), checked
+// against the native headless runner playing the same party with the same seed.
+//   node tools/web/test.cjs --native build/kalovra --site build-web/site --modules DIR --work DIR [--bench]
+// tools/web/test.sh sets these up; `make web-test` and `make web-bench` call it.
+const fs = require("fs");
+const path = require("path");
+const http = require("http");
+const os = require("os");
+const zlib = require("zlib");
+const { spawnSync } = require("child_process");
+
+const opts = {};
+for (let i = 2; i < process.argv.length; ++i) {
+  const a = process.argv[i];
+  if (a === "--bench") opts.bench = true;
+  else if (a.startsWith("--") && i + 1 < process.argv.length) opts[a.slice(2)] = process.argv[++i];
+  else {
+    console.error(`web-test: unknown argument "${a}"`);
+    process.exit(2);
+  }
+}
+for (const k of ["native", "site", "modules", "work"]) {
+  if (!opts[k]) {
+    console.error(`web-test: --${k} is missing`);
+    process.exit(2);
+  }
+}
+const puppeteer = require(path.join(opts.modules, "puppeteer-core"));
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const PHONE = { width: 390, height: 844 };
+const SEED = 5;
+const SIZE_BUDGET = 2.5e6;  // bytes, gzipped, of a first visit
+
+// The party both runs play: Start Party, the setup pages, then two whole turns.
+// The pauses are well past the dispatcher's 570 ms debounce, so a browser's few
+// milliseconds of lateness cannot change what a tap does.
+const PARTY = [
+  ["wait", 1500], ["tap", 160, 300],    // Start Party
+  ["wait", 1000], ["tap", 267, 463],    // Next
+  ["wait", 1000], ["tap", 267, 463],    // Next
+  ["wait", 1000], ["tap", 160, 260],    // OK on the players' hint
+  ["wait", 1000], ["tap", 267, 463],    // Next: to the table
+  ["wait", 1500], ["tap", 100, 200],    // spin
+  ["wait", 5600], ["tap", 160, 362],    // Next Turn
+  ["wait", 2200], ["tap", 100, 200],    // spin again
+  ["wait", 5600], ["tap", 160, 362],    // Next Turn
+  ["wait", 2200], ["shot", "table"],
+];
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+fs.mkdirSync(opts.work, { recursive: true });
+
+// --- the native reference -----------------------------------------------------------
+
+function nativeRun(tag, width, height) {
+  const dir = path.join(opts.work, `native-${tag}`);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const lines = PARTY.map(([cmd, a, b]) =>
+    cmd === "wait" ? `wait ${a}` : cmd === "tap" ? `tap ${a} ${b}` : `shot ${a}.png`);
+  lines.push("dump end.json");
+  fs.writeFileSync(path.join(dir, "party.txt"), lines.join("\n") + "\n");
+  const r = spawnSync(opts.native, ["--headless", "--script", "party.txt", "--seed", String(SEED),
+    "--size", `${width}x${height}`], { cwd: dir, encoding: "utf8", timeout: 120000 });
+  if (r.status !== 0) throw new Error(`the native runner failed (${r.status}): ${r.stderr || r.error}`);
+  const dump = JSON.parse(fs.readFileSync(path.join(dir, "end.json"), "utf8"));
+  return { dir, console: dump.console };
+}
+
+function nativeShotAt(tag, ms, width, height) {
+  const dir = path.join(opts.work, `native-${tag}`);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, "title.txt"), `wait ${ms}\nshot title.png\n`);
+  const r = spawnSync(opts.native, ["--headless", "--script", "title.txt", "--seed", String(SEED),
+    "--size", `${width}x${height}`], { cwd: dir, encoding: "utf8", timeout: 60000 });
+  if (r.status !== 0) throw new Error(`the native runner failed (${r.status}): ${r.stderr || r.error}`);
+  return path.join(dir, "title.png");
+}
+
+// Two pictures of the same size, compared cell by cell (30 by 30 CSS pixels): the mean
+// colour difference of the worst cell and of the whole. A picture drawn into a corner,
+// scaled or shifted differs by far more than the two renderers' edge filtering does.
+function compareShots(a, b, cellPx) {
+  const r = spawnSync("/usr/bin/python3", [path.join(__dirname, "compare-shots.py"), a, b, String(cellPx)],
+    { encoding: "utf8", timeout: 60000 });
+  if (r.status !== 0) throw new Error(`compare-shots: ${r.stderr || r.error}`);
+  return JSON.parse(r.stdout);
+}
+
+// --- the site and the browser --------------------------------------------------------
+
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".webmanifest": "application/manifest+json", ".png": "image/png" };
+
+function startServer() {
+  const served = [];
+  const server = http.createServer((req, res) => {
+    let p = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    if (p.endsWith("/")) p += "index.html";
+    const file = path.join(opts.site, path.normalize(p).replace(/^([/\\])+/, ""));
+    if (!file.startsWith(path.resolve(opts.site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end("not found");
+      return;
+    }
+    served.push(p);
+    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-cache" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    stop: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+  })));
+}
+
+async function launch(extraArgs = []) {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "kalovra-chromium-"));
+  const args = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--no-first-run", "--no-default-browser-check",
+    ...extraArgs];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir, args,
+    protocolTimeout: 60000 });
+  browser.cleanup = async () => {
+    await browser.close().catch(() => {});
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// What the page may not do by itself in a headless browser, recorded instead.
+function instrument() {
+  window.__mouse = 0;
+  for (const t of ["mousedown", "mouseup", "click"]) window.addEventListener(t, () => { window.__mouse++; }, true);
+  window.__vibrations = [];
+  Object.defineProperty(navigator, "vibrate", { configurable: true, value: (p) => { window.__vibrations.push(p); return true; } });
+  window.__wakeLocks = 0;
+  const lock = { released: false, type: "screen", release: async () => {}, addEventListener() {}, removeEventListener() {} };
+  Object.defineProperty(navigator, "wakeLock", { configurable: true,
+    value: { request: async () => { window.__wakeLocks++; return lock; } } });
+}
+
+async function openPhone(browser, dpr, url) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: dpr, isMobile: true, hasTouch: true },
+    userAgent: (await browser.userAgent()).replace("Headless", "") + " Mobile" });
+  await page.evaluateOnNewDocument(instrument);
+  const cdp = await page.createCDPSession();
+  const responses = [];
+  page.on("response", (r) => responses.push({ url: r.url(), sw: r.fromServiceWorker(), status: r.status() }));
+  // No page.evaluate anywhere: it grants a user activation, and the sound check would prove nothing.
+  const evaluate = async (expression) => {
+    const r = await cdp.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const waitFor = async (expression, ms, what) => {
+    const until = Date.now() + ms;
+    for (;;) {
+      const v = await evaluate(expression).catch(() => undefined);
+      if (v) return v;
+      if (Date.now() > until) throw new Error(`${what}: not within ${ms} ms`);
+      await sleep(50);
+    }
+  };
+  await page.goto(url, { waitUntil: "load", timeout: 60000 });
+  return { page, cdp, evaluate, waitFor, responses };
+}
+
+// Content points to CSS pixels through the letterbox of the canvas.
+async function letterbox(p) {
+  return p.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
+    const s = Math.min(r.width / 320, r.height / 480);
+    return { x: r.left + (r.width - 320 * s) / 2, y: r.top + (r.height - 480 * s) / 2, s }; })()`);
+}
+
+async function touchTap(p, box, x, y, holdMs = 50) {
+  const point = { x: box.x + x * box.s, y: box.y + y * box.s, id: 1, radiusX: 2, radiusY: 2, force: 1 };
+  await p.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+  await sleep(holdMs);
+  await p.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+const audioState = "(() => { const c = window.Module && Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : 'none'; })()";
+
+// --- the checks ----------------------------------------------------------------------
+
+function checkSize() {
+  const files = fs.readdirSync(opts.site).filter((f) => fs.statSync(path.join(opts.site, f)).isFile());
+  let total = 0;
+  for (const f of files) total += zlib.gzipSync(fs.readFileSync(path.join(opts.site, f)), { level: 9 }).length;
+  total += zlib.gzipSync(fs.readFileSync(path.join(opts.site, "index.html")), { level: 9 }).length;  // page and offline copy
+  check(total <= SIZE_BUDGET, `a first visit downloads ${(total / 1e6).toFixed(2)} MB gzipped (at most ${SIZE_BUDGET / 1e6})`);
+  return total;
+}
+
+async function playParty(browser, server, dpr, native) {
+  const tag = `dpr ${dpr}`;
+  const p = await openPhone(browser, dpr, `${server.url}?args=--seed%20${SEED}`);
+  await p.waitFor("window.kalovra && kalovra.running", 30000, `${tag}: the first frame`);
+  const [w, h] = await p.evaluate("[innerWidth, innerHeight, devicePixelRatio]").then(([a, b, d]) => [a * d, b * d]);
+  const canvas = await p.evaluate("(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; })()");
+  check(canvas[0] === w && canvas[1] === h, `${tag}: the canvas holds ${canvas.join("x")} pixels for a ${w}x${h} screen`);
+  const box = await letterbox(p);
+  check((await p.evaluate(audioState)) === "suspended", `${tag}: no sound before the first touch`);
+
+  let first = true;
+  let shot = null;
+  for (const [cmd, a, b] of PARTY) {
+    if (cmd === "wait") await sleep(a);
+    else if (cmd === "tap") {
+      await touchTap(p, box, a, b);
+      if (first) {
+        first = false;
+        await sleep(300);
+        check((await p.evaluate(audioState)) === "running", `${tag}: sound runs after the first touch, with no other gesture`);
+      }
+    } else {
+      shot = path.join(opts.work, `web-dpr${dpr}-${a}.png`);
+      await p.page.screenshot({ path: shot, type: "png" });
+    }
+  }
+  const lines = await p.evaluate("kalovra.console");
+  const errors = await p.evaluate("kalovra.errors");
+  const same = JSON.stringify(lines) === JSON.stringify(native.console);
+  if (!check(same, `${tag}: the same ${native.console.length} console lines as the native runner with --seed ${SEED}`)) {
+    const i = lines.findIndex((l, k) => l !== native.console[k]);
+    console.log(`     first difference at line ${i + 1}: web "${lines[i]}", native "${native.console[i]}"`);
+  }
+  check(errors.length === 0, `${tag}: nothing on the error console${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
+  check((await p.evaluate("__mouse")) === 0, `${tag}: no touch arrived as a mouse press`);
+  const buzz = await p.evaluate("__vibrations");
+  check(buzz.length === 2 && buzz.every((v) => v > 0 && v <= 100), `${tag}: one short buzz each time the bottle came to rest (${JSON.stringify(buzz)})`);
+  check((await p.evaluate("__wakeLocks")) >= 1, `${tag}: the screen is kept awake`);
+  const cmp = compareShots(shot, path.join(native.dir, "table.png"), 30 * dpr);
+  check(cmp.size_match && cmp.worst_cell <= 24 && cmp.mean <= 4,
+    `${tag}: the table fills the letterbox as natively (worst cell ${cmp.worst_cell}, mean ${cmp.mean})`);
+  return p;
+}
+
+async function checkOffline(browser, server) {
+  const p = await openPhone(browser, 1, server.url);
+  await p.waitFor("navigator.serviceWorker.controller && kalovra.running", 30000, "the offline copy taking over the page");
+  await server.stop();
+  const refused = await fetch(server.url).then(() => false, () => true);
+  check(refused, "the server is stopped");
+  const again = await openPhone(browser, 1, `${server.url}?args=--seed%20${SEED}`);
+  await again.waitFor("window.kalovra && kalovra.running", 30000, "the first frame with no server");
+  const local = again.responses.filter((r) => r.url.startsWith(server.url));
+  check(local.length >= 4 && local.every((r) => r.sw && r.status === 200),
+    `a second visit with the server stopped is served by the offline copy (${local.length} files)`);
+  await p.page.close();
+  await again.page.close();
+}
+
+async function checkBadOption(browser, server) {
+  const p = await openPhone(browser, 1, `${server.url}?args=--bogus`);
+  const text = await p.waitFor("(() => { const m = document.getElementById('message'); return !m.hidden && m.textContent; })()",
+    30000, "the message for a bad option");
+  check(/unknown option "--bogus"/.test(text), `a bad ?args= option is told on the page: ${JSON.stringify(text)}`);
+  await p.page.close();
+}
+
+async function checkWithoutWebGL(server) {
+  const browser = await launch(["--disable-webgl", "--disable-3d-apis"]);
+  try {
+    const dpr = 3;
+    const p = await openPhone(browser, dpr, `${server.url}?args=--seed%20${SEED}`);
+    await p.waitFor("window.kalovra && kalovra.running", 30000, "no WebGL: the first frame");
+    const since = await p.evaluate("performance.now() - kalovra.firstFrame");
+    // The title page at 1.5 s, the backdrop's drift aside.
+    await sleep(Math.max(0, 1500 - since));
+    const shot = path.join(opts.work, "web-nowebgl-dpr3-title.png");
+    await p.page.screenshot({ path: shot, type: "png" });
+    const note = await p.evaluate("document.getElementById('message').textContent");
+    check(/no WebGL/.test(note), "no WebGL: the page says so");
+    const ref = nativeShotAt("title-dpr3", 1500, PHONE.width * dpr, PHONE.height * dpr);
+    const cmp = compareShots(shot, ref, 30 * dpr);
+    check(cmp.size_match && cmp.worst_cell <= 48 && cmp.mean <= 8,
+      `no WebGL at pixel ratio 3: the picture fills the letterbox (worst cell ${cmp.worst_cell}, mean ${cmp.mean})`);
+  } finally {
+    await browser.cleanup();
+  }
+}
+
+async function bench(server) {
+  const browser = await launch();
+  try {
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      const context = await browser.createBrowserContext();  // a first visit each time: no cache, no offline copy
+      const page = await context.newPage();
+      await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1, isMobile: true, hasTouch: true }, userAgent: await browser.userAgent() });
+      await page.goto(server.url, { waitUntil: "load" });
+      await page.waitForFunction("window.kalovra && kalovra.running", { timeout: 30000 });
+      times.push(await page.evaluate("kalovra.firstFrame"));
+      await context.close();
+    }
+    times.sort((a, b) => a - b);
+    console.log(`first frame at pixel ratio 1 from localhost: median ${times[2].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(", ")})`);
+  } finally {
+    await browser.cleanup();
+  }
+}
+
+async function main() {
+  const watchdog = setTimeout(() => { console.error("web-test: out of time"); process.exit(1); }, 840000);
+  const server = await startServer();
+  if (opts.bench) {
+    checkSize();
+    await bench(server);
+    await server.stop();
+    clearTimeout(watchdog);
+    return;
+  }
+  checkSize();
+  const browser = await launch();
+  try {
+    for (const dpr of [1, 3]) {
+      const native = nativeRun(`party-dpr${dpr}`, PHONE.width * dpr, PHONE.height * dpr);
+      const p = await playParty(browser, server, dpr, native);
+      await p.page.close();
+    }
+    await checkBadOption(browser, server);
+    await checkWithoutWebGL(server);
+    await checkOffline(browser, server);
+  } finally {
+    await browser.cleanup();
+  }
+  clearTimeout(watchdog);
+  if (failures.length) {
+    console.log(`\nweb-test: ${failures.length} failed`);
+    process.exit(1);
+  }
+  console.log("\nweb-test: all passed");
+}
+
+main().catch((e) => {
+  console.error(`web-test: ${e.stack || e}`);
+  process.exit(1);
+});
