@@ -19,7 +19,7 @@ if [[ "$(cat "$game/prefix" 2>/dev/null)" != "$prefix" ]]; then
   rm -rf "$game"
 fi
 if [[ ! -f "$game/Makefile" ]]; then
-  emcmake cmake -S "$repo" -B "$game" -DCMAKE_BUILD_TYPE=Release -DKALOVRA_BENCH=OFF \
+  emcmake cmake -S "$repo" -B "$game" -DCMAKE_BUILD_TYPE=MinSizeRel -DKALOVRA_BENCH=OFF \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DKALOVRA_WEB_ASSETS="$build_dir/assets" >"$build_dir/configure.log" 2>&1 \
     || { cat "$build_dir/configure.log" >&2; rm -f "$game/Makefile"; exit 1; }

@@ -1,7 +1,8 @@
 """The web app's icons, made from the game's own art: the bottle lying across the table.
    /usr/bin/python3 tools/web/make-icons.py ASSETS_DIR OUT_DIR
-Writes icon-192.png, icon-512.png, icon-maskable-512.png (the bottle inside the
-circle a launcher may crop to) and apple-touch-icon.png (180)."""
+Writes icon-192.png, icon-512.png and apple-touch-icon.png (180). The large one keeps
+the bottle inside the circle a launcher may crop an icon to, so it serves as both the
+plain and the maskable icon: one file fewer on a first visit."""
 import os
 import sys
 
@@ -31,8 +32,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     try:
         icon(assets, 192, 0.86).save(os.path.join(out, "icon-192.png"), optimize=True)
-        icon(assets, 512, 0.86).save(os.path.join(out, "icon-512.png"), optimize=True)
-        icon(assets, 512, 0.66).save(os.path.join(out, "icon-maskable-512.png"), optimize=True)
+        icon(assets, 512, 0.72).save(os.path.join(out, "icon-512.png"), optimize=True)
         icon(assets, 180, 0.86).save(os.path.join(out, "apple-touch-icon.png"), optimize=True)
     except OSError as e:
         sys.exit(f"make-icons: {e}")

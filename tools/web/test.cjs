@@ -34,19 +34,25 @@ const SIZE_BUDGET = 2.5e6;  // bytes, gzipped, of a first visit
 
 // The party both runs play: Start Party, the setup pages, then two whole turns.
 // The pauses are well past the dispatcher's 570 ms debounce, so a browser's few
-// milliseconds of lateness cannot change what a tap does.
+// milliseconds of lateness cannot change what a tap does. Every point lands on a whole
+// CSS pixel of the 390 by 844 phone (x a multiple of 32, y 16 times an odd number):
+// browsers deliver touches in whole pixels, and the console names the points.
 const PARTY = [
-  ["wait", 1500], ["tap", 160, 300],    // Start Party
-  ["wait", 1000], ["tap", 267, 463],    // Next
-  ["wait", 1000], ["tap", 267, 463],    // Next
-  ["wait", 1000], ["tap", 160, 260],    // OK on the players' hint
-  ["wait", 1000], ["tap", 267, 463],    // Next: to the table
-  ["wait", 1500], ["tap", 100, 200],    // spin
-  ["wait", 5600], ["tap", 160, 362],    // Next Turn
-  ["wait", 2200], ["tap", 100, 200],    // spin again
-  ["wait", 5600], ["tap", 160, 362],    // Next Turn
+  ["wait", 1500], ["tap", 160, 304],    // Start Party
+  ["wait", 1000], ["tap", 256, 464],    // Next
+  ["wait", 1000], ["tap", 256, 464],    // Next
+  ["wait", 1000], ["tap", 160, 272],    // OK on the players' hint
+  ["wait", 1000], ["tap", 256, 464],    // Next: to the table
+  ["wait", 1500], ["tap", 96, 208],     // spin
+  ["wait", 5600], ["tap", 160, 368],    // Next Turn
+  ["wait", 2200], ["tap", 96, 208],     // spin again
+  ["wait", 5600], ["tap", 160, 368],    // Next Turn
   ["wait", 2200], ["shot", "table"],
 ];
+// A real finger's press lasts what it lasts: the spin logs its hold time, which is all
+// that may differ, as long as it stays a short tap.
+const HOLD = /^hold (\d+) ms/;
+const sameButHold = (line) => line.replace(HOLD, "hold N ms");
 
 const failures = [];
 function check(ok, what) {
@@ -232,11 +238,14 @@ async function playParty(browser, server, dpr, native) {
   }
   const lines = await p.evaluate("kalovra.console");
   const errors = await p.evaluate("kalovra.errors");
-  const same = JSON.stringify(lines) === JSON.stringify(native.console);
-  if (!check(same, `${tag}: the same ${native.console.length} console lines as the native runner with --seed ${SEED}`)) {
-    const i = lines.findIndex((l, k) => l !== native.console[k]);
-    console.log(`     first difference at line ${i + 1}: web "${lines[i]}", native "${native.console[i]}"`);
+  const web = lines.map(sameButHold), ref = native.console.map(sameButHold);
+  const same = JSON.stringify(web) === JSON.stringify(ref);
+  if (!check(same, `${tag}: the same ${ref.length} console lines as the native runner with --seed ${SEED}`)) {
+    const i = Math.max(0, web.findIndex((l, k) => l !== ref[k]));
+    console.log(`     first difference at line ${i + 1} of ${web.length}: web "${web[i]}", native "${ref[i]}"`);
   }
+  const holds = lines.filter((l) => HOLD.test(l)).map((l) => +HOLD.exec(l)[1]);
+  check(holds.length === 2 && holds.every((ms) => ms < 1000), `${tag}: both spins were short taps (${holds.join(", ")} ms)`);
   check(errors.length === 0, `${tag}: nothing on the error console${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
   check((await p.evaluate("__mouse")) === 0, `${tag}: no touch arrived as a mouse press`);
   const buzz = await p.evaluate("__vibrations");
