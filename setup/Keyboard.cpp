@@ -111,6 +111,7 @@ void Keyboard::keyHandle(const TouchEvent& event) {
         case kEnter:
             commit();
             keyover();
+            game_.s0.overlay.closeCommands();
             break;
         case kCaps: setCaps(true); break;
         case kSpace:

@@ -34,10 +34,18 @@ void Overlay::wtouch(int id) {
     if (command) e.console().log(std::string(command->name()));
     if (command && command->action) command->action(game_);
     game_.s0.labupdd();
-    e.after(kDebounceMs, [this] { wtct = true; });
+    closeCommands();
+}
+
+void Overlay::closeCommands() {
+    wtct = false;
+    // The latest guard runs its full time, even over one that was about to lift.
+    game_.engine.cancelTimer(guardLift_);
+    guardLift_ = game_.engine.after(kDebounceMs, [this] { wtct = true; });
 }
 
 void Overlay::reset() {
+    game_.engine.cancelTimer(guardLift_);
     wtct = true;
     page_ = Page::Title;
 }
@@ -148,11 +156,6 @@ void Overlay::startParty() {
     s0.shudGroup->alpha = 0;
     s0.gameGroup->alpha = 1;
     game_.engine.scenes().change("b1", Transition::Zoom, 800);
-}
-
-void Overlay::closeCommands() {
-    wtct = false;
-    game_.engine.after(kDebounceMs, [this] { wtct = true; });
 }
 
 void Overlay::callnb(long long ms) {

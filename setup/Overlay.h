@@ -41,7 +41,8 @@ public:
 
     // The dispatcher: one command per id, at most one every 570 ms.
     void wtouch(int id);
-    // Shuts the dispatcher for its usual time, for an action that is not a button.
+    // Shuts the dispatcher for its usual time, for an action that is not a button
+    // (Enter, say, which uncovers the edit page's Next as the keyboard drops).
     void closeCommands();
     // Back and Next between the setup pages.
     void back();
@@ -80,6 +81,7 @@ private:
     std::optional<int> setst_;
     std::optional<int> set3lv_;
     Handle blockerDrop_;
+    Handle guardLift_;
 };
 
 }  // namespace kal

@@ -146,6 +146,7 @@ TEST_F(KeyboardTest, EnterWritesCapitalsToTheLabelTitleAndRosterWhileTheBarKeeps
         EXPECT_EQ(game.s0.stit4->text(), c.name);
         EXPECT_EQ(game.s0.party.pDataName[0], c.name);
     }
+    wait(600);  // past the dispatcher's guard after Enter
     tapBack();  // the next visit fills the bar from the stored name
     wait(600);
     tap(160, 100);
@@ -178,11 +179,28 @@ TEST_F(KeyboardTest, EnterWithNothingTypedKeepsThePreviousName) {
         EXPECT_EQ(game.s0.party.pDataName[0], c.name);
         EXPECT_EQ(bar(), c.bar);
     }
+    wait(600);  // past the dispatcher's guard after Enter
     tapBack();
     wait(600);
     tap(267, 463);  // on to the table: the turn title names the kept player
     wait(1500);
     EXPECT_EQ(game.s0.stitr->text(), "ZOE'S TURN");
+}
+
+// Enter drops the keyboard at once and uncovers the edit page's own Next right under it:
+// the second tap of a quick double tap on Enter must not move the edit on.
+TEST_F(KeyboardTest, ADoubleTapOnEnterKeepsTheEditOnThePlayerJustNamed) {
+    const auto& enter = kb().keyB.at(Keyboard::kEnter);
+    openKeyboard();
+    type("zoe");
+    tapKey(Keyboard::kEnter);
+    tap(enter->x, enter->y);  // where Enter was, on "Next" (192..308 by 400..440) now
+    EXPECT_EQ(game.s0.roster.pednow, 1);
+    EXPECT_EQ(game.s0.stit4->text(), "ZOE");
+    EXPECT_EQ(game.ui.caption("la46"), "1/10");
+    wait(600);
+    tap(250, 420);  // the guard has lifted: Next moves on
+    EXPECT_EQ(game.s0.roster.pednow, 2);
 }
 
 TEST_F(KeyboardTest, CapitalsArmedAtEnterAreStillArmedAtTheNextOpening) {
