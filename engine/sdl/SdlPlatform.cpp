@@ -81,7 +81,7 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
             window_ = SDL_CreateWindow("Kalovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
                                        opt_.height, SDL_WINDOW_RESIZABLE);
             if (!window_) {
-                console_.error(std::string("cannot open a window: ") + SDL_GetError());
+                console_->error(std::string("cannot open a window: ") + SDL_GetError());
                 return;
             }
         }
