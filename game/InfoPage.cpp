@@ -113,6 +113,7 @@ void InfoPage::close() {
     group->alpha = 0;
     dragTouch_.reset();
     game_.engine.console().log(group->name + " closed");
+    if (onClose) onClose();
 }
 
 void InfoPage::scrollTo(float s) {

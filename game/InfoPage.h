@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ public:
     float scroll() const { return scroll_; }
     float maxScroll() const { return maxScroll_; }
     void scrollTo(float s);
+
+    // Called as Back hides the page, which uncovers whatever lay under it at once.
+    std::function<void()> onClose;
 
     std::shared_ptr<Group> group;
     std::shared_ptr<Group> content;

@@ -59,6 +59,9 @@ void Setup::load() {
     keyboard.build();
     help.build(*sGroup, "helpGroup", "HOW TO PLAY", helpLines());
     about.build(*sGroup, "aboutGroup", "ABOUT", aboutLines());
+    // Back sits over the title page's "More Games": the second tap of a double tap on
+    // Back would open the page again.
+    help.onClose = about.onClose = [this] { overlay.closeCommands(); };
 }
 
 void Setup::buildLayers() {

@@ -50,6 +50,20 @@ TEST_F(OverlayTest, PageButtonsStayPutOnScreenWhileThePagesSlide) {
     EXPECT_EQ(strip(), -640);
 }
 
+// The About page's Back (y 431 to 471) overlaps the title page's "More Games" (400 to 440).
+TEST_F(OverlayTest, ADoubleTapOnTheAboutPagesBackLeavesItClosed) {
+    wait(1100);
+    tap(160, 420);  // More Games
+    ASSERT_TRUE(game.s0.about.isOpen());
+    wait(600);
+    tap(160, 436);
+    tap(160, 436);
+    EXPECT_FALSE(game.s0.about.isOpen());
+    wait(600);
+    tap(160, 420);
+    EXPECT_TRUE(game.s0.about.isOpen());
+}
+
 TEST_F(OverlayTest, TwoTapsOnNext300msApartMoveOnePage) {
     toThemePage();
     tapNext();
