@@ -99,6 +99,12 @@ void Engine::playSound(const std::string& path) {
     if (loadSound(path)) platform_.playSound(path);
 }
 
+void Engine::stopSound(const std::string& path, int fadeMs) {
+    soundStops_.push_back({now_, path});
+    if (soundStops_.size() > kKeepSounds) soundStops_.pop_front();
+    platform_.stopSound(path, fadeMs);
+}
+
 void Engine::render() {
     Renderer& r = platform_.renderer();
     drawTree(*stage_, r);

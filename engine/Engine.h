@@ -99,12 +99,16 @@ public:
     // Switching off also silences whatever is still sounding.
     void setSoundOn(bool on);
     bool soundOn() const { return soundOn_; }
+    // A long sound whose moment has passed (the spin's whir when the table is left).
+    void stopSound(const std::string& path, int fadeMs);
     bool loadSound(const std::string& path);
     // The latest sounds played, oldest first (a long party plays a few a turn), and how
     // many were played in all.
     static constexpr size_t kKeepSounds = 200;
     const std::deque<SoundPlay>& soundLog() const { return sounds_; }
     size_t soundTotal() const { return soundTotal_; }
+    // The latest sounds cut short, as the log above keeps its latest plays.
+    const std::deque<SoundPlay>& soundStopLog() const { return soundStops_; }
 
     void render();
 
@@ -133,6 +137,7 @@ private:
     size_t soundTotal_ = 0;
     bool soundOn_ = true;
     std::function<void(const std::string&)> fileDrop_;
+    std::deque<SoundPlay> soundStops_;
 };
 
 }  // namespace kal

@@ -68,6 +68,8 @@ public:
     virtual bool pickPicture(bool /*fromCamera*/) { return false; }
     // A short buzz of the device, where it has one (a phone's browser); nothing elsewhere.
     virtual void vibrate(int ms) { (void)ms; }
+    // Ends every play of one sound still under way, faded out over fadeMs (0: at once).
+    virtual void stopSound(const std::string& /*path*/, int /*fadeMs*/) {}
     // Device pixels per content point: captions are rendered at this density.
     virtual float pixelScale() const = 0;
     virtual Renderer& renderer() = 0;

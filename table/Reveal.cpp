@@ -21,6 +21,8 @@ void Table::settt() {
     Setup& s0 = game_.s0;
     // The bottle has come to rest: the phone in the middle of the circle buzzes once.
     e.platform().vibrate(kRestBuzzMs);
+    e.playSound(kStopSound);
+    e.playSound(kRevealSound);
     mtb1->alpha = 1;
     heading->alpha = 1;
     promptKind.reset();

@@ -92,6 +92,7 @@ void Table::spin(const TouchEvent&) {
     t.time = spin::kSpinMs;
     t.easing = Easing::OutExpo;
     spinTween_ = e.tween(faceb, t);
+    e.playSound(kSpinSound);
 
     const int seated = static_cast<int>(game_.s0.circle.pn.size()) - 1;
     const int n = std::max(1, std::min(game_.s0.party.playern, seated));

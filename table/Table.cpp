@@ -30,6 +30,8 @@ void Table::create(Group& view) {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
 
+    for (const char* sound : {kSpinSound, kStopSound, kRevealSound}) e.loadSound(sound);
+
     piece.build(view);
     piece.mapback->id = kSurfaceId;
     piece.startMotion();
@@ -97,6 +99,9 @@ void Table::exit() {
     game_.ui.setEnabled(button::kNextTurn, false);
     tddown();
     hideRevealLettering(1);
+    // The whir belongs to a bottle no one watches now, the sting to a reveal called off.
+    e.stopSound(kSpinSound, kSoundFadeMs);
+    e.stopSound(kRevealSound, kSoundFadeMs);
 
     moveTo(mbk1, kCurtainLeftRest, std::nullopt, 1, Easing::Linear);
     moveTo(mbk2, kCurtainRightRest, std::nullopt, 1, Easing::Linear);

@@ -34,6 +34,11 @@ public:
     // lifted avatar, all clear of the avatars and of "Next Turn".
     static constexpr float kHeadingY = 198, kPromptTop = 218, kNameY = 174;
     static constexpr long long kPickedToNextTurnMs = 500;
+    // The table's own sounds: the themes have no slot for them.
+    static constexpr const char* kSpinSound = "snd_spin.mp3";
+    static constexpr const char* kStopSound = "snd_stop.mp3";
+    static constexpr const char* kRevealSound = "snd_reveal.mp3";
+    static constexpr int kSoundFadeMs = 150;
 
     explicit Table(Game& game);
     void registerScene();

@@ -15,6 +15,7 @@
 #include "engine/Files.h"
 #include "engine/Quote.h"
 #include "engine/sdl/SdlDraw.h"
+#include "engine/sdl/SoundTrim.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -260,6 +261,7 @@ bool SdlPlatform::loadSound(const std::string& path) {
     if (sounds_.count(path)) return true;
     Mix_Chunk* c = Mix_LoadWAV(full.c_str());
     if (!c) return false;
+    dropDecoderSilence(c);
     sounds_[path] = c;
     return true;
 }
@@ -319,6 +321,20 @@ void SdlPlatform::vibrate(int ms) {
 #else
     (void)ms;  // a desktop has nothing to buzz
 #endif
+}
+
+void SdlPlatform::stopSound(const std::string& path, int fadeMs) {
+    if (!audioOpen_) return;
+    auto it = sounds_.find(path);
+    if (it == sounds_.end()) return;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < channels; ++ch) {
+        if (!Mix_Playing(ch) || Mix_GetChunk(ch) != it->second) continue;
+        if (fadeMs > 0)
+            Mix_FadeOutChannel(ch, fadeMs);
+        else
+            Mix_HaltChannel(ch);
+    }
 }
 
 void SdlPlatform::beginFrame() {

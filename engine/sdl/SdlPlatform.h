@@ -55,6 +55,7 @@ public:
     void stopSounds() override;
     bool decodeImage(const std::string& bytes, PixelImage& out) override;
     void vibrate(int ms) override;
+    void stopSound(const std::string& path, int fadeMs) override;
     float pixelScale() const override { return scale_; }
     Renderer& renderer() override { return *this; }
     void reportTo(Console& console) override;

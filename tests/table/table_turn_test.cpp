@@ -4,6 +4,9 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +21,15 @@ namespace {
 
 using test::AtTable;
 
+// The table's own sounds played (or, with stops, stopped) from `since` on, as (time, file).
+std::vector<std::pair<long long, std::string>> tableSounds(const Engine& engine, long long since = 0,
+                                                           bool stops = false) {
+    std::vector<std::pair<long long, std::string>> out;
+    for (const auto& s : stops ? engine.soundStopLog() : engine.soundLog())
+        if (s.t >= since && (s.file == "snd_spin.mp3" || s.file == "snd_stop.mp3" || s.file == "snd_reveal.mp3"))
+            out.emplace_back(s.t, s.file);
+    return out;
+}
 
 TEST(TableSpin, HoldTimeAndPressPointDecideTheSpin) {
     struct Case {
@@ -160,6 +172,37 @@ TEST(TableTurn, AWholeTurnPlayedTwice) {
     }
 }
 
+// The whir starts with the release and lasts as the bottle slows; the stop and the
+// reveal's swish and sting come as it rests. A tap while it turns and "Next Turn" are
+// silent on the table's part.
+TEST(TableSound, ATurnIsHeardFromTheReleaseToTheReveal) {
+    AtTable t;
+    using Heard = std::vector<std::pair<long long, std::string>>;
+    EXPECT_EQ(tableSounds(t.engine), Heard{});
+    const long long release = t.engine.now() + 50;
+    t.tap(100, 200);
+    t.wait(1000);
+    t.tap(160, 100, 1500);
+    t.wait(2000);
+    t.tapNextTurn();  // not yet there to press
+    t.wait(1500);
+    t.tapNextTurn();
+    t.wait(1500);
+    EXPECT_EQ(tableSounds(t.engine), (Heard{{release, "snd_spin.mp3"},
+                                      {release + 4000, "snd_stop.mp3"},
+                                      {release + 4000, "snd_reveal.mp3"}}));
+    EXPECT_EQ(tableSounds(t.engine, 0, true), Heard{});
+}
+
+TEST(TableSound, WithSoundOffATurnIsSilent) {
+    AtTable t;
+    t.engine.setSoundOn(false);
+    t.tap(100, 200);
+    t.wait(6000);
+    ASSERT_FLOAT_EQ(t.b1().mtb1->alpha, 1);  // the reveal did come
+    EXPECT_TRUE(tableSounds(t.engine).empty());
+}
+
 TEST(TableTurn, NextTurnWhileALongDareFliesInHidesEveryGlyph) {
     AtTable t;
     // A long dare, so most of it is still to come at 800 ms.
@@ -212,7 +255,11 @@ TEST(TableTurn, LeavingTheTableEndsTheTurn) {
         const double T = *t.b1().rotation1;
         t.wait(c.after);
         EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, c.dareShown ? 1.f : 0.f);
+        const long long left = t.engine.now();
         t.leaveTable();
+        // Whatever of the turn still sounds is faded out as the table goes.
+        EXPECT_EQ(tableSounds(t.engine, 0, true), (std::vector<std::pair<long long, std::string>>{
+                                              {left, "snd_spin.mp3"}, {left, "snd_reveal.mp3"}}));
         t.wait(40);
         t.expectAtRest(spinner, chosen, spinnerHome, chosenHome);
         EXPECT_EQ(t.s0().stitr->text(), t.name(chosen) + "'S TURN");
@@ -220,6 +267,7 @@ TEST(TableTurn, LeavingTheTableEndsTheTurn) {
         if (!c.dareShown) {
             EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, 0);  // no reveal ever began
         }
+        EXPECT_EQ(tableSounds(t.engine, left).size(), 0u) << "a sound of the turn played after the table was left";
         EXPECT_FALSE(t.nextTurnEnabled());
         EXPECT_FALSE(t.anyGlyphShows());
         EXPECT_FLOAT_EQ(t.b1().mbk1->x, -80);
