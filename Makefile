@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 WEB_BUILD ?= build-web
 PORT ?= 8080
 
-.PHONY: all deps build run test sanitize bench monkey assets contact-sheet clean web serve web-test web-bench
+.PHONY: all deps build run test sanitize bench monkey assets contact-sheet screenshots clean web serve web-test web-bench
 
 all: build
 
@@ -65,6 +65,14 @@ assets:
 contact-sheet:
 	@tools/install-deps.sh assets
 	/usr/bin/python3 tools/assets/contact_sheet.py $(or $(OUT),/tmp/contact_sheet.png)
+
+# The README's strip: the headless runner plays tools/screenshots/tour.txt, and the
+# shots are laid side by side into docs/screenshots.png.
+screenshots: build
+	@tools/install-deps.sh assets
+	rm -rf $(BUILD)/shots && mkdir -p $(BUILD)/shots
+	cd $(BUILD)/shots && $(abspath $(BUILD))/kalovra --headless --script $(CURDIR)/tools/screenshots/tour.txt --seed 7 --scale 2
+	/usr/bin/python3 tools/screenshots/strip.py $(BUILD)/shots docs/screenshots.png
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(WEB_BUILD)
