@@ -31,6 +31,12 @@ const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 const PHONE = { width: 390, height: 844 };
 const SEED = 5;
 const SIZE_BUDGET = 2.5e6;  // bytes, gzipped, of a first visit
+// How far a browser screenshot may stray from the native frame it matches best (colour
+// differences out of 255, in cells of 30 by 30 CSS pixels). The backdrop's lights and
+// the titles' letters move on their own timing, so two runs never show quite the same
+// frame; a picture in the wrong place, at the wrong size or in a corner of the canvas
+// differs by far more (a third of the canvas drawn leaves the rest black: a mean of 60).
+const WORST_CELL = 128, MEAN = 20;
 
 // The party both runs play: Start Party, the setup pages, then two whole turns.
 // The pauses are well past the dispatcher's 570 ms debounce, so a browser's few
@@ -65,30 +71,70 @@ fs.mkdirSync(opts.work, { recursive: true });
 
 // --- the native reference -----------------------------------------------------------
 
-function nativeRun(tag, width, height) {
+// The party natively, its console, and shots of every frame whose time falls in
+// [fromMs, toMs] after it (the frames a browser screenshot may have caught).
+function nativeRun(tag, width, height, fromMs, toMs) {
   const dir = path.join(opts.work, `native-${tag}`);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
-  const lines = PARTY.map(([cmd, a, b]) =>
-    cmd === "wait" ? `wait ${a}` : cmd === "tap" ? `tap ${a} ${b}` : `shot ${a}.png`);
+  const lines = [];
+  let now = 0;
+  for (const [cmd, a, b] of PARTY) {
+    if (cmd === "wait") {
+      lines.push(`wait ${a}`);
+      now += a;
+    } else if (cmd === "tap") {
+      lines.push(`tap ${a} ${b}`);
+      now += 50;
+    }
+  }
+  const shots = [];
+  for (let n = Math.ceil(fromMs * 30 / 1000); Math.floor(n * 1000 / 30) <= toMs; ++n) {
+    const at = Math.floor(n * 1000 / 30);
+    if (at < now) continue;
+    if (at > now) lines.push(`wait ${at - now}`);
+    now = at;
+    lines.push(`shot frame${n}.png`);
+    shots.push(path.join(dir, `frame${n}.png`));
+  }
   lines.push("dump end.json");
   fs.writeFileSync(path.join(dir, "party.txt"), lines.join("\n") + "\n");
   const r = spawnSync(opts.native, ["--headless", "--script", "party.txt", "--seed", String(SEED),
-    "--size", `${width}x${height}`], { cwd: dir, encoding: "utf8", timeout: 120000 });
-  if (r.status !== 0) throw new Error(`the native runner failed (${r.status}): ${r.stderr || r.error}`);
+    "--size", `${width}x${height}`], { cwd: dir, encoding: "utf8", timeout: 240000 });
+  if (r.status !== 0) throw new Error(`the native runner failed (${r.status ?? r.signal}): ${r.stderr || r.error}`);
   const dump = JSON.parse(fs.readFileSync(path.join(dir, "end.json"), "utf8"));
-  return { dir, console: dump.console };
+  return { dir, console: dump.console, shots };
 }
 
-function nativeShotAt(tag, ms, width, height) {
+// The native frame closest to a browser screenshot.
+function bestMatch(shot, candidates, cellPx) {
+  let best = null;
+  for (const c of candidates) {
+    const cmp = compareShots(shot, c, cellPx);
+    if (!best || cmp.mean < best.mean) best = { ...cmp, file: path.basename(c) };
+  }
+  return best || { size_match: false, worst_cell: 255, mean: 255, file: "none" };
+}
+
+// Shots of every frame in [fromMs, toMs] from start-up, touching nothing.
+function nativeFrames(tag, width, height, fromMs, toMs) {
   const dir = path.join(opts.work, `native-${tag}`);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
-  fs.writeFileSync(path.join(dir, "title.txt"), `wait ${ms}\nshot title.png\n`);
-  const r = spawnSync(opts.native, ["--headless", "--script", "title.txt", "--seed", String(SEED),
-    "--size", `${width}x${height}`], { cwd: dir, encoding: "utf8", timeout: 60000 });
-  if (r.status !== 0) throw new Error(`the native runner failed (${r.status}): ${r.stderr || r.error}`);
-  return path.join(dir, "title.png");
+  const lines = [];
+  const shots = [];
+  let now = 0;
+  for (let n = Math.max(1, Math.ceil(fromMs * 30 / 1000)); Math.floor(n * 1000 / 30) <= toMs; ++n) {
+    const at = Math.floor(n * 1000 / 30);
+    lines.push(`wait ${at - now}`, `shot frame${n}.png`);
+    now = at;
+    shots.push(path.join(dir, `frame${n}.png`));
+  }
+  fs.writeFileSync(path.join(dir, "frames.txt"), lines.join("\n") + "\n");
+  const r = spawnSync(opts.native, ["--headless", "--script", "frames.txt", "--seed", String(SEED),
+    "--size", `${width}x${height}`], { cwd: dir, encoding: "utf8", timeout: 240000 });
+  if (r.status !== 0) throw new Error(`the native runner failed (${r.status ?? r.signal}): ${r.stderr || r.error}`);
+  return shots;
 }
 
 // Two pictures of the same size, compared cell by cell (30 by 30 CSS pixels): the mean
@@ -197,6 +243,18 @@ async function touchTap(p, box, x, y, holdMs = 50) {
   await p.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 
+// A screenshot of the game alone (the page's own button hidden), with the game's clock
+// just before and just after it.
+async function gameShot(p, file) {
+  await p.evaluate("document.getElementById('fullscreen').style.visibility = 'hidden'");
+  const clock = "performance.now() - kalovra.firstFrame";
+  const from = await p.evaluate(clock);
+  await p.page.screenshot({ path: file, type: "png" });
+  const to = await p.evaluate(clock);
+  await p.evaluate("document.getElementById('fullscreen').style.visibility = ''");
+  return { from: from - 50, to: to + 50 };
+}
+
 const audioState = "(() => { const c = window.Module && Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : 'none'; })()";
 
 // --- the checks ----------------------------------------------------------------------
@@ -210,7 +268,7 @@ function checkSize() {
   return total;
 }
 
-async function playParty(browser, server, dpr, native) {
+async function playParty(browser, server, dpr) {
   const tag = `dpr ${dpr}`;
   const p = await openPhone(browser, dpr, `${server.url}?args=--seed%20${SEED}`);
   await p.waitFor("window.kalovra && kalovra.running", 30000, `${tag}: the first frame`);
@@ -232,10 +290,11 @@ async function playParty(browser, server, dpr, native) {
         check((await p.evaluate(audioState)) === "running", `${tag}: sound runs after the first touch, with no other gesture`);
       }
     } else {
-      shot = path.join(opts.work, `web-dpr${dpr}-${a}.png`);
-      await p.page.screenshot({ path: shot, type: "png" });
+      shot = { file: path.join(opts.work, `web-dpr${dpr}-${a}.png`) };
+      Object.assign(shot, await gameShot(p, shot.file));
     }
   }
+  const native = nativeRun(`party-dpr${dpr}`, PHONE.width * dpr, PHONE.height * dpr, shot.from, shot.to);
   const lines = await p.evaluate("kalovra.console");
   const errors = await p.evaluate("kalovra.errors");
   const web = lines.map(sameButHold), ref = native.console.map(sameButHold);
@@ -251,9 +310,9 @@ async function playParty(browser, server, dpr, native) {
   const buzz = await p.evaluate("__vibrations");
   check(buzz.length === 2 && buzz.every((v) => v > 0 && v <= 100), `${tag}: one short buzz each time the bottle came to rest (${JSON.stringify(buzz)})`);
   check((await p.evaluate("__wakeLocks")) >= 1, `${tag}: the screen is kept awake`);
-  const cmp = compareShots(shot, path.join(native.dir, "table.png"), 30 * dpr);
-  check(cmp.size_match && cmp.worst_cell <= 24 && cmp.mean <= 4,
-    `${tag}: the table fills the letterbox as natively (worst cell ${cmp.worst_cell}, mean ${cmp.mean})`);
+  const cmp = bestMatch(shot.file, native.shots, 30 * dpr);
+  check(cmp.size_match && cmp.worst_cell <= WORST_CELL && cmp.mean <= MEAN,
+    `${tag}: the table fills the letterbox as natively (${cmp.file}: worst cell ${cmp.worst_cell}, mean ${cmp.mean})`);
   return p;
 }
 
@@ -286,17 +345,15 @@ async function checkWithoutWebGL(server) {
     const dpr = 3;
     const p = await openPhone(browser, dpr, `${server.url}?args=--seed%20${SEED}`);
     await p.waitFor("window.kalovra && kalovra.running", 30000, "no WebGL: the first frame");
-    const since = await p.evaluate("performance.now() - kalovra.firstFrame");
-    // The title page at 1.5 s, the backdrop's drift aside.
-    await sleep(Math.max(0, 1500 - since));
-    const shot = path.join(opts.work, "web-nowebgl-dpr3-title.png");
-    await p.page.screenshot({ path: shot, type: "png" });
     const note = await p.evaluate("document.getElementById('message').textContent");
     check(/no WebGL/.test(note), "no WebGL: the page says so");
-    const ref = nativeShotAt("title-dpr3", 1500, PHONE.width * dpr, PHONE.height * dpr);
-    const cmp = compareShots(shot, ref, 30 * dpr);
-    check(cmp.size_match && cmp.worst_cell <= 48 && cmp.mean <= 8,
-      `no WebGL at pixel ratio 3: the picture fills the letterbox (worst cell ${cmp.worst_cell}, mean ${cmp.mean})`);
+    await sleep(1000);
+    const file = path.join(opts.work, "web-nowebgl-dpr3-title.png");
+    const shot = await gameShot(p, file);
+    const frames = nativeFrames("title-dpr3", PHONE.width * dpr, PHONE.height * dpr, shot.from, shot.to);
+    const cmp = bestMatch(file, frames, 30 * dpr);
+    check(cmp.size_match && cmp.worst_cell <= WORST_CELL && cmp.mean <= MEAN,
+      `no WebGL at pixel ratio 3: the title page fills the letterbox as natively (${cmp.file}: worst cell ${cmp.worst_cell}, mean ${cmp.mean})`);
   } finally {
     await browser.cleanup();
   }
@@ -336,8 +393,7 @@ async function main() {
   const browser = await launch();
   try {
     for (const dpr of [1, 3]) {
-      const native = nativeRun(`party-dpr${dpr}`, PHONE.width * dpr, PHONE.height * dpr);
-      const p = await playParty(browser, server, dpr, native);
+      const p = await playParty(browser, server, dpr);
       await p.page.close();
     }
     await checkBadOption(browser, server);
