@@ -211,14 +211,51 @@ void BitmapText::startMarquee() {
     m.row = m.full.substr(0, w);
     m.next = m.full.size() > w ? w : 0;
     m.shift = 0;
+    layoutText(cs, m.row, options_, layout_);
+    rebuildGlyphs(layout_.glyphs);
+    // Room for a full window, so the row can move on without taking memory.
+    glyphs_.reserve(w);
+    m.spare.clear();
+    m.spare.reserve(w);
     placeMarqueeRow();
 }
 
 void BitmapText::placeMarqueeRow() {
     Marquee& m = *marquee_;
-    layout_ = layoutText(charset(), m.row, options_);
-    rebuildGlyphs(layout_.glyphs);
-    for (auto& g : glyphs_) g->x = g->restX + m.offset + m.shift;
+    layoutText(charset(), m.row, options_, layout_);
+    // A marquee's glyphs only ever move sideways, so they are kept and given their new
+    // characters; those a shorter row leaves over wait for a longer one.
+    const std::vector<PlacedGlyph>& placed = layout_.glyphs;
+    while (glyphs_.size() > placed.size()) {
+        remove(glyphs_.back().get());
+        m.spare.push_back(std::move(glyphs_.back()));
+        glyphs_.pop_back();
+    }
+    const Charset& cs = charset();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (i == glyphs_.size()) {
+            std::shared_ptr<Glyph> g;
+            if (m.spare.empty()) {
+                g = std::make_shared<Glyph>();
+            } else {
+                g = std::move(m.spare.back());
+                m.spare.pop_back();
+            }
+            g->index = static_cast<int>(i) + 1;
+            glyphs_.push_back(g);
+            insert(g);
+        }
+        Glyph& g = *glyphs_[i];
+        const PlacedGlyph& p = placed[i];
+        g.texture = cs.texture;
+        g.source = p.source;
+        g.width = p.width;
+        g.height = p.height;
+        g.c = p.c;
+        g.restX = p.x;
+        g.y = g.restY = p.y;
+        g.x = g.restX + m.offset + m.shift;
+    }
 }
 
 void BitmapText::ensureTicking() {

@@ -95,6 +95,7 @@ private:
         std::string full;  // drawable characters and spaces only
         std::string row;
         size_t next = 0;
+        std::vector<std::shared_ptr<Glyph>> spare;  // glyphs a shorter row left over
     };
 
     void relayout();

@@ -51,33 +51,49 @@ bool breakLine(std::string& line, std::string& rest) {
 
 TextLayout layoutText(const Charset& cs, std::string_view text, const TextOptions& o) {
     TextLayout out;
+    layoutText(cs, text, o, out);
+    return out;
+}
+
+void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, TextLayout& out) {
+    out.lineWidths.clear();
+    out.glyphs.clear();
+    out.skipped.clear();
+    out.widest = 0;
+    out.left = 0;
+    out.fit = 1;
     size_t start = text.find_first_not_of('|');
     text = start == std::string_view::npos ? std::string_view{} : text.substr(start);
 
-    std::string line;
-    auto endLine = [&] {
-        out.lines.push_back(line);
-        line.clear();
+    // Lines are written into the strings already there, so laying out a text of the
+    // same shape again takes no new memory.
+    size_t at = 0;
+    auto openLine = [&] {
+        if (at == out.lines.size()) out.lines.emplace_back();
+        out.lines[at].clear();
     };
+    if (!text.empty()) openLine();
+    std::string rest;
     for (char c : text) {
         if (c == '|') {
-            endLine();
+            ++at;
+            openLine();
             continue;
         }
         if (c != ' ' && !cs.glyph(c)) {
             out.skipped += c;
             continue;
         }
-        line += c;
-        std::string rest;
-        while (o.wrapWidth > 0 && o.fitWidth <= 0 && measureLine(cs, line, o.charSpacing) > o.wrapWidth + kWrapSlack &&
-               breakLine(line, rest)) {
-            endLine();
-            line = std::move(rest);
+        out.lines[at] += c;
+        while (o.wrapWidth > 0 && o.fitWidth <= 0 &&
+               measureLine(cs, out.lines[at], o.charSpacing) > o.wrapWidth + kWrapSlack && breakLine(out.lines[at], rest)) {
+            ++at;
+            openLine();
+            out.lines[at].swap(rest);
             rest.clear();
         }
     }
-    if (!text.empty()) endLine();
+    out.lines.resize(text.empty() ? 0 : at + 1);
 
     const float sc = cs.scale;
     for (const auto& l : out.lines) {
@@ -120,7 +136,6 @@ TextLayout layoutText(const Charset& cs, std::string_view text, const TextOption
         out.widest *= f;
         out.left *= f;
     }
-    return out;
 }
 
 }  // namespace kal

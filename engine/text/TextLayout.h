@@ -52,5 +52,7 @@ float advanceOf(const Charset& cs, char c, float spacing);
 float measureLine(const Charset& cs, std::string_view line, float spacing);
 // Breaks, measures and places a text; "|" ends a line (leading ones are dropped).
 TextLayout layoutText(const Charset& cs, std::string_view text, const TextOptions& o);
+// The same into an existing layout, reusing the memory it already holds.
+void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, TextLayout& out);
 
 }  // namespace kal

@@ -196,6 +196,12 @@ TEST(Marquee, ScrollsSpeedPointsAFrameFeedingOneCharacterInAsOneGoesOut) {
         // A short character after a long one can go out in the same frame.
         for (int feeds = 0; feeds < 2 && t->shown() != window(fed); ++feeds) ++fed;
         ASSERT_EQ(t->shown(), window(fed)) << "frame " << frame;
+        std::string drawn;
+        for (const auto& g : t->glyphs()) drawn += g->c;
+        std::string want = t->shown();
+        std::erase(want, ' ');
+        ASSERT_EQ(drawn, want) << "frame " << frame;
+        ASSERT_EQ(t->children().size(), t->glyphs().size()) << "frame " << frame << ": no glyph left behind";
         auto after = rowPositions(*t, fed);
         for (auto [slot, x] : after) {
             if (!before.count(slot)) continue;

@@ -100,12 +100,19 @@ TEST(TextLayout, WrapsAtTheLaterOfLastSpaceAndLastHyphen) {
         {"AA AA|AA AA", 50, {"AA AA", "AA AA"}},
         {"AA AA AA", 0, {"AA AA AA"}},
     };
+    TextFixture reusedFixture;
+    const Charset& cs = *reusedFixture.text.charset("T");
+    TextLayout reused;  // each case laid out over the one before, as a marquee does
     for (const auto& c : cases) {
         TextFixture f;
         TextOptions o = f.tiny(c.text);
         o.wrapWidth = c.wrap;
         auto t = f.make(o);
         EXPECT_EQ(t->layout().lines, c.lines) << c.text;
+        layoutText(cs, c.text, o, reused);
+        EXPECT_EQ(reused.lines, c.lines) << "laid out again: " << c.text;
+        EXPECT_EQ(reused.glyphs.size(), t->layout().glyphs.size()) << "laid out again: " << c.text;
+        EXPECT_FLOAT_EQ(reused.widest, t->layout().widest) << "laid out again: " << c.text;
     }
 }
 
