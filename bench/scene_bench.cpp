@@ -235,10 +235,10 @@ int main(int argc, char** argv) {
             if (json)
                 std::printf(
                     "{\"scene\": \"%s\", \"renderer\": \"%s\", \"size\": \"%s\", \"frame_ms\": %.3f, \"raw_ms\": %.3f, "
-                    "\"fill_screens\": %.3f, \"allocs_per_frame\": %.1f, \"quads\": %d}\n",
+                    "\"fill_screens\": %.3f, \"allocs_per_frame\": %.2f, \"quads\": %d}\n",
                     r.scene.c_str(), r.renderer.c_str(), r.size.c_str(), r.frameMs, r.rawMs, r.fill, r.allocs, r.quads);
             else
-                std::printf("%-8s %-9s %-8s %9.2f %8.2f %6.2f %9.2f %9.2f %7.1f %5d\n", r.scene.c_str(),
+                std::printf("%-8s %-9s %-8s %9.2f %8.2f %6.2f %9.2f %9.2f %7.2f %5d\n", r.scene.c_str(),
                             r.renderer.c_str(), r.size.c_str(), r.frameMs, r.rawMs, r.rawMs > 0 ? r.frameMs / r.rawMs : 0,
                             r.fill, r.rawFill, r.allocs, r.quads);
             std::fflush(stdout);

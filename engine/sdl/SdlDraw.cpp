@@ -307,10 +307,11 @@ size_t Painter::drawStill(size_t start, size_t to, const SDL_Rect& inside) {
     while (m < last_.size() && start + m < to && same(frame_[start + m], last_[m])) ++m;
     steady_ = m == lastMatch_ ? steady_ + 1 : 0;
     lastMatch_ = m;
+    // Both lists hold part of a frame at most, so they take the frame's room whenever it
+    // grows, rather than a little more on every frame that draws a quad more.
+    if (last_.capacity() < frame_.capacity()) last_.reserve(frame_.capacity());
+    if (still_.capacity() < frame_.capacity()) still_.reserve(frame_.capacity());
     last_.assign(frame_.begin() + static_cast<long>(start), frame_.begin() + static_cast<long>(to));
-    // The still list never holds more than the last frame, so it grows with it rather
-    // than on the later frame that builds the picture.
-    if (still_.capacity() < last_.capacity()) still_.reserve(last_.capacity());
     bool valid = stillCount_ > 0 && start + stillCount_ <= to;
     for (size_t i = 0; valid && i < stillCount_; ++i) valid = same(frame_[start + i], still_[i]);
     // Rebuilt when it no longer matches, or when more has held still for a few frames.

@@ -213,10 +213,11 @@ void BitmapText::startMarquee() {
     m.shift = 0;
     layoutText(cs, m.row, options_, layout_);
     rebuildGlyphs(layout_.glyphs);
-    // Room for a full window, so the row can move on without taking memory.
+    // Glyphs and room for a full window, so the row can move on without taking memory.
     glyphs_.reserve(w);
     m.spare.clear();
     m.spare.reserve(w);
+    while (glyphs_.size() + m.spare.size() < w) m.spare.push_back(std::make_shared<Glyph>());
     placeMarqueeRow();
 }
 
