@@ -220,10 +220,10 @@ SDL_Texture* Painter::turnedCopy(SDL_Texture* t, int w, int h, int turn, bool ma
     return to;
 }
 
-void Painter::prepareTurned(size_t from, size_t to) {
+void Painter::prepareTurned(size_t from, size_t to, bool covers) {
     for (size_t i = from; i < to; ++i) {
         const Quad& q = frame_[i];
-        if (q.plain) continue;
+        if (q.plain || (q.cover && !covers)) continue;
         const int k = quarterTurns(q);
         if (k > 0) turnedCopy(q.texture, q.texW, q.texH, k, true);
     }
@@ -346,7 +346,11 @@ size_t Painter::drawStill(size_t start, size_t to, const SDL_Rect& inside) {
 void Painter::drawRange(size_t from, size_t to, Path path) {
     if (!renderer_) return;
     stats_.quads += static_cast<int>(to - from);
-    if (path == Path::Game || path == Path::Unculled) prepareTurned(from, to);
+    // The cover shows only in the bars; with none, its turned copy (a big one, slow to
+    // make) would never be drawn.
+    const SDL_Rect content = pixelRect(content_);
+    const bool barsShow = content.x > 0 || content.y > 0 || content.x + content.w < outW_ || content.y + content.h < outH_;
+    if (path == Path::Game || path == Path::Unculled) prepareTurned(from, to, barsShow || path == Path::Unculled);
     if (path != Path::Game) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         const SDL_FRect out{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};

@@ -80,7 +80,7 @@ private:
     // (then with a turned copy of the texture); false for anything else.
     bool asUpright(const Quad& q, Quad& out);
     SDL_Texture* turnedCopy(SDL_Texture* t, int w, int h, int turn, bool make);
-    void prepareTurned(size_t from, size_t to);
+    void prepareTurned(size_t from, size_t to, bool covers);
 
     struct Turned {
         SDL_Texture* from;
