@@ -33,20 +33,23 @@ pack_one() {  # relative path
   key=$(sha256sum "$f" | cut -c1-32)
   dst="$cache/$recipe_key-$key.${rel##*.}"
   if [[ ! -f "$dst" ]]; then
+    # Files with the same bytes (the themes share sheets) share a cache entry and may be
+    # packed at the same moment by two workers, so each works on its own temporary names.
+    local tmp="$dst.$BASHPID.tmp"
     case "$rel" in
       *.png)
-        optipng -quiet -o2 -strip all -out "$dst.tmp.png" "$f" \
+        optipng -quiet -o2 -strip all -out "$tmp.png" "$f" \
           || { echo "pack-assets: $rel: optipng failed" >&2; return 1; }
-        cwebp -quiet -lossless -exact -z 9 -metadata none "$f" -o "$dst.tmp.webp" \
+        cwebp -quiet -lossless -exact -z 9 -metadata none "$f" -o "$tmp.webp" \
           || { echo "pack-assets: $rel: cwebp failed" >&2; return 1; }
-        best=$(/usr/bin/python3 "$here/same-pixels.py" "$f" "$dst.tmp.png" "$dst.tmp.webp") || return 1
+        best=$(/usr/bin/python3 "$here/same-pixels.py" "$f" "$tmp.png" "$tmp.webp") || return 1
         mv "$best" "$dst"
-        rm -f "$dst.tmp.png" "$dst.tmp.webp" ;;
+        rm -f "$tmp.png" "$tmp.webp" ;;
       *.ttf|*.otf)
         /usr/bin/python3 -m fontTools.subset "$f" --unicodes="$unicodes" --legacy-kern --layout-features='*' --name-IDs='*' \
-          --name-languages='*' --notdef-outline --glyph-names --output-file="$dst.tmp" 2>/dev/null \
+          --name-languages='*' --notdef-outline --glyph-names --output-file="$tmp" 2>/dev/null \
           || { echo "pack-assets: $rel: fontTools could not subset it" >&2; return 1; }
-        mv "$dst.tmp" "$dst" ;;
+        mv "$tmp" "$dst" ;;
       *) cp "$f" "$dst" ;;
     esac
   fi
