@@ -133,14 +133,9 @@ bool measure(const Scene& scene, bool window, int w, int h, uint64_t seed, int r
     int quads = 0;
     for (int r = 0; r < rounds; ++r) {
         Console console;
-        SdlPlatform::Options o;
-        o.window = window;
-        o.hidden = true;
-        o.width = w;
-        o.height = h;
-        o.audio = false;
-        o.assetsDir = KALOVRA_ASSETS_DIR;
-        SdlPlatform platform(o, console);
+        SdlPlatform platform({.window = window, .width = w, .height = h, .audio = false,
+                              .assetsDir = KALOVRA_ASSETS_DIR, .hidden = true},
+                             console);
         if (!platform.ok()) return false;
         out.renderer = platform.rendererName();
         Engine engine(platform, seed);

@@ -22,13 +22,9 @@ struct DummyWindow {
 
     DummyWindow(int w, int h) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SdlPlatform::Options o;
-        o.window = true;
-        o.width = w;
-        o.height = h;
-        o.audio = false;
-        o.assetsDir = KALOVRA_ASSETS_DIR;
-        platform = std::make_unique<SdlPlatform>(o, console);
+        platform = std::make_unique<SdlPlatform>(
+            SdlPlatform::Options{.window = true, .width = w, .height = h, .audio = false, .assetsDir = KALOVRA_ASSETS_DIR},
+            console);
         window = std::make_unique<SdlWindow>(*platform);
     }
 

@@ -13,13 +13,9 @@ namespace kal {
 namespace {
 
 std::unique_ptr<SdlPlatform> offscreen(int w, int h, Console& console) {
-    SdlPlatform::Options o;
-    o.window = false;
-    o.width = w;
-    o.height = h;
-    o.audio = false;
-    o.assetsDir = KALOVRA_ASSETS_DIR;
-    return std::make_unique<SdlPlatform>(o, console);
+    return std::make_unique<SdlPlatform>(
+        SdlPlatform::Options{.window = false, .width = w, .height = h, .audio = false, .assetsDir = KALOVRA_ASSETS_DIR},
+        console);
 }
 
 // A landscape picture, opaque red but for a clear 480 by 320 hole in its middle, like
