@@ -1,5 +1,6 @@
 #include "setup/PlayerCircle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -18,6 +19,29 @@ bool ptin(const DisplayObject& obj, float x, float y) {
 float PlayerCircle::nameScale(size_t length) {
     static constexpr float landx2[] = {1.75f, 1.5f, 1.2f, 0.95f, 0.81f, 0.7f, 0.6f, 0.54f, 0.48f, 0.43f};
     return length >= 1 && length <= 10 ? landx2[length - 1] : 0;
+}
+
+float PlayerCircle::nameRoom(int n) {
+    // The labels' thin inner ends close in on each other towards the centre: each may reach
+    // in to where its neighbours' ends lie 10 points apart, and never nearer than 20 points.
+    const double apart = 2 * std::sin(3.14159265358979323846 / std::max(n, 2));
+    return lc2 - static_cast<float>(std::max(20.0, 10 / apart));
+}
+
+void PlayerCircle::fitName(BitmapText& label, int n) {
+    label.yScale = kNameYScale;
+    const float sx = nameScale(label.text().size());
+    if (sx <= 0) return;
+    label.xScale = sx;
+    // The length scales keep a name of ordinary letters 35 to 42 points long. Eight or more
+    // wide letters (W, M) at those scales run longer and, squeezed to half their width under
+    // first letters four times as tall as the last, read as a zigzag: such a name is drawn
+    // smaller instead, its letters as wide for their height as a five-letter name's, as long
+    // as the room left by its neighbours allows.
+    const float natural = label.layout().widest;
+    if (sx > nameScale(8) || natural * sx <= kOrdinaryLength) return;
+    label.xScale = std::min(kLegibleXScale, nameRoom(n) / natural);
+    label.yScale = std::min(kNameYScale, label.xScale * kNameYScale / kLegibleXScale);
 }
 
 Vec2 PlayerCircle::seat(int i, int n, float radius) {
@@ -50,12 +74,11 @@ void PlayerCircle::reloadp() {
         // Runs from the name circle straight towards the centre, first letter outermost.
         label->rotation = 90 + bearing(i, n);
         label->xScale = 1;
-        label->yScale = 0.35f;
+        label->yScale = kNameYScale;
         s0.naGroup->insert(label);
         pnt.push_back(label);
     }
-    for (int i = 1; i <= n; ++i)
-        if (float sx = nameScale(pnt[i]->text().size()); sx > 0) pnt[i]->xScale = sx;
+    for (int i = 1; i <= n; ++i) fitName(*pnt[i], n);
 }
 
 void PlayerCircle::pnppupdd() {

@@ -26,6 +26,12 @@ class PlayerCircle {
 public:
     static constexpr float lc = 140, lc2 = 100;
     static constexpr float kAvatarScale = 0.28f;
+    // A name label's vertical scale; its squeeze makes the first letters four times as tall.
+    static constexpr float kNameYScale = 0.35f;
+    // A five-letter name's length scale: wide letters still read as themselves at it.
+    static constexpr float kLegibleXScale = 0.81f;
+    // Longer than this at its length scale, a name is one of wide letters.
+    static constexpr float kOrdinaryLength = 45;
 
     explicit PlayerCircle(Game& game) : game_(game) {}
 
@@ -38,6 +44,11 @@ public:
 
     // The horizontal scale of a name label by its length; 0 for a length with no row.
     static float nameScale(size_t length);
+    // Scales a name label for a circle of n players: by its length, or for a long name of
+    // wide letters the legible form (see the definition).
+    static void fitName(BitmapText& label, int n);
+    // How far a label may reach from the name circle towards the centre with n players.
+    static float nameRoom(int n);
     // Seat of player i of n: bearing in degrees, clockwise from straight up.
     static float bearing(int i, int n) { return static_cast<float>(i - 1) * 360.f / static_cast<float>(n); }
     static Vec2 seat(int i, int n, float radius);

@@ -53,6 +53,45 @@ TEST(PlayerCircle, NameLabelsAreScaledByTheirLength) {
     EXPECT_EQ(PlayerCircle::nameScale(11), 0);
 }
 
+// Ten W's (145 points at scale 1) at the ten-letter scale of 0.43 are squeezed into a
+// zigzag: names of wide letters are drawn smaller, their letters as wide for their height
+// as a five-letter name's (0.81 by 0.35), as long as the neighbours leave room: 80 points
+// in from the name circle, 71.2 with 18 players, where the inner ends close in.
+TEST(PlayerCircle, LongNamesOfWideLettersAreDrawnSmallerToStayLegible) {
+    struct Case {
+        int n;
+        const char* name;
+        float xScale, yScale;
+    };
+    const Case cases[] = {
+        // Ordinary letters keep their length's scale whatever their length.
+        {18, "PLAYER 1", 0.54f, 0.35f},
+        {18, "PLAYER 100", 0.43f, 0.35f},
+        {18, "ALEXANDRIA", 0.43f, 0.35f},
+        {18, "MARY JANE", 0.48f, 0.35f},
+        {18, "WWWWWWW", 0.6f, 0.35f},  // seven wide letters still read at 0.6
+        {18, "WWWWWWWWWW", 0.491077f, 0.212195f},
+        {10, "WWWWWWWWWW", 0.551724f, 0.238397f},
+        {2, "WWWWWWWWWW", 0.551724f, 0.238397f},
+        {18, "MMMMMMMMMM", 0.619184f, 0.267549f},
+        {10, "MMMMMMMMMM", 0.695652f, 0.300588f},
+        {10, "MMMMMMMM", 0.81f, 0.35f},  // room enough for a five-letter name's scale
+        {18, "WWWWWWWWW", 0.543559f, 0.234872f},
+    };
+    for (const auto& c : cases) {
+        GameFixture f;
+        f.game.s0.party.playern = c.n;
+        f.game.s0.party.pDataName[1] = c.name;
+        f.game.s0.pnppupdd();
+        const auto& label = *f.game.s0.circle.pnt[2];
+        EXPECT_NEAR(label.xScale, c.xScale, 1e-5) << c.n << " " << c.name;
+        EXPECT_NEAR(label.yScale, c.yScale, 1e-5) << c.n << " " << c.name;
+        // However it is scaled, it runs from the name circle towards the centre and stops short of it.
+        const float reach = label.layout().widest * label.xScale;
+        EXPECT_LE(reach, c.n == 18 ? 71.21f : 80.f) << c.name;
+    }
+}
+
 TEST(PlayerCircle, ARebuildGivesFreshVisibleLayersInTheirPlacesAndInertAvatars) {
     GameFixture f;
     f.reachPlayerPage();

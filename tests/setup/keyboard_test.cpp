@@ -154,6 +154,22 @@ TEST_F(KeyboardTest, EnterWritesCapitalsToTheLabelTitleAndRosterWhileTheBarKeeps
     EXPECT_EQ(bar(), "B0B1");
 }
 
+// A typed name is scaled as the circle scales it: ten W's drawn smaller to stay legible
+// with ten players, then a short name back at its length's scale and full height.
+TEST_F(KeyboardTest, ATypedNameOfWideLettersTakesTheCirclesLegibleForm) {
+    struct Case {
+        const char* keys;
+        float xScale, yScale;
+    };
+    for (Case c : {Case{"wwwwwwwwww#", 0.551724f, 0.238397f}, Case{"zoe#", 1.2f, 0.35f}}) {
+        SCOPED_TRACE(c.keys);
+        openKeyboard();
+        type(c.keys);
+        EXPECT_NEAR(label1().xScale, c.xScale, 1e-5);
+        EXPECT_NEAR(label1().yScale, c.yScale, 1e-5);
+    }
+}
+
 // Enter on nothing, or on spaces alone, would leave a blank seat and a turn title of "'S TURN".
 TEST_F(KeyboardTest, EnterWithNothingTypedKeepsThePreviousName) {
     struct Case {
