@@ -60,7 +60,14 @@ void Menu::build(Group& view) {
         b.tint = kButtonTint;
         b.textColor = kBlack;
         const int number = r.number;
-        b.onRelease = [this, number] { dispatch(number); };
+        if (number == 3) b.onPress = [this] { moreGamesPressAt_ = game_.engine.now(); };
+        b.onRelease = [this, number] {
+            if (number == 3 && aboutClosedAt_ && moreGamesPressAt_ - *aboutClosedAt_ < kReopenAfterMs) {
+                game_.engine.console().log("More Games pressed as About closed: ignored");
+                return;
+            }
+            dispatch(number);
+        };
         game_.ui.newButton(view, b);
     }
 }
@@ -81,7 +88,10 @@ void Menu::dispatch(int number) {
         case 3:
             e.console().log("More Games");
             // Made on first use, so until then the backdrop's cover stays the stage's top.
-            if (!about.group) about.build(e.stage(), "menuAbout", "ABOUT", aboutLines());
+            if (!about.group) {
+                about.build(e.stage(), "menuAbout", "ABOUT", aboutLines());
+                about.onClose = [this] { aboutClosedAt_ = game_.engine.now(); };
+            }
             about.open();
             break;
         default: break;

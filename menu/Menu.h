@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "backdrops/AnimatedBackdrop.h"
 #include "engine/Display.h"
@@ -30,6 +31,9 @@ private:
 class Menu {
 public:
     static constexpr long long kDoublePressMs = 50, kSpinFadeMs = 10;
+    // About's Back lies over "More Games": a press on it that begins this soon after the
+    // page closed is the second tap of a double tap on Back, not a wish to reopen it.
+    static constexpr long long kReopenAfterMs = 400;
 
     explicit Menu(Game& game) : game_(game), piece(game), about(game) {}
     void registerScene();
@@ -41,6 +45,8 @@ public:
 private:
     void build(Group& view);
     Game& game_;
+    std::optional<long long> aboutClosedAt_;
+    long long moreGamesPressAt_ = 0;
 
 public:
     AnimatedBackdrop piece;

@@ -140,6 +140,28 @@ TEST(MenuPathTest, MoreGamesOpensTheAboutPageOverTheMenuAndBackClosesIt) {
     EXPECT_EQ(f.scene(), "s1");
 }
 
+// About's Back (y 431 to 471) lies over the menu's "More Games" (400 to 440): the second
+// tap of a double tap on Back lands on More Games once the page has gone.
+TEST(MenuPathTest, ASecondTapWhereBackWasReopensAboutOnlyWellAfterItClosed) {
+    struct Case {
+        long long gap;  // from Back's release to the next press
+        long long hold;
+        bool reopens;
+    };
+    for (const Case& c : {Case{30, 50, false}, Case{150, 50, false}, Case{399, 50, false}, Case{200, 600, false},
+                          Case{400, 50, true}, Case{1000, 50, true}}) {
+        MenuPath f;
+        f.tapMoreGames();
+        f.wait(600);
+        ASSERT_TRUE(f.game.menu.about.isOpen());
+        f.tap(160, 436);
+        ASSERT_FALSE(f.game.menu.about.isOpen());
+        f.wait(c.gap);
+        f.tap(160, 436, c.hold);
+        EXPECT_EQ(f.game.menu.about.isOpen(), c.reopens) << c.gap << " ms after Back, held " << c.hold;
+    }
+}
+
 TEST(MenuPathTest, LetsSpinLeadsToTheSameOverlayAsANormalStart) {
     MenuPath f;
     f.tapSpin();

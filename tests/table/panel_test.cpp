@@ -153,6 +153,31 @@ TEST_F(PanelTest, HelpAndMoreGamesOpenTheirPagesOverThePanelAndBackReturnsToIt) 
     EXPECT_EQ(s0().about.maxScroll(), 0);
 }
 
+// A second tap where a page's Back was lands on the panel's veil: nothing reopens or spins.
+TEST_F(PanelTest, ADoubleTapOnAPagesBackLeavesThePanelShowingAndTheBottleStill) {
+    struct Case {
+        void (PanelTest::*tapItem)();
+        InfoPage* page;
+        long long gap;
+    };
+    tapSetting();
+    for (Case c : {Case{&PanelTest::tapHelp, &s0().help, 60}, Case{&PanelTest::tapHelp, &s0().help, 300},
+                   Case{&PanelTest::tapMoreGames, &s0().about, 60}, Case{&PanelTest::tapMoreGames, &s0().about, 300}}) {
+        SCOPED_TRACE(c.page->group ? c.page->group->name : "page");
+        SCOPED_TRACE(c.gap);
+        (this->*c.tapItem)();
+        ASSERT_TRUE(c.page->isOpen());
+        tap(160, 451);
+        wait(c.gap);
+        tap(160, 451);
+        wait(600);
+        EXPECT_FALSE(s0().help.isOpen());
+        EXPECT_FALSE(s0().about.isOpen());
+        EXPECT_EQ(s0().b1tp3Group->alpha, 1) << "the panel is still there";
+        EXPECT_FALSE(b1().startt.has_value()) << "no spin";
+    }
+}
+
 // The help's 29 lines end 229 points below its box: a drag scrolls them, within their ends.
 TEST_F(PanelTest, TheHelpScrollsByDragWithinItsEndsShowingOnlyLinesInsideTheBox) {
     tapSetting();
