@@ -44,7 +44,7 @@ const Command kCommands[] = {
     {CommandId::Ok, "OK", L::Strip, {pageX(3, Game::ax), 260, 108, 18, 0, A::Center, "mg26"},
      [](Game& g) { g.s0.roster.dismissFirstVisitHint(); }},
     // The delete hint's own "Cancel" ends delete mode just as the page's does.
-    {CommandId::Cancel, "Cancel", L::Strip, {pageX(3, Game::ax), 260, 108, 18, 0, A::Center, "mg27"},
+    {CommandId::Cancel, "Cancel", L::Strip, {pageX(3, Game::ax), 264, 96, 16, 0, A::Center, "mg27"},
      [](Game& g) {
          if (g.s0.roster.deleteMode()) g.s0.roster.toggleDeleteMode();
      }},

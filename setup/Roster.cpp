@@ -22,23 +22,36 @@ const Color kBlack{0, 0, 0, 1};
 // and the delete hint that is built hidden beside it.
 void Roster::buildHints() {
     auto& ui = game_.ui;
-    auto hintLabel = [&](const char* name, const char* text, float top, float size, const char* group, float alpha) {
-        ui::LabelSpec l;
-        l.name = name;
-        l.caption = text;
-        l.x = pageX(3, 50);
-        l.y = top;
-        l.width = kPageWidth * 0.7f;
-        l.fontSize = size;
-        l.textColor = kBlack;
-        l.frameGroup = group;
-        l.alpha = alpha;
-        ui.newLabel(*game_.s0.shudGroup, l);
+    struct Hint {
+        const char* name;
+        const char* text;
+        float left, width, top, height, size;
+        const char* group;
+        float alpha;
     };
-    hintLabel("slab8", "Tap on Avatar", 150, 26, "mg26", 1);
-    hintLabel("slab9", "to change", 180, 26, "mg26", 1);
-    hintLabel("slab10", "Tap on Avatar to delete", 150, 16, "mg27", 0);
-    hintLabel("slab11", "Tap on Cancel to stop", 180, 16, "mg27", 0);
+    // The delete hint stays up while avatars are tapped, so it keeps inside the ring of
+    // avatars at every count: 180 by 88 about the centre, its corners 100 points out where the
+    // avatars' inner edges lie 104 out.
+    const Hint hints[] = {
+        {"slab8", "Tap on Avatar", 50, kPageWidth * 0.7f, 150, 0, 26, "mg26", 1},
+        {"slab9", "to change", 50, kPageWidth * 0.7f, 180, 0, 26, "mg26", 1},
+        {"slab10", "Tap on Avatar to delete", Game::ax - 90, 180, 196, 24, 14, "mg27", 0},
+        {"slab11", "Tap on Cancel to stop", Game::ax - 90, 180, 217, 24, 14, "mg27", 0},
+    };
+    for (const Hint& h : hints) {
+        ui::LabelSpec l;
+        l.name = h.name;
+        l.caption = h.text;
+        l.x = pageX(3, h.left);
+        l.y = h.top;
+        l.width = h.width;
+        l.height = h.height;
+        l.fontSize = h.size;
+        l.textColor = kBlack;
+        l.frameGroup = h.group;
+        l.alpha = h.alpha;
+        ui.newLabel(*game_.s0.shudGroup, l);
+    }
     for (auto [name, group, alpha] : {std::tuple{"boder6", "mg26", 0.9f}, std::tuple{"boder7", "mg27", 0.f}}) {
         ui::FrameSpec f;
         f.name = name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,32 @@ TEST_F(RosterTest, DeleteModeLocksThePageAndDeletesDownToTwo) {
     EXPECT_EQ(game.ui.caption("mb10"), "Delete");
     for (const char* n : {"mb7", "mb8", "mb10", "mb11"}) EXPECT_TRUE(game.ui.isEnabled(n)) << n;
     EXPECT_NEAR(onScreen(*game.ui.get("mb8")).x, 267, 0.01);
+}
+
+// The hint stays up while avatars are tapped, so it must leave every one of them in view.
+TEST_F(RosterTest, TheDeleteHintCoversNoAvatarAtAnyCount) {
+    for (int n = 3; n <= 18; ++n) {
+        SCOPED_TRACE(n);
+        seat(n);
+        tapDelete();
+        wait(600);
+        const Rect box = game.ui.get("boder7")->screenBounds();
+        EXPECT_NEAR(box.left, 70, 0.01);
+        EXPECT_NEAR(box.top, 196, 0.01);
+        EXPECT_NEAR(box.right, 250, 0.01);
+        EXPECT_NEAR(box.bottom, 284, 0.01);
+        EXPECT_TRUE(box.contains(onScreen(*game.ui.get("mb13")))) << "its Cancel inside";
+        for (int i = 1; i <= n; ++i) {
+            const Vec2 c = onScreen(*avatar(i));
+            const float radius = avatar(i)->screenBounds().width() / 2;
+            // The nearest point of the box to the avatar's centre lies outside its round picture.
+            const float dx = std::max({box.left - c.x, 0.f, c.x - box.right});
+            const float dy = std::max({box.top - c.y, 0.f, c.y - box.bottom});
+            EXPECT_GT(std::hypot(dx, dy), radius) << "avatar " << i;
+        }
+        tapDelete();
+        wait(600);
+    }
 }
 
 TEST_F(RosterTest, DeleteModeShowsItsHintAndEitherCancelEndsIt) {
