@@ -6,6 +6,7 @@
 #include "game/Charsets.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
+#include "setup/Setup.h"
 
 namespace kal {
 
@@ -84,6 +85,9 @@ void Menu::dispatch(int number) {
         case 1:
             e.console().log("Let's Spin!!!");
             e.scenes().change("s0", Transition::Fade, kSpinFadeMs);
+            // "Start Party" comes up where this button was: the second tap of a double tap
+            // would start the party past the title page.
+            if (game_.s0.loaded()) game_.s0.overlay.closeCommands();
             break;
         case 3:
             e.console().log("More Games");

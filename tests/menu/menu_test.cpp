@@ -162,6 +162,24 @@ TEST(MenuPathTest, ASecondTapWhereBackWasReopensAboutOnlyWellAfterItClosed) {
     }
 }
 
+// "Start Party" comes up where "Let's Spin!!!" was (y 300): the overlay's dispatcher opens
+// 570 ms after Let's Spin, so a double tap does not start the party past the title page.
+TEST(MenuPathTest, ADoubleTapOnLetsSpinStopsAtTheTitlePage) {
+    struct Case {
+        long long gap;
+        int page;
+    };
+    for (const Case& c : {Case{100, 0}, Case{400, 0}, Case{600, 1}}) {
+        MenuPath f;
+        f.tapSpin();
+        f.wait(c.gap);
+        f.tapSpin();
+        f.wait(600);
+        EXPECT_EQ(f.scene(), "s1") << c.gap;
+        EXPECT_EQ(f.game.s0.overlay.mnow(), c.page) << "second tap " << c.gap << " ms after Let's Spin";
+    }
+}
+
 TEST(MenuPathTest, LetsSpinLeadsToTheSameOverlayAsANormalStart) {
     MenuPath f;
     f.tapSpin();
