@@ -67,10 +67,8 @@ PixelImage rasterRoundRect(const RoundRectStyle& s, float scale) {
     return img;
 }
 
-RoundRect::RoundRect(Engine& engine, RoundRectStyle style) : engine_(engine), style_(style) {
-    anchorX = anchorY = 0;
-    refresh();
-}
+// Rasterised when first drawn: most boxes of the setup pages wait unseen for a while.
+RoundRect::RoundRect(Engine& engine, RoundRectStyle style) : engine_(engine), style_(style) { anchorX = anchorY = 0; }
 
 RoundRect::~RoundRect() {
     if (texture_) engine_.platform().releaseTexture(texture_);
@@ -79,7 +77,7 @@ RoundRect::~RoundRect() {
 void RoundRect::setStyle(const RoundRectStyle& s) {
     if (s == style_) return;
     style_ = s;
-    refresh();
+    renderedScale_ = 0;  // rasterised again when next drawn
 }
 
 void RoundRect::setSize(float w, float h) {
@@ -100,10 +98,13 @@ void RoundRect::refresh() const {
 }
 
 void RoundRect::drawSelf(Renderer& r, const Affine& world, float a) const {
-    if (renderedScale_ != engine_.platform().pixelScale()) refresh();
-    if (!texture_) return;
     Vec2 c[4] = {world.apply({0, 0}), world.apply({style_.width, 0}), world.apply({style_.width, style_.height}),
                  world.apply({0, style_.height})};
+    // Nothing outside the content area is drawn: a box on a page off to the side waits.
+    Rect on = world.mapRect(localBounds());
+    if (on.right <= 0 || on.bottom <= 0 || on.left >= Engine::kWidth || on.top >= Engine::kHeight) return;
+    if (renderedScale_ != engine_.platform().pixelScale()) refresh();
+    if (!texture_) return;
     Color t = tint;
     t.a *= a;
     r.drawQuad(texture_, {0, 0, texture_.width, texture_.height}, c, t);

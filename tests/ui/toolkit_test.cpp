@@ -426,3 +426,53 @@ TEST_F(ToolkitTest, TheTextFieldShowsTheCursorOnlyWhileEditingAndReportsPresses)
 
 }  // namespace
 }  // namespace kal::ui
+
+namespace kal::ui {
+namespace {
+
+// A rounded box is rasterised when first drawn, and not while the whole of it lies outside
+// the content area (as on a setup page off to the side); one reaching in by any part draws.
+TEST(RoundRectDrawing, ABoxIsDrawnOnlyWhenSomeOfItReachesTheContentArea) {
+    struct Case {
+        float pageX, x, y, rotation;
+        bool drawn;
+    };
+    for (Case c : {Case{0, -59, 10, 0, true}, Case{0, -60, 10, 0, false}, Case{0, 319, 10, 0, true},
+                   Case{0, 320, 10, 0, false}, Case{0, 10, -30, 0, false}, Case{0, 10, -29, 0, true},
+                   Case{0, 10, 479, 0, true}, Case{0, 10, 480, 0, false}, Case{320, 10, 10, 0, false},
+                   Case{320, -270, 10, 0, true}, Case{-320, 330, 10, 0, true}, Case{0, 1, 100, 90, true},
+                   Case{0, 0, 100, 90, false}}) {
+        SCOPED_TRACE("page " + std::to_string(c.pageX) + " at " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                     " turned " + std::to_string(c.rotation));
+        test::EngineFixture f;
+        auto page = std::make_shared<Group>();
+        page->x = c.pageX;
+        RoundRectStyle style;
+        style.width = 60;
+        style.height = 30;
+        style.fill = Color{1, 0, 0, 1};
+        auto box = std::make_shared<RoundRect>(f.engine, style);
+        box->x = c.x;
+        box->y = c.y;
+        box->rotation = c.rotation;
+        page->insert(box);
+        f.engine.stage().insert(page);
+        f.engine.render();
+        auto& quads = f.platform.renderer_.quads;
+        ASSERT_EQ(quads.size(), c.drawn ? 1u : 0u);
+        if (c.drawn) {
+            EXPECT_TRUE(quads[0].tex);
+            EXPECT_EQ(quads[0].tex.width, 60);
+        }
+        // Brought into view it draws.
+        page->x = 0;
+        box->x = box->y = 100;
+        quads.clear();
+        f.engine.render();
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_TRUE(quads[0].tex);
+    }
+}
+
+}  // namespace
+}  // namespace kal::ui
