@@ -31,6 +31,8 @@ const char* usageText() {
            "  --record FILE        in a window: write what you do as a script for --headless --script\n"
            "  --decks DIR          play the truths and dares of DIR: a file there named like a shipped\n"
            "                       deck (truth-normal.txt ... dare-funny.txt) replaces that deck\n"
+           "  --timings            print to stderr how long the start took, up to the first frame\n"
+           "                       (a window) or the first shot (--headless)\n"
            "  --help               this list\n";
 }
 
@@ -50,6 +52,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.headless = true;
         } else if (a == "--start-menu") {
             out.startMenu = true;
+        } else if (a == "--timings") {
+            out.timings = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--script") {

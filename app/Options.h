@@ -16,6 +16,7 @@ struct Options {
     std::string record;
     std::string decks;  // --decks: a folder of decks that replace the shipped ones
     bool help = false;
+    bool timings = false;  // --timings: say on stderr how long the start took
 };
 
 // Parses the command line. On a bad option returns false with one line saying what is wrong.

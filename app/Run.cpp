@@ -46,7 +46,23 @@ int startSwitch(const Options& o) { return o.startMenu ? 1 : kStartSwitch; }
 
 }  // namespace
 
-int runHeadless(const Options& o) {
+void StartTimings::mark(const char* what) {
+    if (on_ && !done_) marks_.emplace_back(what, std::chrono::duration<double, std::milli>(Clock::now() - started_).count());
+}
+
+void StartTimings::finish(const char* what) {
+    if (!on_ || done_) return;
+    mark(what);
+    done_ = true;
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(1);
+    line << "timings:";
+    for (size_t i = 0; i < marks_.size(); ++i) line << (i ? ", " : " ") << marks_[i].first << " " << marks_[i].second << " ms";
+    std::cerr << line.str() << std::endl;
+}
+
+int runHeadless(const Options& o, StartTimings& timings) {
     std::string text;
     std::error_code ec;
     if (std::filesystem::is_directory(o.script, ec)) {
@@ -69,11 +85,14 @@ int runHeadless(const Options& o) {
     int w = whole ? o.width : static_cast<int>(320 * o.scale + 0.5f);
     int h = whole ? o.height : static_cast<int>(480 * o.scale + 0.5f);
     Console console;
-    SdlPlatform platform({false, w, h, false, assetsDir()}, console);
+    SdlPlatform platform({.window = false, .width = w, .height = h, .audio = false, .assetsDir = assetsDir(),
+                          .decodeAhead = true},
+                         console);
     if (!platform.ok()) {
         for (auto& l : console.lines()) std::cerr << l << "\n";
         return 1;
     }
+    timings.mark("platform");
     Engine engine(platform, o.seed ? *o.seed : clockSeed());
     // Every line goes to the dumps; errors (a missing or broken asset) also to stderr, so
     // a run that writes no dump still says what went wrong.
@@ -84,12 +103,15 @@ int runHeadless(const Options& o) {
     GameRoot game(engine);
     game.deckFolder = o.decks;
     game.start(startSwitch(o));
+    timings.mark("game");
 
     ScriptHooks hooks;
     hooks.shot = [&](const std::string& file) {
         platform.beginFrame();
         engine.render();
-        return platform.savePng(file, whole);
+        std::string err = platform.savePng(file, whole);
+        timings.finish("first shot");
+        return err;
     };
     hooks.dump = [&](const std::string& file) -> std::string {
         std::ofstream out(file, std::ios::binary);
@@ -105,7 +127,7 @@ int runHeadless(const Options& o) {
     return 0;
 }
 
-int runWindow(const Options& o) {
+int runWindow(const Options& o, StartTimings& timings) {
     std::ofstream record;
     if (!o.record.empty()) {
         record.open(o.record, std::ios::binary);
@@ -117,14 +139,18 @@ int runWindow(const Options& o) {
     Console console;
     console.setEcho([](const std::string& l) { std::cout << l << std::endl; });
     int w = o.width > 0 ? o.width : 480, h = o.height > 0 ? o.height : 720;
-    SdlPlatform platform({true, w, h, true, assetsDir()}, console);
+    SdlPlatform platform({.window = true, .width = w, .height = h, .audio = true, .assetsDir = assetsDir(),
+                          .decodeAhead = true},
+                         console);
     if (!platform.ok()) return 1;
+    timings.mark("platform");
     uint64_t seed = o.seed ? *o.seed : clockSeed();
     Engine engine(platform, seed);
     engine.console().setEcho([](const std::string& l) { std::cout << l << std::endl; });
     GameRoot game(engine);
     game.deckFolder = o.decks;
     game.start(startSwitch(o));
+    timings.mark("game");
 
     ScriptRecorder recorder(0);
     if (record)
@@ -148,8 +174,10 @@ int runWindow(const Options& o) {
         if (!browserLoop->step()) emscripten_cancel_main_loop();
     }, 0, true);
 #else
-    while (loop.step())
+    while (loop.step()) {
         if (!loop.drew()) window.idle(2);
+        else timings.finish("first frame");
+    }
 #endif
     if (record) {
         recorder.finish(engine.now());

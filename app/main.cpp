@@ -20,6 +20,7 @@ int leave(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = kal::StartTimings::Clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     kal::Options options;
     std::string error;
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
         std::cout << kal::usageText();
         return 0;
     }
-    return leave(options.headless ? kal::runHeadless(options) : kal::runWindow(options));
+    kal::StartTimings timings(options.timings, started);
+    return leave(options.headless ? kal::runHeadless(options, timings) : kal::runWindow(options, timings));
 }

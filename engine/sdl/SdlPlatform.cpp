@@ -9,11 +9,13 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/Quote.h"
+#include "engine/sdl/ImageDecoder.h"
 #include "engine/sdl/SdlDraw.h"
 #include "engine/sdl/SoundTrim.h"
 
@@ -28,19 +30,6 @@ constexpr float kContentW = 320, kContentH = 480;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.f), 0L, 255L)); }
 
-// A picture with no transparent pixel hides whatever lies under it.
-bool opaqueSurface(const SDL_Surface* s) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return s->format->BytesPerPixel >= 3;
-    if (s->format->BytesPerPixel != 4) return false;
-    const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) return false;
-    }
-    return true;
-}
-
 // The first bytes of a file the mixer can play: MP3 (a tag or a frame), Ogg, WAV, FLAC.
 bool looksLikeSound(const unsigned char* h, size_t n) {
     auto starts = [&](const char* sig, size_t at = 0) {
@@ -53,8 +42,37 @@ bool looksLikeSound(const unsigned char* h, size_t n) {
 }
 }  // namespace
 
+namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+// The sound device, or why there is none.
+struct AudioOpened {
+    bool open = false;
+    std::string why;
+};
+
+AudioOpened openAudio() {
+    AudioOpened a;
+    a.open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (!a.open) {
+        a.why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        Mix_AllocateChannels(16);
+    }
+    return a;
+}
+}  // namespace
+
 SdlPlatform::SdlPlatform(Options options, Console& console)
-    : opt_(std::move(options)), console_(&console), painter_(std::make_unique<sdldraw::Painter>()) {
+    : opt_(std::move(options)),
+      console_(&console),
+      painter_(std::make_unique<sdldraw::Painter>()),
+      decoder_(std::make_unique<ImageDecoder>(opt_.assetsDir)) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as finger events only
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = opt_.window ? SDL_INIT_VIDEO : 0;
@@ -64,13 +82,44 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
     }
     if (TTF_Init() != 0) console_->error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
+    if (opt_.decodeAhead) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        decoder_->start(decoder_->pictureFiles(), std::clamp(cores - 1, 1, 4));
+    }
 
+    // Looking for a sound device can take a tenth of a second (more when there is none):
+    // it is done while the window and its renderer are made, which take as long.
+    AudioOpened audio;
+    std::thread audioThread;
+    if (opt_.audio) {
+        if (kThreads)
+            audioThread = std::thread([&audio] { audio = openAudio(); });
+        else
+            audio = openAudio();
+    }
+    const bool made = openOutput();
+    if (audioThread.joinable()) audioThread.join();
+    if (!made) {
+        if (audio.open) Mix_CloseAudio();
+        return;
+    }
+    ok_ = true;
+    if (opt_.audio) {
+        // No sound card is no reason to stop: the game goes on silent.
+        if (audio.open)
+            audioOpen_ = true;
+        else
+            console_->log("no audio device (" + audio.why + "): playing without sound");
+    }
+}
+
+bool SdlPlatform::openOutput() {
     if (opt_.window) {
         window_ = SDL_CreateWindow("Kalovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width, opt_.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt_.hidden ? SDL_WINDOW_HIDDEN : 0));
         if (!window_) {
             console_->error(std::string("cannot open a window: ") + SDL_GetError());
-            return;
+            return false;
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
 #ifdef __EMSCRIPTEN__
@@ -83,7 +132,7 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
                                        opt_.height, SDL_WINDOW_RESIZABLE);
             if (!window_) {
                 console_->error(std::string("cannot open a window: ") + SDL_GetError());
-                return;
+                return false;
             }
         }
 #endif
@@ -94,7 +143,7 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
     }
     if (!renderer_) {
         console_->error(std::string("cannot create a renderer: ") + SDL_GetError());
-        return;
+        return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
@@ -107,23 +156,11 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
     }
     painter_->setRenderer(renderer_, white_, software_);
     updateLayout();
-    ok_ = true;
-
-    if (opt_.audio) {
-        // No sound card is no reason to stop: try the dummy driver, then go on silent.
-        bool open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-        if (!open) {
-            std::string why = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            console_->log("no audio device (" + why + "): playing without sound");
-        } else {
-            Mix_AllocateChannels(16);
-            audioOpen_ = true;
-        }
-    }
+    return true;
 }
 
 SdlPlatform::~SdlPlatform() {
+    decoder_.reset();  // its threads still use SDL_image
     for (auto& [k, c] : sounds_) Mix_FreeChunk(c);
     if (audioOpen_) Mix_CloseAudio();
     for (auto& [k, f] : fonts_)
@@ -185,14 +222,17 @@ int SdlPlatform::addTexture(SDL_Texture* t, bool opaque) {
 
 Texture SdlPlatform::loadImage(const std::string& path) {
     if (!renderer_) return {};
-    return fromSurface(IMG_Load((opt_.assetsDir + "/" + path).c_str()));
+    Decoded d = decoder_->take(path);
+    return fromSurface(d.surface, d.opaque);
 }
 
-Texture SdlPlatform::fromSurface(SDL_Surface* s) {
+Texture SdlPlatform::fromSurface(SDL_Surface* s) { return s ? fromSurface(s, opaqueSurface(s)) : Texture{}; }
+
+Texture SdlPlatform::fromSurface(SDL_Surface* s, bool opaque) {
     if (!s) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     Texture out;
-    if (t) out = {addTexture(t, opaqueSurface(s)), s->w, s->h};
+    if (t) out = {addTexture(t, opaque), s->w, s->h};
     SDL_FreeSurface(s);
     return out;
 }

@@ -22,6 +22,7 @@ class Console;
 namespace sdldraw {
 class Painter;
 }
+class ImageDecoder;
 
 // The SDL2 backend: images through SDL2_image, captions through SDL2_ttf, sounds
 // through SDL2_mixer, and drawing through SDL's renderer, either into a real window
@@ -36,6 +37,9 @@ public:
         bool audio = true;
         std::string assetsDir;
         bool hidden = false;  // a window that never shows (benchmarks)
+        // Every picture of the assets folder decoded on a few threads from the start, so
+        // the images the game asks for while it builds its screens are ready or nearly so.
+        bool decodeAhead = false;
     };
 
     SdlPlatform(Options options, Console& console);
@@ -92,10 +96,13 @@ private:
         bool opaque = false;
     };
     void addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover);
+    // The window or surface and the renderer; false (and said) when one cannot be made.
+    bool openOutput();
     SDL_Rect captureRect(bool whole) const;
     int addTexture(SDL_Texture* t, bool opaque);
     // Takes the surface over: makes a texture of it and frees it.
     Texture fromSurface(SDL_Surface* s);
+    Texture fromSurface(SDL_Surface* s, bool opaque);
 
     Options opt_;
     Console* console_;
@@ -107,6 +114,7 @@ private:
     SDL_Texture* white_ = nullptr;
     bool software_ = false;  // SDL's own rasteriser, which needs large triangles cut up
     std::unique_ptr<sdldraw::Painter> painter_;
+    std::unique_ptr<ImageDecoder> decoder_;
     float scale_ = 1, offX_ = 0, offY_ = 0;
     int outW_ = 0, outH_ = 0;
     int nextId_ = 1;

@@ -38,3 +38,13 @@ kalovra_run(code err --headless --script start.txt --seed 12)
 file(READ ${OUT}/d.json other)
 string(JSON avatars3 GET "${other}" state pDataImage)
 expect("another seed drew the same avatars" NOT avatars STREQUAL avatars3)
+
+# --timings says how long the start took, on one line of stderr after the first shot;
+# without it nothing of the kind is said.
+file(WRITE ${OUT}/first.txt "shot first.png\nwait 100\nshot second.png\n")
+kalovra_run(code err --headless --script first.txt --timings)
+expect("the timed start failed (${code}): ${err}" code EQUAL 0)
+expect("no timings line: ${err}" err MATCHES
+  "^timings: platform [0-9]+\\.[0-9] ms, game [0-9]+\\.[0-9] ms, first shot [0-9]+\\.[0-9] ms\n$")
+kalovra_run(code err --headless --script first.txt)
+expect("timings without --timings: ${err}" NOT err MATCHES "timings")
