@@ -41,6 +41,9 @@ using namespace kal;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameMs = 1000 / Engine::kFps + 1;  // one frame a step, never two
+// With two, the first measured frame made the still picture, and on OpenGL its shaders
+// (a dozen allocations a frame on average that no steady frame makes).
+constexpr int kSettleFrames = 6;
 
 struct Player {
     Engine& engine;
@@ -148,9 +151,9 @@ bool measure(const Scene& scene, bool window, int w, int h, uint64_t seed, int r
             engine.render();
             platform.finishFrame();
         });
-        // Two frames to settle textures and buffers that the first drawing makes.
-        engine.advance(kFrameMs);
-        engine.advance(kFrameMs);
+        // Frames to settle textures and buffers that the first drawing makes, and the
+        // pictures of what stands still, made once it has held still for a few frames.
+        for (int f = 0; f < kSettleFrames; ++f) engine.advance(kFrameMs);
         for (int f = 0; f < frames; ++f) {
             long long before = g_allocations.load();
             Clock::time_point t0 = Clock::now();
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
     if (display && *display) {
         targets.push_back({true, 320, 480});
         targets.push_back({true, 480, 720});
+        targets.push_back({true, 1920, 1080});  // a full-screen desktop window
     }
     const int rounds = quick ? 1 : 3, frames = quick ? 8 : 20;
     if (!json)
