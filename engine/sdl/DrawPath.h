@@ -14,6 +14,7 @@ struct DrawStats {
     int quads = 0;      // quads the display list asked for
     int drawn = 0;      // quads that reached SDL
     double pixels = 0;  // pixels written
+    int veils = 0;      // translucent layers drawn together as one picture
 };
 
 }  // namespace kal

@@ -152,8 +152,9 @@ Polygon polygonOf(const Quad& q) {
 
 }  // namespace
 
-void Painter::setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software) {
+void Painter::setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software, Uint32 output) {
     renderer_ = r;
+    outputFormat_ = output;
     white_ = white;
     software_ = software;
 }
@@ -188,6 +189,9 @@ void Painter::releaseAll() {
     dropStill();
     if (stillTexture_) SDL_DestroyTexture(stillTexture_);
     stillTexture_ = nullptr;
+    if (veils_.target) SDL_DestroyTexture(veils_.target);
+    if (veils_.picture) SDL_DestroyTexture(veils_.picture);
+    veils_.target = veils_.picture = nullptr;
     for (const Turned& t : turned_) SDL_DestroyTexture(t.to);
     turned_.clear();
 }
@@ -299,6 +303,10 @@ void Painter::dropStill() {
     stillCount_ = 0;
     last_.clear();
     steady_ = 0;
+    veils_.shown.clear();
+    veils_.last.clear();
+    veils_.steady = 0;
+    veils_.failed = false;
 }
 
 size_t Painter::drawStill(size_t start, size_t to, const SDL_Rect& inside) {
@@ -343,6 +351,173 @@ size_t Painter::drawStill(size_t start, size_t to, const SDL_Rect& inside) {
     return start + stillCount_;
 }
 
+size_t Painter::veilRun(size_t start, size_t to) const {
+    const SDL_Rect c = pixelRect(content_);
+    size_t end = start;
+    for (; end < to && end < start + 2; ++end) {
+        const Quad& q = frame_[end];
+        if (q.cover || q.color.a == 255 || q.plain || !q.opaque || !upright(q)) break;
+        SDL_Rect r = pixelRect(q);
+        if (r.x > c.x || r.y > c.y || r.x + r.w < c.x + c.w || r.y + r.h < c.y + c.h) break;
+    }
+    return end;
+}
+
+bool Painter::composeVeils(size_t start, size_t end, const SDL_Rect& inside) {
+    Veils& v = veils_;
+    // The picture is of the veils' own format, so that it blends the way they did.
+    Uint32 format = 0, second = 0, had = 0;
+    SDL_QueryTexture(frame_[start].texture, &format, nullptr, nullptr, nullptr);
+    SDL_QueryTexture(frame_[start + 1].texture, &second, nullptr, nullptr, nullptr);
+    if (format != second || SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) return false;
+    if (v.picture) SDL_QueryTexture(v.picture, &had, nullptr, nullptr, nullptr);
+    if (!v.target || !v.picture || v.w != outW_ || v.h != outH_ || had != format) {
+        if (v.target) SDL_DestroyTexture(v.target);
+        if (v.picture) SDL_DestroyTexture(v.picture);
+        v.target = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        v.picture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, outW_, outH_);
+        v.w = outW_;
+        v.h = outH_;
+        if (!v.target || !v.picture) return false;
+        SDL_SetTextureBlendMode(v.picture, SDL_BLENDMODE_BLEND);
+    }
+    const size_t n = static_cast<size_t>(inside.w) * inside.h, count = end - start;
+    v.read.resize(n * count);
+    if (SDL_SetRenderTarget(renderer_, v.target) != 0) return false;
+    const Stats kept = stats_;
+    bool ok = true;
+    // Each veil alone and unblended: what is read back is the colour it blends with.
+    for (size_t k = 0; k < count && ok; ++k) {
+        Quad solid = frame_[start + k];
+        solid.color.a = 255;
+        SDL_RenderSetClipRect(renderer_, &inside);
+        if (!solid.plain) SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_NONE);
+        drawClipped(solid, toF(inside));
+        if (!solid.plain) SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_BLEND);
+        ok = SDL_RenderReadPixels(renderer_, &inside, SDL_PIXELFORMAT_RGBA8888, v.read.data() + k * n, inside.w * 4) == 0;
+    }
+    stats_ = kept;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &inside);
+    if (!ok) return false;
+    // Over a level d the two veils leave about mix + d * (1 - alpha), as one veil of that
+    // alpha and of colour mix / alpha would; the renderer rounds each blend its own way, so
+    // the colour is the one whose blend comes closest to the two, for every d.
+    const int a1 = frame_[start].color.a, a2 = frame_[start + 1].color.a;
+    const float f1 = a1 / 255.f, f2 = a2 / 255.f;
+    const int a8 = static_cast<int>(std::lround(255 * (1 - (1 - f1) * (1 - f2))));
+    v.alpha = static_cast<Uint8>(a8);
+    const std::vector<uint8_t>* t1 = blendTable(a1, format);
+    const std::vector<uint8_t>* t2 = blendTable(a2, format);
+    const std::vector<uint8_t>* t = blendTable(a8, format);
+    if (!t1 || !t2 || !t) return false;
+    std::vector<int16_t> best(65536, -1);
+    auto colour = [&](int c1, int c2) {
+        int16_t& b = best[c1 * 256 + c2];
+        if (b >= 0) return b;
+        const float ideal = (c2 * f2 + c1 * f1 * (1 - f2)) * 255 / a8;
+        const int guess = static_cast<int>(std::lround(ideal));
+        int worstBest = 256;
+        for (int s = std::max(0, guess - 4); s <= std::min(255, guess + 4); ++s) {
+            int worst = 0;
+            for (int d = 0; d < 256 && worst < worstBest; ++d) {
+                const int twice = (*t2)[c2 * 256 + (*t1)[c1 * 256 + d]];
+                worst = std::max(worst, std::abs((*t)[s * 256 + d] - twice));
+            }
+            if (worst < worstBest || (worst == worstBest && std::abs(s - guess) < std::abs(b - guess))) {
+                worstBest = worst;
+                b = static_cast<int16_t>(s);
+            }
+        }
+        return b;
+    };
+    for (size_t p = 0; p < n; ++p) {
+        const uint32_t one = v.read[p], two = v.read[n + p];
+        uint32_t out = 0xff;  // opaque: the picture's alpha is its alpha mod, as the veils' was
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 24 - 8 * c;
+            out |= static_cast<uint32_t>(colour((one >> shift) & 0xff, (two >> shift) & 0xff)) << shift;
+        }
+        v.read[p] = out;
+    }
+    const bool updated =
+        SDL_ConvertPixels(inside.w, inside.h, SDL_PIXELFORMAT_RGBA8888, v.read.data(), inside.w * 4, format,
+                          v.read.data() + n, inside.w * 4) == 0 &&
+        SDL_UpdateTexture(v.picture, &inside, v.read.data() + n, inside.w * 4) == 0;
+    std::vector<uint32_t>().swap(v.read);  // a few megabytes, needed again only when the veils change
+    return updated;
+}
+
+const std::vector<uint8_t>* Painter::blendTable(int alpha, Uint32 format) {
+    for (const Veils::Blend& b : veils_.blends)
+        if (b.alpha == alpha && b.format == format) return &b.level;
+    // Every colour over every level, drawn and read back: rows of colour s over columns d,
+    // from textures of that format into the output's.
+    SDL_Texture* rows = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, 256, 256);
+    SDL_Texture* columns = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, 256, 256);
+    SDL_Texture* target = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_TARGET, 256, 256);
+    std::vector<uint32_t> px(65536), converted(65536);
+    auto fill = [&](SDL_Texture* t, int shift) {
+        for (uint32_t i = 0; i < 65536; ++i) px[i] = ((i >> shift) & 0xff) * 0x01010100u | 0xffu;
+        return SDL_ConvertPixels(256, 256, SDL_PIXELFORMAT_RGBA8888, px.data(), 1024, format, converted.data(), 1024) == 0 &&
+               SDL_UpdateTexture(t, nullptr, converted.data(), 1024) == 0;
+    };
+    bool ok = rows && columns && target && fill(rows, 8) && fill(columns, 0);
+    if (ok) {
+        SDL_SetTextureBlendMode(columns, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(rows, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(rows, static_cast<Uint8>(alpha));
+        ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    }
+    if (ok) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, columns, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, rows, nullptr, nullptr);
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, px.data(), 1024) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    for (SDL_Texture* t : {rows, columns, target})
+        if (t) SDL_DestroyTexture(t);
+    if (!ok) return nullptr;
+    std::vector<uint8_t> level(65536);
+    for (size_t i = 0; i < 65536; ++i) level[i] = static_cast<uint8_t>(px[i] >> 24);
+    veils_.blends.push_back({alpha, format, std::move(level)});
+    return &veils_.blends.back().level;
+}
+
+size_t Painter::drawVeils(size_t start, size_t to, const SDL_Rect& inside) {
+    Veils& v = veils_;
+    const size_t end = veilRun(start, to);
+    auto holds = [&](const std::vector<Quad>& run) {
+        if (run.size() != end - start) return false;
+        for (size_t i = 0; i < run.size(); ++i)
+            if (!same(frame_[start + i], run[i])) return false;
+        return true;
+    };
+    if (holds(v.last)) {
+        ++v.steady;
+    } else {
+        v.steady = 0;
+        v.last.assign(frame_.begin() + static_cast<long>(start), frame_.begin() + static_cast<long>(end));
+    }
+    bool valid = !v.shown.empty() && holds(v.shown);
+    // Made once they have held still for a few frames: a fading veil is drawn as it is.
+    if (!valid && v.steady >= 2 && !v.failed) {
+        valid = composeVeils(start, end, inside);
+        v.failed = !valid;
+        v.shown.clear();
+        if (valid) v.shown.assign(frame_.begin() + static_cast<long>(start), frame_.begin() + static_cast<long>(end));
+    }
+    if (!valid) return start;
+    SDL_SetTextureColorMod(v.picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(v.picture, v.alpha);
+    SDL_RenderCopy(renderer_, v.picture, &inside, &inside);
+    ++stats_.drawn;
+    ++stats_.veils;
+    stats_.pixels += static_cast<double>(inside.w) * inside.h;
+    return end;
+}
+
 void Painter::drawRange(size_t from, size_t to, Path path) {
     if (!renderer_) return;
     stats_.quads += static_cast<int>(to - from);
@@ -370,7 +545,17 @@ void Painter::drawRange(size_t from, size_t to, Path path) {
     size_t start = firstShown(from, to, &opaqueStart);
     // What has not moved since the last frames over an opaque start is drawn as one copy.
     if (opaqueStart && from == 0) start = drawStill(start, to, inside);
+    bool veiled = false;
     for (size_t i = start; i < to; ++i) {
+        // One run of veils a frame is drawn as one picture; another as it is.
+        if (!veiled && from == 0 && veilRun(i, to) >= i + 2) {
+            veiled = true;
+            const size_t next = drawVeils(i, to, inside);
+            if (next > i) {
+                i = next - 1;
+                continue;
+            }
+        }
         const Quad& q = frame_[i];
         if (q.cover || !overlaps(q, insideF)) continue;
         drawClipped(q, insideF);

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <deque>
 #include <vector>
 
 #include "engine/sdl/DrawPath.h"
@@ -52,7 +53,8 @@ using Stats = DrawStats;
 // Collects a frame's quads and draws them at the end, when it can see which of them show.
 class Painter {
 public:
-    void setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software);
+    // `output`: the pixel format drawn into, which decides how the renderer rounds a blend.
+    void setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software, Uint32 output);
     // The output in pixels and the content area's place in it.
     void setLayout(int outW, int outH, SDL_FRect content);
     void begin();
@@ -76,6 +78,12 @@ private:
     // picture made of them; returns where the rest begins.
     size_t drawStill(size_t start, size_t to, const SDL_Rect& inside);
     void dropStill();
+    // Draws two still veils in a row (translucent pictures without a transparent pixel,
+    // each over the whole content) as one picture of both; returns where the rest begins.
+    // Blending once instead of twice rounds differently, by a level at most.
+    size_t drawVeils(size_t start, size_t to, const SDL_Rect& inside);
+    size_t veilRun(size_t start, size_t to) const;
+    bool composeVeils(size_t start, size_t end, const SDL_Rect& inside);
     // An upright quad drawing the same pixels, for quads upright or turned a quarter
     // (then with a turned copy of the texture); false for anything else.
     bool asUpright(const Quad& q, Quad& out);
@@ -97,9 +105,29 @@ private:
     size_t lastMatch_ = 0;
     int steady_ = 0;
 
+    struct Veils {
+        std::vector<Quad> shown, last;  // what the picture holds, and the last frame's run
+        int steady = 0;
+        SDL_Texture* target = nullptr;   // where each veil is drawn alone, to read it back
+        SDL_Texture* picture = nullptr;  // the veils together: opaque, drawn at `alpha`
+        Uint8 alpha = 255;
+        int w = 0, h = 0;
+        bool failed = false;  // the renderer cannot: tried again after a change of layout
+        std::vector<uint32_t> read;  // each veil's colours, then the picture's
+        struct Blend {
+            int alpha;
+            Uint32 format;
+            std::vector<uint8_t> level;  // level[s * 256 + d]: colour s at that alpha over d
+        };
+        std::deque<Blend> blends;  // how the renderer blends from a texture of that format
+    };
+    const std::vector<uint8_t>* blendTable(int alpha, Uint32 format);
+    Veils veils_;
+
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* white_ = nullptr;
     bool software_ = false;
+    Uint32 outputFormat_ = SDL_PIXELFORMAT_ABGR8888;
     int outW_ = 0, outH_ = 0;
     SDL_FRect content_{0, 0, 0, 0};
     std::vector<Quad> frame_;

@@ -154,7 +154,8 @@ bool SdlPlatform::openOutput() {
         SDL_UpdateTexture(white_, nullptr, &px, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
-    painter_->setRenderer(renderer_, white_, software_);
+    Uint32 output = surface_ ? surface_->format->format : SDL_GetWindowPixelFormat(window_);
+    painter_->setRenderer(renderer_, white_, software_, output);
     updateLayout();
     return true;
 }

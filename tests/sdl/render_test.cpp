@@ -144,6 +144,21 @@ size_t differingInside(const PixelImage& a, const PixelImage& b, const PixelArea
     return n;
 }
 
+// The largest difference of one colour channel of one pixel, over the content area less
+// its outer ring.
+int worstChannel(const PixelImage& a, const PixelImage& b, const PixelArea& content) {
+    if (a.pixels.size() != b.pixels.size()) return 256;
+    int worst = 0;
+    for (int y = content.y + 1; y + 1 < content.y + content.h; ++y)
+        for (int x = content.x + 1; x + 1 < content.x + content.w; ++x) {
+            size_t i = static_cast<size_t>(y) * a.width + x;
+            for (int c = 0; c < 32; c += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((a.pixels[i] >> c) & 0xff) -
+                                                 static_cast<int>((b.pixels[i] >> c) & 0xff)));
+        }
+    return worst;
+}
+
 // The largest difference of one 16 by 16 point block's mean, over the content area.
 double worstBlock(const PixelImage& a, const PixelImage& b, const PixelArea& content) {
     const int bs = std::max(1, content.w / 20);
@@ -193,8 +208,16 @@ TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) {
             }
             const PixelImage quick = p->capture(true);
             EXPECT_LT(p->drawStats().drawn, p->drawStats().quads) << "nothing was culled";
+            const int veils = p->drawStats().veils;
             p->redraw(DrawPath::Unculled);
-            EXPECT_EQ(differingInside(quick, p->capture(true), content), 0u);
+            const PixelImage whole = p->capture(true);
+            // Two veils blended once as one picture round differently from two blends, by
+            // two levels at the very most; anything else is drawn exactly as before.
+            if (veils > 0)
+                EXPECT_LE(worstChannel(quick, whole, content), 2);
+            else
+                EXPECT_EQ(differingInside(quick, whole, content), 0u);
+            EXPECT_EQ(veils, screen == "party settings, 18 players" ? 1 : 0);
             p->redraw(DrawPath::Fan);
             // Rectangles are copied smoothed where SDL's triangles took the nearest texel, which
             // moves a block of fine dots by up to about 25 levels; a lost or misplaced piece, far more.
