@@ -92,6 +92,9 @@ bool Button::handleTouch(const TouchEvent& ev) {
             if (ev.id != pressedTouch_) return false;  // began elsewhere: not ours
             pressedTouch_ = -1;
             showPressed(false);
+            // A cancelled touch was taken away (the window lost focus, the system claimed the
+            // gesture): the player never let go on purpose, so nothing is done.
+            if (ev.phase == TouchPhase::Cancelled) return true;
             playSound(kSoundRelease);
             auto act = onRelease;  // the game may rebuild this button from its handler
             if (act) act();

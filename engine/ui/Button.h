@@ -21,7 +21,7 @@ struct ButtonSpec {
     std::string frameGroup{};
     float alpha = 1;
     std::function<void()> onPress{};    // touch down
-    std::function<void()> onRelease{};  // the touch that began on it ends or is cancelled, wherever it is
+    std::function<void()> onRelease{};  // the touch that began on it ends, wherever it is (not on a cancel)
 };
 
 // A push button: three frames with the middle stretched, a caption and an icon.

@@ -64,6 +64,22 @@ TEST_F(OverlayTest, ADoubleTapOnTheAboutPagesBackLeavesItClosed) {
     EXPECT_TRUE(game.s0.about.isOpen());
 }
 
+// A press the system takes away (the window losing focus mid-press) is no tap: the page
+// stays, and the next real tap acts at once.
+TEST_F(OverlayTest, APressCancelledOnStartPartyLeavesTheTitlePage) {
+    wait(1100);
+    down(160, 300);
+    wait(300);
+    engine.touchEvent(TouchPhase::Cancelled, 0, 160, 300);
+    wait(600);
+    EXPECT_EQ(mnow(), 0);
+    EXPECT_EQ(strip(), 320);
+    EXPECT_FALSE(consoleHas("Start Party"));
+    tapStartParty();
+    wait(600);
+    EXPECT_EQ(mnow(), 1);
+}
+
 TEST_F(OverlayTest, TwoTapsOnNext300msApartMoveOnePage) {
     toThemePage();
     tapNext();

@@ -117,15 +117,26 @@ TEST_F(ToolkitTest, ButtonPlaysDownAndUpSoundsAndShowsItsPressedLook) {
     EXPECT_EQ(dumpTree(*b)["text"], "Next");
 }
 
-TEST_F(ToolkitTest, ButtonActsWhenItsTouchEndsOrIsCancelledAnywhere) {
-    for (TouchPhase last : {TouchPhase::Ended, TouchPhase::Cancelled}) {
+// A touch that ends anywhere acts; one the system cancels (focus lost mid-press) only lets go.
+TEST_F(ToolkitTest, ButtonActsWhenItsTouchEndsAnywhereButNotWhenItIsCancelled) {
+    struct Case {
+        TouchPhase last;
+        int acts;
+        std::vector<std::string> sounds;
+    };
+    for (const Case& c : {Case{TouchPhase::Ended, 1, {kButtonDown, kButtonUp}}, Case{TouchPhase::Cancelled, 0, {kButtonDown}}}) {
         int released = 0;
-        std::string name = last == TouchPhase::Ended ? "ended" : "cancelled";
+        std::string name = c.last == TouchPhase::Ended ? "ended" : "cancelled";
         auto b = button(name, &released);
+        const size_t before = engine.soundLog().size();
         down(160, 240);
         move(10, 20);
-        engine.touchEvent(last, 1, 10, 20);
-        EXPECT_EQ(released, 1) << name;
+        engine.touchEvent(c.last, 1, 10, 20);
+        EXPECT_EQ(released, c.acts) << name;
+        EXPECT_FALSE(b->pressed()) << name;
+        const auto all = sounds();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.sounds) << name;
+        EXPECT_FALSE(engine.touch().focus(1)) << name << ": the touch is let go";
         b->removeSelf();
     }
 }
