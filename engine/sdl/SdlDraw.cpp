@@ -391,9 +391,9 @@ bool Painter::composeVeils(size_t start, size_t end, const SDL_Rect& inside) {
         Quad solid = frame_[start + k];
         solid.color.a = 255;
         SDL_RenderSetClipRect(renderer_, &inside);
-        if (!solid.plain) SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_NONE);
         drawClipped(solid, toF(inside));
-        if (!solid.plain) SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_BLEND);
         ok = SDL_RenderReadPixels(renderer_, &inside, SDL_PIXELFORMAT_RGBA8888, v.read.data() + k * n, inside.w * 4) == 0;
     }
     stats_ = kept;
@@ -420,7 +420,7 @@ bool Painter::composeVeils(size_t start, size_t end, const SDL_Rect& inside) {
         int worstBest = 256;
         for (int s = std::max(0, guess - 4); s <= std::min(255, guess + 4); ++s) {
             int worst = 0;
-            for (int d = 0; d < 256 && worst < worstBest; ++d) {
+            for (int d = 0; d < 256 && worst <= worstBest; ++d) {
                 const int twice = (*t2)[c2 * 256 + (*t1)[c1 * 256 + d]];
                 worst = std::max(worst, std::abs((*t)[s * 256 + d] - twice));
             }

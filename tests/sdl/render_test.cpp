@@ -211,10 +211,10 @@ TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) {
             const int veils = p->drawStats().veils;
             p->redraw(DrawPath::Unculled);
             const PixelImage whole = p->capture(true);
-            // Two veils blended once as one picture round differently from two blends, by
-            // two levels at the very most; anything else is drawn exactly as before.
+            // Two veils blended once as one picture round differently from two blends, by a
+            // level at the very most; anything else is drawn exactly as before.
             if (veils > 0)
-                EXPECT_LE(worstChannel(quick, whole, content), 2);
+                EXPECT_LE(worstChannel(quick, whole, content), 1);
             else
                 EXPECT_EQ(differingInside(quick, whole, content), 0u);
             EXPECT_EQ(veils, screen == "party settings, 18 players" ? 1 : 0);
