@@ -33,6 +33,24 @@ TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
         EXPECT_GT(all.screens[name], 0) << name;
 }
 
+// The way in through the splash and the main menu, which a game passes once: many short
+// games, their first bursts landing on the splash, the menu and the menu's About page.
+TEST(Monkey, RandomTouchesThroughTheSplashAndTheMenuLeadToAPlayableTable) {
+    test::MonkeyFigures all;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::GameFixture g(false);
+        g.game.start(1);
+        test::MonkeyFigures figures;
+        test::Monkey(g, seed).run(60, figures);
+        EXPECT_EQ(figures.brokenRules, 0);
+        EXPECT_EQ(figures.failedRecoveries, 0);
+        for (const auto& fault : figures.firstFaults) ADD_FAILURE() << fault;
+        for (const auto& [name, n] : figures.screens) all.screens[name] += n;
+    }
+    for (const char* name : {"splash", "menu", "menu about", "title", "table"}) EXPECT_GT(all.screens[name], 0) << name;
+}
+
 // The rule checker itself: a clean table passes, and each planted fault is named.
 TEST(Monkey, TheRuleCheckerNamesWhatIsBroken) {
     test::GameFixture g;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "menu/Menu.h"
 #include "setup/PlayerCircle.h"
 
 namespace kal::test {
@@ -81,6 +82,9 @@ void Monkey::send(TouchPhase phase, int id, Vec2 p, MonkeyFigures& figures) {
 }
 
 std::string Monkey::screen(GameFixture& g) {
+    const std::string& scene = g.engine.scenes().current();
+    if (scene == "loading") return "splash";
+    if (scene == "menu") return g.game.menu.about.isOpen() ? "menu about" : "menu";
     Setup& s0 = g.game.s0;
     const Overlay& ov = s0.overlay;
     if (s0.keyboard.keyhere) return "keyboard";
@@ -198,6 +202,25 @@ void Monkey::run(long long touches, MonkeyFigures& f) {
 std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
     std::vector<std::string> out;
     auto fail = [&](const std::string& what) { out.push_back(what); };
+    auto errorLine = [&] {
+        for (const auto& line : g.engine.console().lines())
+            if (line.rfind("ERROR", 0) == 0) return fail(line);
+    };
+    // The way in by the menu: no overlay yet, only the splash, or the menu and its About page.
+    const std::string& scene = g.engine.scenes().current();
+    if (scene == "loading" || scene == "menu") {
+        auto view = g.engine.scenes().view(scene);
+        if (scene == "menu" && (!view || view->alpha != 1 || view->xScale != 1)) fail("scene menu mid-transition");
+        for (const char* name : {"mb1", "mb3", "menuAboutBack"})
+            if (auto b = g.game.ui.has(name) ? g.game.ui.get<ui::Button>(name) : nullptr; b && b->pressed())
+                fail(std::string(name) + " stuck pressed");
+        for (int id : {0, 1})
+            if (g.engine.touch().focus(id)) fail("touch " + std::to_string(id) + " still held by " + g.engine.touch().focus(id)->name);
+        if (g.game.menu.about.isOpen() && g.engine.stage().children().back() != g.game.menu.about.group)
+            fail("menu's About open under something");
+        errorLine();
+        return out;
+    }
     Setup& s0 = g.game.s0;
     Table& b1 = g.game.b1;
     auto& ui = g.game.ui;
@@ -352,11 +375,7 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
             }
     }
     if (s0.keyboard.keyhere && !editing) fail("keyboard up off the edit page");
-    for (const auto& line : g.engine.console().lines())
-        if (line.rfind("ERROR", 0) == 0) {
-            fail(line);
-            break;
-        }
+    errorLine();
     return out;
 }
 
@@ -371,6 +390,15 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
     };
     for (int step = 0; step < 24; ++step) {
         const Overlay& ov = s0.overlay;
+        const std::string& scene = g.engine.scenes().current();
+        if (scene == "loading") {
+            g.wait(1000);  // the splash goes by itself
+            continue;
+        }
+        if (scene == "menu") {
+            press(g.game.menu.about.isOpen() ? "menuAboutBack" : "mb1", 1200);
+            continue;
+        }
         const bool strip = s0.shudGroup->alpha > 0;
         if (s0.keyboard.keyhere) {
             g.tap(294, 440);  // Enter

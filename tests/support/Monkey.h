@@ -38,8 +38,9 @@ public:
     // Taps the way a player would from wherever the game stands to a table, and plays one
     // turn there; the empty string when that worked, otherwise where it got stuck.
     static std::string backToTableAndPlay(GameFixture& g);
-    // Which screen shows, in a word: "title", "page 1" to "page 4", "in-game page 1" to
-    // "in-game page 3", "in-game edit", "keyboard", "table", "panel", "reveal".
+    // Which screen shows, in a word: "splash", "menu", "menu about", "title", "page 1" to
+    // "page 4", "in-game page 1" to "in-game page 3", "in-game edit", "keyboard", "table",
+    // "panel", "reveal".
     static std::string screen(GameFixture& g);
 
 private:
