@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/Console.h"
@@ -179,13 +180,17 @@ double worstBlock(const PixelImage& a, const PixelImage& b, const PixelArea& con
 }
 
 // Each screen of a party, drawn the quick way (culled, clipped, rectangles copied, the
-// cover only over the bars, what stands still kept as one picture) and again with every quad drawn whole: inside the content
-// area they must agree pixel for pixel, and with the plain way of drawing (every quad a
-// triangle fan) block by block.
-TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) {
+// cover only over the bars, what stands still kept as one picture, two still veils as one)
+// and again with every quad drawn whole: inside the content area they must agree pixel for
+// pixel (the veils within a level), and with the plain way of drawing (every quad a
+// triangle fan) block by block. Offscreen, or in a hidden window with its own renderer.
+void everyScreenLooksTheSameDrawnTheQuickWay(bool window) {
     for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}}) {
         Console console;
-        auto p = offscreen(w, h, console);
+        auto p = std::make_unique<SdlPlatform>(SdlPlatform::Options{.window = window, .width = w, .height = h,
+                                                                    .audio = false, .assetsDir = KALOVRA_ASSETS_DIR,
+                                                                    .hidden = true},
+                                               console);
         ASSERT_TRUE(p->ok());
         Engine engine(*p, 5);
         GameRoot game(engine);
@@ -249,6 +254,16 @@ TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) {
         look("reveal");
         EXPECT_EQ(game.s0.party.playern, 18);
     }
+}
+
+TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) { everyScreenLooksTheSameDrawnTheQuickWay(false); }
+
+// OpenGL where there is one (run the tests under `xvfb-run -a`): its own blending, its own
+// rounding of the veils.
+TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWayInAWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    everyScreenLooksTheSameDrawnTheQuickWay(true);
 }
 
 }  // namespace
