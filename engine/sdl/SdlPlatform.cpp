@@ -148,6 +148,8 @@ bool SdlPlatform::openOutput() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software";
+    maxTextureW_ = software_ ? 0 : info.max_texture_width;
+    maxTextureH_ = software_ ? 0 : info.max_texture_height;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         Uint32 px = 0xffffffff;
@@ -167,7 +169,10 @@ SdlPlatform::~SdlPlatform() {
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
     painter_->releaseAll();
-    for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : textures_) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        if (t.pending) SDL_FreeSurface(t.pending);
+    }
     if (white_) SDL_DestroyTexture(white_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -221,19 +226,36 @@ int SdlPlatform::addTexture(SDL_Texture* t, bool opaque) {
     return id;
 }
 
+// The texture is made when the picture is first drawn: many wait unseen (the other
+// themes' sheets, the letterbox cover of a screen with no bars), some for the whole run.
 Texture SdlPlatform::loadImage(const std::string& path) {
     if (!renderer_) return {};
     Decoded d = decoder_->take(path);
-    return fromSurface(d.surface, d.opaque);
+    if (!d.surface) return {};
+    if ((maxTextureW_ > 0 && d.surface->w > maxTextureW_) || (maxTextureH_ > 0 && d.surface->h > maxTextureH_)) {
+        SDL_FreeSurface(d.surface);  // too large for the renderer: no texture could be made
+        return {};
+    }
+    int id = nextId_++;
+    textures_[id] = {nullptr, d.opaque, d.surface};
+    return {id, d.surface->w, d.surface->h};
 }
 
-Texture SdlPlatform::fromSurface(SDL_Surface* s) { return s ? fromSurface(s, opaqueSurface(s)) : Texture{}; }
+SDL_Texture* SdlPlatform::madeTexture(TextureInfo& info) {
+    if (!info.texture && info.pending) {
+        info.texture = SDL_CreateTextureFromSurface(renderer_, info.pending);
+        if (info.texture) SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(info.pending);
+        info.pending = nullptr;
+    }
+    return info.texture;
+}
 
-Texture SdlPlatform::fromSurface(SDL_Surface* s, bool opaque) {
+Texture SdlPlatform::fromSurface(SDL_Surface* s) {
     if (!s) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     Texture out;
-    if (t) out = {addTexture(t, opaque), s->w, s->h};
+    if (t) out = {addTexture(t, opaqueSurface(s)), s->w, s->h};
     SDL_FreeSurface(s);
     return out;
 }
@@ -251,8 +273,11 @@ Texture SdlPlatform::createTexture(const PixelImage& image) {
 void SdlPlatform::releaseTexture(const Texture& tex) {
     auto it = textures_.find(tex.id);
     if (it == textures_.end()) return;
-    painter_->forget(it->second.texture);
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) {
+        painter_->forget(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+    }
+    if (it->second.pending) SDL_FreeSurface(it->second.pending);
     textures_.erase(it);
 }
 
@@ -397,7 +422,8 @@ void SdlPlatform::addQuad(const Texture& tex, const SourceRect& src, const Vec2 
     if (tex.id) {
         auto it = textures_.find(tex.id);
         if (it == textures_.end() || tex.width <= 0 || tex.height <= 0) return;
-        q.texture = it->second.texture;
+        q.texture = madeTexture(it->second);
+        if (!q.texture) return;
         q.opaque = it->second.opaque;
         q.texW = tex.width;
         q.texH = tex.height;

@@ -94,7 +94,10 @@ private:
     struct TextureInfo {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
+        SDL_Surface* pending = nullptr;  // a loaded picture not drawn yet: no texture so far
     };
+    // The SDL texture of a picture, made now if it was never drawn; nullptr if it cannot be.
+    SDL_Texture* madeTexture(TextureInfo& info);
     void addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover);
     // The window or surface and the renderer; false (and said) when one cannot be made.
     bool openOutput();
@@ -102,7 +105,6 @@ private:
     int addTexture(SDL_Texture* t, bool opaque);
     // Takes the surface over: makes a texture of it and frees it.
     Texture fromSurface(SDL_Surface* s);
-    Texture fromSurface(SDL_Surface* s, bool opaque);
 
     Options opt_;
     Console* console_;
@@ -113,6 +115,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* white_ = nullptr;
     bool software_ = false;  // SDL's own rasteriser, which needs large triangles cut up
+    int maxTextureW_ = 0, maxTextureH_ = 0;  // the renderer's largest texture; 0: no limit
     std::unique_ptr<sdldraw::Painter> painter_;
     std::unique_ptr<ImageDecoder> decoder_;
     float scale_ = 1, offX_ = 0, offY_ = 0;
