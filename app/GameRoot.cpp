@@ -44,6 +44,9 @@ nlohmann::json GameRoot::state() const {
 }
 
 nlohmann::json GameRoot::dump() const {
+    // A dump shows every page whole, opened yet or not.
+    s0.help.fill();
+    s0.about.fill();
     nlohmann::json j = dumpEngine(engine);
     j["state"] = state();
     return j;

@@ -16,12 +16,26 @@ const Color kInk{0, 0, 0, 1};
 }  // namespace
 
 void InfoPage::build(Group& into, const std::string& name, const std::string& title, const std::vector<InfoLine>& text) {
-    Engine& e = game_.engine;
-    auto& ui = game_.ui;
     group = std::make_shared<Group>();
     group->name = name;
     group->alpha = 0;
     into.insert(group);
+    title_ = title;
+    text_ = text;
+    filled_ = false;
+    // The page is filled when it first opens; its heading font, which nothing else uses,
+    // is opened now, so that a broken one is told at start like every other asset.
+    Caption probe(game_.engine, kHeadingFont, kHeadingSize, "A", kInk);
+}
+
+void InfoPage::fill() {
+    if (filled_ || !group) return;
+    filled_ = true;
+    Engine& e = game_.engine;
+    auto& ui = game_.ui;
+    const std::string& name = group->name;
+    const std::string& title = title_;
+    const std::vector<InfoLine>& text = text_;
 
     // The veil dims the game behind and swallows every touch that misses the page's controls.
     auto veil = std::make_shared<Box>(320.f, 480.f, Color{0.08f, 0.04f, 0.12f, 1});
@@ -102,6 +116,7 @@ bool InfoPage::isOpen() const { return group && group->alpha > 0; }
 
 void InfoPage::open() {
     if (!group) return;
+    fill();
     scrollTo(0);
     if (Group* parent = group->parent()) parent->insert(group);  // over whatever was put on top since
     group->alpha = 1;
@@ -117,6 +132,7 @@ void InfoPage::close() {
 }
 
 void InfoPage::scrollTo(float s) {
+    if (!content) return;
     scroll_ = std::clamp(s, 0.f, maxScroll_);
     content->y = -scroll_;
     // Nothing clips a group, so a line shows only while the whole of it lies in the box.

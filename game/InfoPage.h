@@ -33,8 +33,10 @@ public:
     static constexpr float kBodySize = 14, kHeadingSize = 16;
 
     explicit InfoPage(Game& game) : game_(game) {}
-    // Builds the page hidden in `into`; its group, and its Back button, carry `name`.
+    // Puts the page, hidden, in `into`; its group, and its Back button, carry `name`. What
+    // it holds is made when it first opens (or fill() asks).
     void build(Group& into, const std::string& name, const std::string& title, const std::vector<InfoLine>& lines);
+    void fill();
     void open();
     void close();
     bool isOpen() const;
@@ -53,6 +55,9 @@ public:
 private:
     bool touchBox(const TouchEvent& ev);
     Game& game_;
+    std::string title_;
+    std::vector<InfoLine> text_;
+    bool filled_ = false;
     std::shared_ptr<Box> dragArea_;
     float scroll_ = 0, maxScroll_ = 0;
     std::optional<int> dragTouch_;

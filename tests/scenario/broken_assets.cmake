@@ -34,3 +34,15 @@ foreach(want
   expect("stderr does not tell: ${want}\n${err}" err MATCHES "${want}")
 endforeach()
 expect("${n} errors for five broken files:\n${told}" n EQUAL 5)
+
+# The info pages are made when first opened, but a broken heading font (theirs alone) is
+# still told at start, in a run that never opens them nor dumps.
+file(REMOVE_RECURSE ${OUT}/assets2)
+file(COPY ${ASSETS}/ DESTINATION ${OUT}/assets2)
+file(WRITE ${OUT}/assets2/fonts/NotoSerif-Bold.ttf "not a font")
+set(ENV{KALOVRA_ASSETS} ${OUT}/assets2)
+file(WRITE ${OUT}/first.txt "shot first.png\n")
+kalovra_run(code err --headless --script first.txt --seed 3)
+expect("the run with a broken heading font exited ${code}: ${err}" code EQUAL 0)
+expect("the broken heading font is not told at start: ${err}" err MATCHES
+  "cannot load font \"fonts/NotoSerif-Bold.ttf\"")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "support/GameFixture.h"
 
 namespace kal {
@@ -78,6 +80,37 @@ TEST_F(OverlayTest, APressCancelledOnStartPartyLeavesTheTitlePage) {
     tapStartParty();
     wait(600);
     EXPECT_EQ(mnow(), 1);
+}
+
+// The info pages are made when first opened; a dump before that still shows them whole.
+TEST_F(OverlayTest, TheInfoPagesAreFilledWhenFirstOpenedOrDumped) {
+    auto names = [](const Group& g) {
+        std::vector<std::string> out;
+        for (const auto& c : g.children()) out.push_back(c->name);
+        return out;
+    };
+    const std::vector<std::string> about = {"aboutGroupVeil", "aboutGroupBar", "aboutGroupTitle", "aboutGroupBox",
+                                            "aboutGroupLines", "aboutGroupScroll", "aboutGroupBack"};
+    InfoPage& page = game.s0.about;
+    ASSERT_TRUE(page.group);
+    EXPECT_TRUE(page.group->children().empty());
+    EXPECT_TRUE(page.lines.empty());
+    wait(1100);
+    tap(160, 420);  // More Games
+    ASSERT_TRUE(page.isOpen());
+    EXPECT_EQ(names(*page.group), about);
+    EXPECT_EQ(page.lines.size(), 15u);
+    EXPECT_EQ(page.lines.front()->text(), "Kalovra 1.0");
+
+    GameFixture other;
+    InfoPage& help = other.game.s0.help;
+    EXPECT_TRUE(help.group->children().empty());
+    const std::string dumped = other.game.dump().dump();
+    EXPECT_EQ(help.group->children().size(), 7u);
+    EXPECT_EQ(help.lines.size(), 29u);
+    EXPECT_FLOAT_EQ(help.maxScroll(), 229);
+    EXPECT_FALSE(help.isOpen()) << "dumping does not open it";
+    EXPECT_NE(dumped.find("Spinning the bottle"), std::string::npos);
 }
 
 TEST_F(OverlayTest, TwoTapsOnNext300msApartMoveOnePage) {
