@@ -65,6 +65,13 @@ Texture Engine::texture(const std::string& path) {
     return t;
 }
 
+void Engine::releaseTexture(const std::string& path) {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) return;
+    if (it->second) platform_.releaseTexture(it->second);
+    textures_.erase(it);
+}
+
 std::shared_ptr<Image> Engine::newImage(const std::string& path) {
     Texture t = texture(path);
     return std::make_shared<Image>(t, SourceRect{0, 0, t.width, t.height}, static_cast<float>(t.width),

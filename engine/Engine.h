@@ -88,6 +88,8 @@ public:
     std::shared_ptr<Image> newImage(const std::string& path, float w, float h);
     // A texture the game made, found by texture(path) from now on like a loaded image.
     void addTexture(const std::string& path, const Texture& tex) { textures_[path] = tex; }
+    // Lets a texture the game made go: the platform frees it, and the path is unknown again.
+    void releaseTexture(const std::string& path);
     // A picture file handed to the game: dropped on the window, picked or photographed.
     void setFileDropHandler(std::function<void(const std::string&)> fn) { fileDrop_ = std::move(fn); }
     void dropFile(const std::string& path) {

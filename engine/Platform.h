@@ -63,9 +63,11 @@ public:
     virtual bool decodeImage(const std::string& /*bytes*/, PixelImage& /*out*/) { return false; }
     // A camera the player can take a photo with, and a picker of the device's pictures.
     // Either answers later as a dropped file (Engine::dropFile); false when there is none,
-    // as on the desktop, where a picture is dropped on the window instead.
+    // as on the desktop, where a picture is dropped on the window instead. `button` is
+    // where the button that asked lies, in content points: a browser that no longer counts
+    // the tap as the player's own opens its picker on the next tap there.
     virtual bool hasCamera() const { return false; }
-    virtual bool pickPicture(bool /*fromCamera*/) { return false; }
+    virtual bool pickPicture(bool /*fromCamera*/, const Rect& /*button*/) { return false; }
     // A short buzz of the device, where it has one (a phone's browser); nothing elsewhere.
     virtual void vibrate(int ms) { (void)ms; }
     // Ends every play of one sound still under way, faded out over fadeMs (0: at once).

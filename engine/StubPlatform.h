@@ -31,7 +31,7 @@ public:
     explicit StubPlatform(std::string assetsDir);
     Texture loadImage(const std::string& path) override;
     Texture createTexture(const PixelImage& image) override;
-    void releaseTexture(const Texture&) override {}
+    void releaseTexture(const Texture& tex) override { released.push_back(tex.id); }
     Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
     bool readAssetText(const std::string& path, std::string& out) override;
     bool loadSound(const std::string& path) override;
@@ -39,6 +39,11 @@ public:
     // Reads the size from the header, as the real decoder would, and fills it with one colour.
     bool decodeImage(const std::string& bytes, PixelImage& out) override;
     void vibrate(int ms) override { vibrations.push_back(ms); }
+    bool hasCamera() const override { return camera; }
+    bool pickPicture(bool fromCamera, const Rect& button) override {
+        if (picker) picks.push_back({fromCamera, button});
+        return picker;
+    }
     float pixelScale() const override { return 1; }
     Renderer& renderer() override { return renderer_; }
     const std::string& assetsDir() const { return dir_; }
@@ -48,6 +53,15 @@ public:
     std::map<std::string, std::pair<int, int>> fakeSizes;
     // Every buzz asked for, in milliseconds.
     std::vector<int> vibrations;
+    // Every texture id let go of, in order.
+    std::vector<int> released;
+    // A stand-in for a browser's picker and a phone's camera: off, as on the desktop.
+    bool picker = false, camera = false;
+    struct Pick {
+        bool camera;
+        Rect button;
+    };
+    std::vector<Pick> picks;
 
 private:
     std::string dir_;

@@ -91,6 +91,7 @@ void PlayerCircle::pnppupdd() {
     s0.icGroup->name = "icGroup";
     s0.overlay.restack();
     reloadp();
+    s0.roster.releaseUnusedPhotos();
 }
 
 bool PlayerCircle::touchbt1(const std::shared_ptr<Avatar>& avatar, const TouchEvent& event) {

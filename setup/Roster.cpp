@@ -319,19 +319,58 @@ void Roster::photoDropped(const std::string& path) {
     Texture tex = e.platform().createTexture(avatarPhoto(picture, size));
     const std::string id = "photo" + std::to_string(++photos_);
     e.addTexture(id + ".png", tex);
+    livePhotos_.push_back(id);
     const int k = *pednow;
     game_.s0.party.pDataImage[k - 1] = id;
     wearAvatar(k);
     e.console().log("avatar " + std::to_string(k) + " " + id + " from " + path);
+    releaseUnusedPhotos();
+}
+
+namespace {
+bool drawsTexture(const DisplayObject& o, int id) {
+    if (auto* img = dynamic_cast<const Image*>(&o); img && img->texture.id == id) return true;
+    if (const auto* children = o.childList())
+        for (const auto& c : *children)
+            if (c && drawsTexture(*c, id)) return true;
+    return false;
+}
+}  // namespace
+
+void Roster::releaseUnusedPhotos() {
+    Engine& e = game_.engine;
+    const auto& slots = game_.s0.party.pDataImage;
+    const auto& circle = game_.s0.circle.pn;
+    bool stillShown = false;
+    std::erase_if(livePhotos_, [&](const std::string& id) {
+        if (std::find(slots.begin(), slots.end(), id) != slots.end()) return false;
+        const Texture tex = e.texture(id + ".png");
+        // The circle's avatars count even while out of the picture: they come back.
+        const bool shown = drawsTexture(e.stage(), tex.id) ||
+                           std::any_of(circle.begin(), circle.end(), [&](const auto& a) { return a && a->texture.id == tex.id; });
+        if (shown) {
+            stillShown = true;
+            return false;
+        }
+        e.releaseTexture(id + ".png");
+        return true;
+    });
+    e.cancelTimer(recheckTimer_);
+    if (stillShown) recheckTimer_ = e.after(kPhotoRecheckMs, [this] { releaseUnusedPhotos(); }, this);
+}
+
+Rect Roster::onScreen(const char* button) {
+    auto w = game_.ui.get(button);
+    return w ? w->screenBounds() : Rect::none();
 }
 
 void Roster::camera() {
-    if (!game_.engine.platform().pickPicture(true)) game_.engine.console().log("no camera here");
+    if (!game_.engine.platform().pickPicture(true, onScreen("mb14"))) game_.engine.console().log("no camera here");
 }
 
 void Roster::gallery() {
     Engine& e = game_.engine;
-    if (e.platform().pickPicture(false)) return;
+    if (e.platform().pickPicture(false, onScreen("mb15"))) return;
     // On the desktop a picture comes by drag and drop: the box's heading says so for a while.
     game_.ui.setCaption("la43", "Drop a photo here");
     e.cancelTimer(hintTimer_);

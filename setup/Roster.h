@@ -51,6 +51,13 @@ public:
     // drop a picture instead.
     void camera();
     void gallery();
+    // Frees each photo's texture that no roster slot wears and nothing on screen shows
+    // (a replaced photo, a deleted player's, a finished party's). One still drawn, as
+    // when it fades out, is looked at again a little later.
+    void releaseUnusedPhotos();
+    static constexpr long long kPhotoRecheckMs = 1000;
+    // The photos whose textures are held, oldest first ("photo3", ...).
+    const std::vector<std::string>& livePhotos() const { return livePhotos_; }
     // The avatar picker takes touches from now on.
     void icbadd();
     // A touch on picker frame j (1 to 8).
@@ -70,7 +77,11 @@ private:
     // When the last deletion closed up the circle: taps just after it find other avatars.
     std::optional<long long> lastDeletion_;
     int photos_ = 0;
+    std::vector<std::string> livePhotos_;
+    Handle recheckTimer_;
     Handle hintTimer_;
+    // Where one of the page's buttons lies on screen.
+    Rect onScreen(const char* button);
     void openPlayerEdit(int k);
     // The edit page's title, name bar, labels and picker mark for player k.
     void showEdited(int k);

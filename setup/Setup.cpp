@@ -226,6 +226,7 @@ void Setup::dumpInto(nlohmann::json& state) const {
     state["set3lv"] = overlay.set3lv() ? nlohmann::json(*overlay.set3lv()) : nlohmann::json(nullptr);
     state["wtct"] = overlay.wtct;
     state["pednow"] = roster.pednow ? nlohmann::json(*roster.pednow) : nlohmann::json(nullptr);
+    state["livePhotos"] = roster.livePhotos();
     state["poldx"] = roster.poldx;
     state["poldy"] = roster.poldy;
     state["keyhere"] = keyboard.keyhere;

@@ -20,6 +20,7 @@
 #include "engine/sdl/SoundTrim.h"
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -356,6 +357,31 @@ bool SdlPlatform::decodeImage(const std::string& bytes, PixelImage& out) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
+}
+
+// The page (tools/web/site/index.html) owns the picker: it knows the browser.
+bool SdlPlatform::hasCamera() const {
+#ifdef __EMSCRIPTEN__
+    return opt_.window && EM_ASM_INT({ return window.kalovra && kalovra.hasCamera && kalovra.hasCamera() ? 1 : 0; });
+#else
+    return false;
+#endif
+}
+
+bool SdlPlatform::pickPicture(bool fromCamera, const Rect& button) {
+#ifdef __EMSCRIPTEN__
+    if (!opt_.window) return false;
+    return EM_ASM_INT({
+        if (!window.kalovra || !kalovra.pickPicture) return 0;
+        kalovra.pickPicture(!!$0, $1, $2, $3, $4);
+        return 1;
+    }, fromCamera, static_cast<double>(button.left), static_cast<double>(button.top),
+       static_cast<double>(button.width()), static_cast<double>(button.height()));
+#else
+    (void)fromCamera;
+    (void)button;
+    return false;
+#endif
 }
 
 void SdlPlatform::stopSounds() {

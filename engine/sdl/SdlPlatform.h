@@ -58,6 +58,9 @@ public:
     void playSound(const std::string& path) override;
     void stopSounds() override;
     bool decodeImage(const std::string& bytes, PixelImage& out) override;
+    // The browser's file picker and, on a phone, its camera; none on the desktop.
+    bool hasCamera() const override;
+    bool pickPicture(bool fromCamera, const Rect& button) override;
     void vibrate(int ms) override;
     void stopSound(const std::string& path, int fadeMs) override;
     float pixelScale() const override { return scale_; }

@@ -2,9 +2,24 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "engine/sdl/SdlPlatform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace kal {
+
+namespace {
+std::deque<std::string>& picked() {
+    static std::deque<std::string> files;
+    return files;
+}
+}  // namespace
+
+void SdlWindow::handOverPicked(std::string path) { picked().push_back(std::move(path)); }
 
 SdlWindow::SdlWindow(SdlPlatform& platform) : platform_(platform), start_(SDL_GetTicks64()) {}
 
@@ -40,6 +55,16 @@ bool SdlWindow::pollInput(InputEvent& out) {
         mouseY_ = p.y;
         return touch(phase, 0, p);
     };
+    if (!pickedRead_.empty()) {
+        std::remove(pickedRead_.c_str());
+        pickedRead_.clear();
+    }
+    if (pending_.empty() && !picked().empty()) {
+        out = {InputEvent::Kind::DropFile};
+        out.path = pickedRead_ = picked().front();
+        picked().pop_front();
+        return true;
+    }
     SDL_Event ev;
     while (pending_.empty() && SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -106,3 +131,10 @@ bool SdlWindow::pollInput(InputEvent& out) {
 }
 
 }  // namespace kal
+
+#ifdef __EMSCRIPTEN__
+// The page calls this once it has written the picked file (tools/web/site/index.html).
+extern "C" EMSCRIPTEN_KEEPALIVE void kalovra_picked(const char* path) {
+    if (path && *path) kal::SdlWindow::handOverPicked(path);
+}
+#endif

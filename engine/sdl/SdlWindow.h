@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 
 #include "engine/Window.h"
 
@@ -23,6 +24,10 @@ public:
     void endFrame() override;
     // Gives the processor back for a moment, between frames.
     void idle(int ms);
+    // A picture the browser's picker wrote into the in-memory file system: the next poll
+    // hands it to the game as a dropped file, and the poll after that removes it, the
+    // game having read it by then.
+    static void handOverPicked(std::string path);
 
 private:
     struct Finger {
@@ -40,6 +45,7 @@ private:
     bool mouseDown_ = false;
     float mouseX_ = 0, mouseY_ = 0;
     std::deque<InputEvent> pending_;
+    std::string pickedRead_;  // the picked file last handed over
 };
 
 }  // namespace kal

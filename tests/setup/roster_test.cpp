@@ -348,6 +348,96 @@ TEST_F(RosterTest, GalleryWithoutAPickerSaysToDropAPictureForAWhile) {
     EXPECT_EQ(game.ui.caption("la43"), "Photo");
 }
 
+// A device with a picker and a camera, as a phone's browser is.
+struct PickerRosterTest : ::testing::Test, GameFixture {
+    PickerRosterTest() : GameFixture(false) {
+        platform.picker = platform.camera = true;
+        game.start();
+        reachPlayerPage();
+        tap(160, 96);  // player 1's avatar at the top of the circle
+        wait(600);
+    }
+};
+
+TEST_F(PickerRosterTest, GalleryAndCameraOpenThePickerWhereTheirButtonsAre) {
+    ASSERT_EQ(game.s0.roster.pednow, 1);
+    EXPECT_TRUE(game.ui.isEnabled("mb14")) << "a camera here";
+    struct Case {
+        float x;
+        bool camera;
+        float left, right;
+    };
+    for (Case c : {Case{70, true, 12, 128}, Case{250, false, 192, 308}}) {
+        platform.picks.clear();
+        tap(c.x, 192);
+        wait(600);
+        ASSERT_EQ(platform.picks.size(), 1u) << c.x;
+        EXPECT_EQ(platform.picks[0].camera, c.camera);
+        const Rect& b = platform.picks[0].button;
+        EXPECT_NEAR(b.left, c.left, 0.5) << c.x;
+        EXPECT_NEAR(b.right, c.right, 0.5) << c.x;
+        EXPECT_NEAR(b.top, 172, 0.5) << c.x;
+        EXPECT_NEAR(b.bottom, 212, 0.5) << c.x;
+    }
+    EXPECT_EQ(game.ui.caption("la43"), "Photo") << "no hint to drop a file where a picker opens";
+    EXPECT_FALSE(consoleHas("no camera here"));
+}
+
+TEST_F(RosterTest, PhotosNoPlayerWearsAnyMoreAreFreed) {
+    DroppedFiles files;
+    const std::string photo = files.write("me.png", DroppedFiles::png(40, 30));
+    auto live = [&] { return s0().roster.livePhotos(); };
+    using Ids = std::vector<std::string>;
+    tapAvatar(2);
+    wait(600);
+    std::vector<int> textures;
+    // Captions let their textures go too: only the photos' are looked at.
+    auto releasedPhotos = [&] {
+        std::vector<int> out;
+        for (int id : platform.released)
+            if (std::find(textures.begin(), textures.end(), id) != textures.end()) out.push_back(id);
+        return out;
+    };
+    for (int n = 1; n <= 5; ++n) {
+        engine.dropFile(photo);
+        textures.push_back(engine.texture("photo" + std::to_string(n) + ".png").id);
+    }
+    EXPECT_EQ(live(), Ids{"photo5"});
+    EXPECT_EQ(releasedPhotos(), std::vector<int>(textures.begin(), textures.end() - 1)) << "the four replaced ones";
+    EXPECT_EQ(avatar(2)->texture.id, textures[4]);
+
+    // A copy still drawn (as while it fades out) keeps the texture until it is gone.
+    auto fading = std::make_shared<Image>(avatar(2)->texture, avatar(2)->source, 64.f, 64.f, "photo5.png");
+    engine.stage().insert(fading);
+    platform.released.clear();
+    engine.dropFile(photo);
+    EXPECT_EQ(live(), (Ids{"photo5", "photo6"}));
+    fading->removeSelf();
+    wait(Roster::kPhotoRecheckMs);
+    EXPECT_EQ(live(), Ids{"photo6"});
+    EXPECT_EQ(releasedPhotos(), std::vector<int>{textures[4]});
+    tapBack();
+    wait(600);
+
+    // Unseated by a smaller count, a photo is kept for the seat's return; deleted, it goes.
+    tapAvatar(3);
+    wait(600);
+    engine.dropFile(photo);
+    tapBack();
+    wait(600);
+    seat(2);
+    EXPECT_EQ(live(), (Ids{"photo6", "photo7"}));
+    seat(10);
+    EXPECT_EQ(avatar(3)->file, "photo7.png");
+    tapDelete();
+    tapAvatar(2);
+    wait(600);
+    EXPECT_EQ(s0().party.pDataImage[1], "photo7");
+    EXPECT_EQ(live(), Ids{"photo7"});
+    EXPECT_EQ(avatar(2)->file, "photo7.png");
+    EXPECT_EQ(avatar(2)->texture.width, 256) << "the survivor still has its picture";
+}
+
 TEST_F(RosterTest, TheNameBarAsksForANameOnlyWhenTheNameStartsWithPlayer) {
     struct Case {
         const char* stored;

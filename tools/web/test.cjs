@@ -359,6 +359,97 @@ async function checkWithoutWebGL(server) {
   }
 }
 
+// Photo avatars through the browser's picker: Gallery and Camera on player 1's edit page,
+// a JPEG and a PNG from tests/photos, a file that is no picture, a cancel, and a picker
+// asked for when the tap no longer counts as the player's gesture.
+const PHOTOS = path.join(__dirname, "..", "..", "tests", "photos");
+const GALLERY = [250, 192], CAMERA = [70, 192];  // content points of the edit page's buttons
+async function checkPhotos(browser, server) {
+  const p = await openPhone(browser, 1, `${server.url}?args=--seed%20${SEED}`);
+  await p.waitFor("window.kalovra && kalovra.running", 30000, "photos: the first frame");
+  const box = await letterbox(p);
+  const tap = (at) => touchTap(p, box, at[0], at[1]);
+  for (const at of [[160, 304], [256, 464], [256, 464], [160, 272], [160, 96]]) {  // to player 1's edit page
+    await sleep(1000);
+    await tap(at);
+  }
+  await sleep(1000);
+  const consoleFrom = async (n) => (await p.evaluate("kalovra.console")).slice(n);
+  const lineCount = () => p.evaluate("kalovra.console.length");
+  const capture = () => p.evaluate("document.getElementById('picker').getAttribute('capture')");
+  // One tap on a button, the chooser it opens, and what the console said after it.
+  const pick = async (button, files, expect) => {
+    const before = await lineCount();
+    const [chooser] = await Promise.all([p.page.waitForFileChooser({ timeout: 5000 }), tap(button)]);
+    const captured = await capture();
+    if (files) await chooser.accept(files);
+    else await chooser.cancel();
+    if (expect) await p.waitFor(`kalovra.console.slice(${before}).some((l) => l.includes(${JSON.stringify(expect)}))`, 5000, `photos: "${expect}"`);
+    else await sleep(800);
+    await sleep(700);  // past the dispatcher's guard for the next tap
+    return { lines: await consoleFrom(before), captured };
+  };
+  const avatarLines = (lines) => lines.filter((l) => /^avatar 1 /.test(l));
+  const errorLines = (lines) => lines.filter((l) => /^ERROR/.test(l));
+
+  check(await p.evaluate("kalovra.hasCamera()"), "photos: a touch phone has a camera to offer");
+  const jpeg = await pick(GALLERY, [path.join(PHOTOS, "ball.jpg")], "photo1");
+  check(JSON.stringify(avatarLines(jpeg.lines)) === JSON.stringify(["avatar 1 photo1 from /picked/ball.jpg"]) &&
+    errorLines(jpeg.lines).length === 0 && jpeg.captured === null,
+    `photos: Gallery's picker (no capture) gives player 1 the JPEG as "photo1" (${JSON.stringify(jpeg.lines)})`);
+  check(!(await p.evaluate("Module.FS.analyzePath('/picked/ball.jpg').exists")), "photos: the picked file is gone once read");
+  const shot = path.join(opts.work, "web-photo-edit.png");
+  await gameShot(p, shot);
+  const png = await pick(GALLERY, [path.join(PHOTOS, "band.png")], "photo2");
+  check(JSON.stringify(avatarLines(png.lines)) === JSON.stringify(["avatar 1 photo2 from /picked/band.png"]) &&
+    errorLines(png.lines).length === 0, `photos: and the PNG as "photo2" (${JSON.stringify(png.lines)})`);
+
+  const notes = path.join(opts.work, "notes.txt");
+  fs.writeFileSync(notes, "a shopping list, not a picture\n");
+  const bad = await pick(GALLERY, [notes], "notes.txt");
+  check(JSON.stringify(bad.lines) === JSON.stringify(["wtouch 15", "Gallery", 'ERROR: picture "/picked/notes.txt": not a picture (PNG, JPEG, GIF, BMP or WebP)']),
+    `photos: a file that is no picture is one line naming it, and changes nothing (${JSON.stringify(bad.lines)})`);
+
+  const cancelled = await pick(GALLERY, null, null);
+  check(JSON.stringify(cancelled.lines) === JSON.stringify(["wtouch 15", "Gallery"]), `photos: a cancelled picker changes nothing (${JSON.stringify(cancelled.lines)})`);
+  const camera = await pick(CAMERA, [path.join(PHOTOS, "ball.jpg")], "photo3");
+  check(camera.captured === "environment" && avatarLines(camera.lines).length === 1,
+    `photos: after the cancel, Camera opens a chooser with capture="${camera.captured}" and gives "photo3"`);
+
+  // Past the browser's few seconds of transient activation, as if the frame had come too
+  // late: the picker waits for the next tap on the button, opened from inside that tap.
+  await sleep(5500);
+  check(!(await p.evaluate("navigator.userActivation.isActive")), "photos: the tap's activation has run out");
+  let opened = 0;
+  const counting = p.page.waitForFileChooser({ timeout: 1500 }).then((c) => { opened++; return c.cancel(); }, () => {});
+  await p.evaluate(`kalovra.pickPicture(false, 192, 172, 116, 40)`);
+  await counting;
+  check(opened === 0, "photos: without the gesture no picker opens by itself");
+  const opens = (await p.evaluate("kalovra.pickerOpened")).length;
+  const late = await pick(GALLERY, [path.join(PHOTOS, "band.png")], "photo4");
+  const how = (await p.evaluate("kalovra.pickerOpened")).slice(opens);
+  check(JSON.stringify(how) === JSON.stringify(["on the next tap"]) && avatarLines(late.lines).length === 1,
+    `photos: the next tap on Gallery opens it from inside the tap, once (${JSON.stringify(how)}, ${JSON.stringify(avatarLines(late.lines))})`);
+  const all = await p.evaluate("kalovra.pickerOpened");
+  check(JSON.stringify(all) === JSON.stringify(["at once", "at once", "at once", "at once", "at once", "on the next tap"]),
+    `photos: every other picker opened from the game's own tap (${JSON.stringify(all)})`);
+  const errors = await p.evaluate("kalovra.errors");
+  check(errors.length === 0, `photos: nothing on the error console${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
+
+  await tap([64, 464]);  // Back: the circle wears the photo
+  await sleep(1200);
+  await gameShot(p, path.join(opts.work, "web-photo-circle.png"));
+  console.log(`     look at ${shot} and web-photo-circle.png beside it`);
+  await p.page.close();
+
+  const desk = await browser.newPage();  // a desktop browser: a mouse, no touch
+  await desk.setViewport({ width: 1280, height: 800 });
+  await desk.goto(server.url, { waitUntil: "load", timeout: 60000 });
+  await desk.waitForFunction("window.kalovra && kalovra.running", { timeout: 30000 });
+  check(!(await desk.evaluate("kalovra.hasCamera()")), "photos: a desktop browser offers no camera, so Camera stays greyed");
+  await desk.close();
+}
+
 async function bench(server) {
   const browser = await launch();
   try {
@@ -396,6 +487,7 @@ async function main() {
       const p = await playParty(browser, server, dpr);
       await p.page.close();
     }
+    await checkPhotos(browser, server);
     await checkBadOption(browser, server);
     await checkWithoutWebGL(server);
     await checkOffline(browser, server);

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Console.h"
+#include "engine/Files.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace kal {
+namespace {
+
+// The two small pictures under tests/photos: a JPEG photo of a red ball on a beach and
+// a PNG of a yellow band across purple, as a phone's gallery would hand them over.
+TEST(SdlPhotos, ThePicturesOfAPhonesGalleryDecode) {
+    Console console;
+    SdlPlatform platform({false, 320, 480, false, KALOVRA_ASSETS_DIR}, console);
+    ASSERT_TRUE(platform.ok());
+    struct Spot {
+        int x, y;
+        uint32_t rgba;
+    };
+    struct Case {
+        const char* file;
+        int width, height;
+        int tolerance;  // JPEG is lossy
+        std::vector<Spot> spots;
+    };
+    const Case cases[] = {
+        {"ball.jpg", 120, 80, 16, {{10, 10, 0x5aa0e6ff}, {60, 40, 0xd03030ff}, {10, 70, 0xe6c878ff}}},
+        {"band.png", 64, 64, 0, {{5, 5, 0x6e2896ff}, {60, 5, 0xfad23cff}, {32, 32, 0xfad23cff}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string bytes;
+        ASSERT_TRUE(readWholeFile(std::string(KALOVRA_TEST_PHOTOS) + "/" + c.file, bytes));
+        PixelImage img;
+        ASSERT_TRUE(platform.decodeImage(bytes, img));
+        ASSERT_EQ(img.width, c.width);
+        ASSERT_EQ(img.height, c.height);
+        for (const Spot& s : c.spots) {
+            const uint32_t got = img.pixels[static_cast<size_t>(s.y) * img.width + s.x];
+            for (int shift : {24, 16, 8, 0}) {
+                const int want = static_cast<int>((s.rgba >> shift) & 0xff), have = static_cast<int>((got >> shift) & 0xff);
+                EXPECT_LE(std::abs(want - have), c.tolerance) << s.x << "," << s.y << " channel at bit " << shift;
+            }
+        }
+    }
+    PixelImage none;
+    EXPECT_FALSE(platform.decodeImage("just some words", none));
+    EXPECT_FALSE(platform.decodeImage(std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), none)) << "a JPEG cut short";
+}
+
+// The browser's picker writes the chosen file into memory; the window hands it over as a
+// drop, then removes it: the game read it while the drop was handled.
+TEST(SdlPhotos, APickedFileArrivesAsADropAndGoesOnceRead) {
+    Console console;
+    SdlPlatform platform({false, 320, 480, false, KALOVRA_ASSETS_DIR}, console);
+    ASSERT_TRUE(platform.ok());
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SdlWindow window(platform);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kalovra_picked_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".jpg");
+    std::ofstream(file, std::ios::binary) << "bytes";
+    SdlWindow::handOverPicked(file.string());
+    InputEvent ev;
+    ASSERT_TRUE(window.pollInput(ev));
+    EXPECT_EQ(ev.kind, InputEvent::Kind::DropFile);
+    EXPECT_EQ(ev.path, file.string());
+    EXPECT_TRUE(std::filesystem::exists(file)) << "still there while the drop is handled";
+    EXPECT_FALSE(window.pollInput(ev));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace kal
