@@ -44,8 +44,8 @@ public:
 
     // The horizontal scale of a name label by its length; 0 for a length with no row.
     static float nameScale(size_t length);
-    // Scales a name label for a circle of n players: by its length, or for a long name of
-    // wide letters the legible form (see the definition).
+    // Scales a name label for a circle of n players: by its length, or, for a long name of
+    // wide letters, lower and as long as its neighbours allow, so its letters stay legible.
     static void fitName(BitmapText& label, int n);
     // How far a label may reach from the name circle towards the centre with n players.
     static float nameRoom(int n);
