@@ -36,6 +36,12 @@ void GameRoot::loadDecks() {
     decks.load(engine.platform(), engine.console(), lettering ? *lettering : Charset{}, dareStyle(), deckFolder);
 }
 
+std::vector<std::string> GameRoot::firstPictures() {
+    std::vector<std::string> out = ui::builtinThemePictures();
+    for (auto& p : charsetPictures()) out.push_back(std::move(p));
+    return out;
+}
+
 nlohmann::json GameRoot::state() const {
     nlohmann::json st = nlohmann::json::object();
     s0.dumpInto(st);

@@ -18,6 +18,9 @@ public:
 
     // Start-up: registers the scenes and goes to the first one.
     void start(int startSwitch = kStartSwitch);
+    // The pictures the start asks for first, in that order (the themes' sheets, then the
+    // charsets'): a backend that decodes ahead does these before the rest.
+    static std::vector<std::string> firstPictures();
     // Every module variable a dump shows, under its own name.
     nlohmann::json state() const;
     // The whole dump: engine, display tree and state.

@@ -86,7 +86,7 @@ int runHeadless(const Options& o, StartTimings& timings) {
     int h = whole ? o.height : static_cast<int>(480 * o.scale + 0.5f);
     Console console;
     SdlPlatform platform({.window = false, .width = w, .height = h, .audio = false, .assetsDir = assetsDir(),
-                          .decodeAhead = true},
+                          .decodeAhead = true, .firstPictures = GameRoot::firstPictures()},
                          console);
     if (!platform.ok()) {
         for (auto& l : console.lines()) std::cerr << l << "\n";
@@ -140,7 +140,7 @@ int runWindow(const Options& o, StartTimings& timings) {
     console.setEcho([](const std::string& l) { std::cout << l << std::endl; });
     int w = o.width > 0 ? o.width : 480, h = o.height > 0 ? o.height : 720;
     SdlPlatform platform({.window = true, .width = w, .height = h, .audio = true, .assetsDir = assetsDir(),
-                          .decodeAhead = true},
+                          .decodeAhead = true, .firstPictures = GameRoot::firstPictures()},
                          console);
     if (!platform.ok()) return 1;
     timings.mark("platform");

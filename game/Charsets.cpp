@@ -35,6 +35,12 @@ void registerOne(TextFacility& text, const CharsetDef& d) {
 
 }  // namespace
 
+std::vector<std::string> charsetPictures() {
+    std::vector<std::string> out;
+    for (const auto& d : definitions()) out.push_back(std::string("fonts/") + d.file + ".png");
+    return out;
+}
+
 void registerCharsets(TextFacility& text) {
     for (size_t i = 0; i < 3; ++i) registerOne(text, definitions()[i]);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace kal {
 
@@ -12,5 +14,7 @@ inline constexpr const char* kCharacterList = "0123456789AaBCDEFGHIJKLMNOoPQRSTU
 void registerCharsets(TextFacility& text);
 // All four, FONT4 at scale 0.8, as the table registers them.
 void registerTableCharsets(TextFacility& text);
+// The picture files of the four charsets.
+std::vector<std::string> charsetPictures();
 
 }  // namespace kal

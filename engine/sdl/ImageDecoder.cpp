@@ -50,7 +50,7 @@ std::vector<std::string> ImageDecoder::pictureFiles() const {
     return out;
 }
 
-void ImageDecoder::start(std::vector<std::string> paths, int threads) {
+void ImageDecoder::start(std::vector<std::string> paths, int threads, const std::vector<std::string>& first) {
     if (!kThreads || started_ || threads <= 0) return;
     started_ = true;
     std::vector<std::pair<uintmax_t, std::string>> sized;
@@ -63,7 +63,13 @@ void ImageDecoder::start(std::vector<std::string> paths, int threads) {
         }
     }
     std::sort(sized.begin(), sized.end());
-    for (auto& [size, p] : sized) queue_.push_back(std::move(p));
+    for (const auto& p : first)
+        if (jobs_.count(p) && std::find(queue_.begin(), queue_.end(), p) == queue_.end()) queue_.push_back(p);
+    const size_t firstCount = queue_.size();
+    for (auto& [size, p] : sized)
+        if (std::find(queue_.begin(), queue_.begin() + static_cast<ptrdiff_t>(firstCount), p) ==
+            queue_.begin() + static_cast<ptrdiff_t>(firstCount))
+            queue_.push_back(std::move(p));
     // One thread starts on the largest pictures, which would otherwise be left to the end
     // alone; the others clear the many small ones first, which the game mostly asks for first.
     int n = std::min<int>(threads, static_cast<int>(queue_.size()));

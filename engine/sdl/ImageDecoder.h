@@ -32,8 +32,9 @@ public:
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
     // Starts decoding these files (paths under the assets folder) on up to `threads`
-    // threads. Called once; later calls do nothing.
-    void start(std::vector<std::string> paths, int threads);
+    // threads: those of `first` among them in that order, then the rest, smallest first.
+    // Called once; later calls do nothing.
+    void start(std::vector<std::string> paths, int threads, const std::vector<std::string>& first = {});
     // Every picture file under the assets folder, as paths relative to it.
     std::vector<std::string> pictureFiles() const;
     // The picture at `path`: waits for it if it is being decoded, else decodes it now.

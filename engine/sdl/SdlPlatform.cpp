@@ -85,7 +85,7 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
     IMG_Init(IMG_INIT_PNG);
     if (opt_.decodeAhead) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        decoder_->start(decoder_->pictureFiles(), std::clamp(cores - 1, 1, 4));
+        decoder_->start(decoder_->pictureFiles(), std::clamp(cores - 1, 1, 4), opt_.firstPictures);
     }
 
     // Looking for a sound device can take a tenth of a second (more when there is none):

@@ -40,6 +40,7 @@ public:
         // Every picture of the assets folder decoded on a few threads from the start, so
         // the images the game asks for while it builds its screens are ready or nearly so.
         bool decodeAhead = false;
+        std::vector<std::string> firstPictures{};  // decoded ahead before the rest, in this order
     };
 
     SdlPlatform(Options options, Console& console);

@@ -7,6 +7,7 @@
 namespace kal::ui {
 
 namespace {
+const char* kSheetFiles[3] = {"gfx_widgets.png", "gfx_icons.png", "gfx_mask.png"};
 const char* kSoundFiles[6] = {"", "snd_button.mp3", "snd_release.mp3", "snd_slidertick.mp3", "snd_type.mp3",
                               "snd_switch.mp3"};
 
@@ -15,6 +16,16 @@ SourceRect cell(int n, int size, int perRow) {
     return {(i % perRow) * size, (i / perRow) * size, size, size};
 }
 }  // namespace
+
+std::vector<std::string> builtinThemePictures() {
+    std::vector<std::string> out;
+    for (const auto& record : builtinThemes()) {
+        Theme t;
+        t.record = record;
+        for (const char* file : kSheetFiles) out.push_back(t.folder() + file);
+    }
+    return out;
+}
 
 std::string fontFileFor(const std::string& fontName) {
     if (fontName == "Gill Sans") return "fonts/GilliusADF-Regular.otf";
@@ -38,9 +49,9 @@ void Theme::load(Engine& engine) {
         return t;
     };
     int rows = 144 / record.framesPerRow;
-    widgets = sheet("gfx_widgets.png", record.framesPerRow * record.frameSize, rows * record.frameSize);
-    icons = sheet("gfx_icons.png", record.iconsPerRow * record.iconSize, record.iconsPerRow * record.iconSize);
-    mask = sheet("gfx_mask.png", 1, 1);
+    widgets = sheet(kSheetFiles[0], record.framesPerRow * record.frameSize, rows * record.frameSize);
+    icons = sheet(kSheetFiles[1], record.iconsPerRow * record.iconSize, record.iconsPerRow * record.iconSize);
+    mask = sheet(kSheetFiles[2], 1, 1);
     for (int slot = 1; slot <= 5; ++slot) {
         sounds[slot] = dir + kSoundFiles[slot];
         engine.loadSound(sounds[slot]);

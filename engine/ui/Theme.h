@@ -38,6 +38,8 @@ struct ThemeRecord {
 
 // The five records the game ships, in loading order.
 const std::vector<ThemeRecord>& builtinThemes();
+// The picture files of every shipped theme, in the order they load.
+std::vector<std::string> builtinThemePictures();
 
 // Sound slots, numbered as the themes number them.
 enum SoundSlot { kSoundButton = 1, kSoundRelease = 2, kSoundTick = 3, kSoundType = 4, kSoundSwitch = 5 };

@@ -78,7 +78,8 @@ TEST_F(ImageDecoderTest, HandsOverEveryPictureAsTheMainThreadWouldHaveDecodedIt)
         ImageDecoder decoder(dir.string());
         const std::vector<std::string> files = decoder.pictureFiles();
         EXPECT_EQ(files, (std::vector<std::string>{"big.png", "broken.png", "sheets/a.png", "sheets/b.png", "small.png"}));
-        decoder.start(files, threads);
+        // Some first, one named twice and one that is not there: each is still decoded once.
+        decoder.start(files, threads, {"sheets/a.png", "missing.png", "small.png", "sheets/a.png"});
         for (const Want& w : wants) {
             SCOPED_TRACE(w.path);
             Decoded d = decoder.take(w.path);

@@ -41,8 +41,8 @@ void cross(Engine& e, Group& into, float x, float y) {
 int run(const std::string& out, float scale) {
     Console console;
     const char* env = std::getenv("KALOVRA_ASSETS");
-    SdlPlatform platform({false, static_cast<int>(320 * scale), static_cast<int>(480 * scale), false,
-                          env && *env ? env : KALOVRA_ASSETS_DIR},
+    SdlPlatform platform({.window = false, .width = static_cast<int>(320 * scale), .height = static_cast<int>(480 * scale),
+                          .audio = false, .assetsDir = env && *env ? env : KALOVRA_ASSETS_DIR},
                          console);
     if (!platform.ok()) {
         for (auto& l : console.lines()) std::cerr << l << "\n";

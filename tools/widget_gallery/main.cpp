@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     int px = argc > 2 ? std::stoi(argv[2]) : 640;
     Console console;
     console.setEcho([](const std::string& l) { std::cerr << l << "\n"; });
-    SdlPlatform platform({false, px, px * 3 / 2, false, KALOVRA_ASSETS_DIR}, console);
+    SdlPlatform platform({.window = false, .width = px, .height = px * 3 / 2, .audio = false, .assetsDir = KALOVRA_ASSETS_DIR},
+                         console);
     if (!platform.ok()) return 1;
     int status = 0;
     for (int sheet = 1; sheet <= 2; ++sheet) {
