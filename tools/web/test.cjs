@@ -366,6 +366,9 @@ const PHOTOS = path.join(__dirname, "..", "..", "tests", "photos");
 const GALLERY = [250, 192], CAMERA = [70, 192];  // content points of the edit page's buttons
 async function checkPhotos(browser, server) {
   const p = await openPhone(browser, 1, `${server.url}?args=--seed%20${SEED}`);
+  // Chromium refuses a picker outside the player's gesture with this warning.
+  const refused = [];
+  p.page.on("console", (m) => { if (/user activation/i.test(m.text())) refused.push(m.text()); });
   await p.waitFor("window.kalovra && kalovra.running", 30000, "photos: the first frame");
   const box = await letterbox(p);
   const tap = (at) => touchTap(p, box, at[0], at[1]);
@@ -435,6 +438,7 @@ async function checkPhotos(browser, server) {
     `photos: every other picker opened from the game's own tap (${JSON.stringify(all)})`);
   const errors = await p.evaluate("kalovra.errors");
   check(errors.length === 0, `photos: nothing on the error console${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
+  check(refused.length === 0, `photos: the browser refused no picker as outside a gesture${refused.length ? ": " + refused[0] : ""}`);
 
   await tap([64, 464]);  // Back: the circle wears the photo
   await sleep(1200);
