@@ -121,18 +121,23 @@ Caption::~Caption() {
     if (texture_) engine_.platform().releaseTexture(texture_);
 }
 
+// Only measured here: the text is rendered when first drawn, as most captions of the
+// setup pages wait unseen at first.
 void Caption::refresh() const {
     float scale = engine_.platform().pixelScale();
     if (texture_) engine_.platform().releaseTexture(texture_);
     texture_ = {};
+    rendered_ = false;
     renderedScale_ = scale;
     w_ = h_ = 0;
     if (text_.empty()) return;
-    int px = std::max(1, static_cast<int>(std::lround(size_ * scale)));
-    texture_ = engine_.platform().renderText(font_, px, text_, color_);
-    w_ = texture_.width / scale;
-    h_ = texture_.height / scale;
+    int w = 0, h = 0;
+    if (!engine_.platform().measureText(font_, pixelSize(), text_, w, h)) return;
+    w_ = w / scale;
+    h_ = h / scale;
 }
+
+int Caption::pixelSize() const { return std::max(1, static_cast<int>(std::lround(size_ * renderedScale_))); }
 
 void Caption::setText(const std::string& t) {
     if (t == text_) return;
@@ -163,6 +168,14 @@ Rect Caption::localBounds() const {
 void Caption::drawSelf(Renderer& r, const Affine& world, float a) const {
     // A resized window changes the pixel density: render again so text stays sharp.
     if (renderedScale_ != engine_.platform().pixelScale()) refresh();
+    if (w_ == 0) return;
+    // Nothing outside the content area is drawn: a caption on a page off to the side waits.
+    Rect on = world.mapRect(localBounds());
+    if (on.right <= 0 || on.bottom <= 0 || on.left >= Engine::kWidth || on.top >= Engine::kHeight) return;
+    if (!rendered_) {
+        texture_ = engine_.platform().renderText(font_, pixelSize(), text_, color_);
+        rendered_ = true;
+    }
     if (!texture_) return;
     Vec2 c[4];
     quadCorners(world, localBounds(), c);

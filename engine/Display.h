@@ -149,6 +149,8 @@ public:
 
     void setText(const std::string& t);
     const std::string& text() const { return text_; }
+    const std::string& font() const { return font_; }
+    float size() const { return size_; }
     void setColor(Color c);
     void setSize(float s);
     float width() const;
@@ -156,12 +158,14 @@ public:
 
 private:
     void refresh() const;
+    int pixelSize() const;
     Engine& engine_;
     std::string font_;
     float size_;
     std::string text_;
     Color color_;
     mutable Texture texture_;
+    mutable bool rendered_ = false;
     mutable float renderedScale_ = 0;
     mutable float w_ = 0, h_ = 0;
 };

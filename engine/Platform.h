@@ -53,6 +53,15 @@ public:
     virtual void releaseTexture(const Texture& tex) = 0;
     // Renders one line of text in a TrueType font; ptSize is in pixels.
     virtual Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) = 0;
+    // The size in pixels renderText would give, without drawing it; false (and 0 by 0) when
+    // it would give nothing. A backend that cannot tell renders and lets go of it.
+    virtual bool measureText(const std::string& fontPath, int pixelSize, const std::string& text, int& w, int& h) {
+        Texture t = renderText(fontPath, pixelSize, text, Color{});
+        w = t.width;
+        h = t.height;
+        if (t) releaseTexture(t);
+        return static_cast<bool>(t);
+    }
     // Reads a text file under the assets folder; false when it cannot be read.
     virtual bool readAssetText(const std::string& path, std::string& out) = 0;
     virtual bool loadSound(const std::string& path) = 0;

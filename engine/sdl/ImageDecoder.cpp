@@ -73,7 +73,11 @@ void ImageDecoder::start(std::vector<std::string> paths, int threads, const std:
     // One thread starts on the largest pictures, which would otherwise be left to the end
     // alone; the others clear the many small ones first, which the game mostly asks for first.
     int n = std::min<int>(threads, static_cast<int>(queue_.size()));
-    for (int i = 0; i < n; ++i) workers_.emplace_back([this, largest = n > 1 && i == 0] { work(largest); });
+    for (int i = 0; i < n; ++i)
+        workers_.emplace_back([this, largest = n > 1 && i == 0] {
+            work(largest);
+            SDL_TLSCleanup();  // the error text of a picture that failed, kept per thread by SDL
+        });
 }
 
 Decoded ImageDecoder::decode(const std::string& path) const {

@@ -94,7 +94,10 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
     std::thread audioThread;
     if (opt_.audio) {
         if (kThreads)
-            audioThread = std::thread([&audio] { audio = openAudio(); });
+            audioThread = std::thread([&audio] {
+                audio = openAudio();
+                SDL_TLSCleanup();  // SDL keeps the error text per thread
+            });
         else
             audio = openAudio();
     }
@@ -282,8 +285,7 @@ void SdlPlatform::releaseTexture(const Texture& tex) {
     textures_.erase(it);
 }
 
-Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) {
-    if (!renderer_ || text.empty() || !TTF_WasInit()) return {};
+TTF_Font* SdlPlatform::font(const std::string& fontPath, int pixelSize) {
     auto key = std::make_pair(fontPath, pixelSize);
     auto found = fonts_.find(key);
     if (found == fonts_.end()) {
@@ -295,7 +297,22 @@ Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, cons
         }
         found = fonts_.emplace(key, opened).first;
     }
-    TTF_Font* font = found->second;
+    return found->second;
+}
+
+bool SdlPlatform::measureText(const std::string& fontPath, int pixelSize, const std::string& text, int& w, int& h) {
+    w = h = 0;
+    if (!renderer_ || text.empty() || !TTF_WasInit()) return false;
+    TTF_Font* f = font(fontPath, pixelSize);
+    if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return false;
+    w += 2;  // the clear pixel all round that renderText adds
+    h += 2;
+    return true;
+}
+
+Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) {
+    if (!renderer_ || text.empty() || !TTF_WasInit()) return {};
+    TTF_Font* font = this->font(fontPath, pixelSize);
     if (!font) return {};
     SDL_Color c{toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
     SDL_Surface* line = TTF_RenderUTF8_Blended(font, text.c_str(), c);

@@ -54,6 +54,7 @@ public:
     Texture createTexture(const PixelImage& image) override;
     void releaseTexture(const Texture& tex) override;
     Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
+    bool measureText(const std::string& fontPath, int pixelSize, const std::string& text, int& w, int& h) override;
     bool readAssetText(const std::string& path, std::string& out) override;
     bool loadSound(const std::string& path) override;
     void playSound(const std::string& path) override;
@@ -103,6 +104,8 @@ private:
     // The SDL texture of a picture, made now if it was never drawn; nullptr if it cannot be.
     SDL_Texture* madeTexture(TextureInfo& info);
     void addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover);
+    // A font at a size, opened the first time; nullptr (said once) when it cannot be.
+    TTF_Font* font(const std::string& fontPath, int pixelSize);
     // The window or surface and the renderer; false (and said) when one cannot be made.
     bool openOutput();
     SDL_Rect captureRect(bool whole) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 
@@ -78,6 +79,47 @@ TEST(SdlDrawing, CaptionsAreRenderedAtThePixelDensity) {
     p->renderText("fonts/none.ttf", 16, "Back", {0, 0, 0, 1});
     EXPECT_FALSE(missing);
     EXPECT_EQ(console.lines().size(), 1u) << "a missing font is reported once";
+}
+
+// Captions are measured when made and rendered when first drawn: the measure must be the
+// size the rendering comes out at, for every caption of the game, at two densities.
+TEST(SdlDrawing, ACaptionMeasuresWhatItRendersTo) {
+    for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}}) {
+        Console console;
+        auto p = offscreen(w, h, console);
+        ASSERT_TRUE(p->ok());
+        Engine engine(*p, 5);
+        GameRoot game(engine);
+        game.start();
+        game.s0.help.fill();
+        game.s0.about.fill();
+        size_t captions = 0;
+        std::function<void(const DisplayObject&)> visit = [&](const DisplayObject& o) {
+            auto* c = dynamic_cast<const Caption*>(&o);
+            if (c && c->text().empty()) {
+                EXPECT_EQ(c->width(), 0);
+            }
+            if (c && !c->text().empty()) {
+                ++captions;
+                int mw = 0, mh = 0;
+                const int px = static_cast<int>(std::lround(c->size() * p->pixelScale()));
+                EXPECT_TRUE(p->measureText(c->font(), px, c->text(), mw, mh)) << c->text();
+                Texture t = p->renderText(c->font(), px, c->text(), {0, 0, 0, 1});
+                EXPECT_EQ(mw, t.width) << c->text() << " at " << px;
+                EXPECT_EQ(mh, t.height) << c->text() << " at " << px;
+                EXPECT_FLOAT_EQ(c->width(), t.width / p->pixelScale()) << c->text();
+                p->releaseTexture(t);
+            }
+            if (auto* kids = o.childList())
+                for (const auto& k : *kids) visit(*k);
+        };
+        visit(engine.stage());
+        EXPECT_GT(captions, 130u);
+        int mw = 1, mh = 1;
+        EXPECT_FALSE(p->measureText("fonts/none.ttf", 16, "Back", mw, mh));
+        EXPECT_EQ(mw, 0);
+        EXPECT_FALSE(p->measureText("fonts/NotoSerif-Regular.ttf", 16, "", mw, mh));
+    }
 }
 
 // The title screen drawn at a large size must be the 320 by 480 picture, only sharper:
