@@ -196,16 +196,19 @@ int main(int argc, char** argv) {
     std::ofstream(script) << "shot " << (dir / "first.png").string() << "\n";
 
     bool failed = false;
-    std::vector<Sample> headless;
-    for (int i = 0; i < runs; ++i) {
-        auto s = headlessOnce(game, script);
-        if (!s) {
-            failed = true;
-            break;
+    // Up to `runs` samples; the first failure ends the series.
+    auto series = [&](auto once) {
+        std::vector<Sample> out;
+        for (int i = 0; i < runs && !failed; ++i) {
+            auto s = once();
+            if (s)
+                out.push_back(*s);
+            else
+                failed = true;
         }
-        headless.push_back(*s);
-    }
-    report("first headless shot", headless, json);
+        return out;
+    };
+    report("first headless shot", series([&] { return headlessOnce(game, script); }), json);
     std::error_code ec;
     fs::remove_all(dir, ec);
 
@@ -213,17 +216,8 @@ int main(int argc, char** argv) {
         if (!json) std::cout << "(no display for the window measures: run under xvfb-run -a)\n";
         return failed ? 1 : 0;
     }
-    for (const char* renderer : {"software", "opengl"}) {
-        std::vector<Sample> window;
-        for (int i = 0; i < runs; ++i) {
-            auto s = windowOnce(game, renderer);
-            if (!s) {
-                failed = true;
-                break;
-            }
-            window.push_back(*s);
-        }
-        report(std::string("first window frame, ") + renderer, window, json);
-    }
+    for (const char* renderer : {"software", "opengl"})
+        report(std::string("first window frame, ") + renderer, series([&] { return windowOnce(game, renderer); }),
+               json);
     return failed ? 1 : 0;
 }
