@@ -4,9 +4,9 @@
 //
 //   start_bench [--runs N] [--game PATH] [--json]
 //
-// The wall time runs from starting the process to the shot written (headless: to the
-// process's end) or to the first frame presented; "in game" is the game's own figure
-// from main() (--timings).
+// The wall time runs from starting the process to the shot written or to the first
+// frame presented (headless, the whole process to its end is given too); "in game" is
+// the game's own figure from main() (--timings).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,8 +33,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
-    double wallMs = 0;
-    double gameMs = 0;  // the game's own figure for its first picture
+    double wallMs = 0;     // from starting the process to its first picture
+    double gameMs = 0;     // the game's own figure for its first picture, from main()
+    double processMs = 0;  // headless: the whole process, to its end
 };
 
 struct Run {
@@ -105,7 +106,8 @@ std::optional<Sample> headlessOnce(const std::string& game, const std::string& s
     auto run = spawnGame({game, "--headless", "--script", script, "--seed", "1", "--timings"}, {});
     if (!run) return std::nullopt;
     std::string text;
-    readUntilTimings(run->err, text, t0 + std::chrono::seconds(30), nullptr);
+    Clock::time_point seen = t0;
+    readUntilTimings(run->err, text, t0 + std::chrono::seconds(30), &seen);
     char buf[4096];
     while (read(run->err, buf, sizeof buf) > 0) {
     }
@@ -118,7 +120,8 @@ std::optional<Sample> headlessOnce(const std::string& game, const std::string& s
         std::cerr << "start_bench: the headless run failed:\n" << text;
         return std::nullopt;
     }
-    return Sample{std::chrono::duration<double, std::milli>(t1 - t0).count(), *ms};
+    auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - t0).count(); };
+    return Sample{since(seen), *ms, since(t1)};
 }
 
 std::optional<Sample> windowOnce(const std::string& game, const std::string& renderer) {
@@ -148,19 +151,24 @@ double median(std::vector<double> v) {
 
 void report(const std::string& what, const std::vector<Sample>& s, bool json) {
     if (s.empty()) return;
-    std::vector<double> wall, game;
+    std::vector<double> wall, game, process;
     for (const auto& x : s) {
         wall.push_back(x.wallMs);
         game.push_back(x.gameMs);
+        process.push_back(x.processMs);
     }
-    char line[256];
+    char line[320];
     if (json)
-        std::snprintf(line, sizeof line, "{\"measure\": \"%s\", \"runs\": %zu, \"wall_ms\": %.1f, \"game_ms\": %.1f}",
-                      what.c_str(), s.size(), median(wall), median(game));
-    else
-        std::snprintf(line, sizeof line, "%-28s median %6.1f ms wall, %6.1f ms in game (%zu runs; %.1f..%.1f wall)",
+        std::snprintf(line, sizeof line,
+                      "{\"measure\": \"%s\", \"runs\": %zu, \"wall_ms\": %.1f, \"game_ms\": %.1f, \"process_ms\": %.1f}",
+                      what.c_str(), s.size(), median(wall), median(game), median(process));
+    else {
+        char whole[64] = "";
+        if (median(process) > 0) std::snprintf(whole, sizeof whole, ", the whole process %.1f ms", median(process));
+        std::snprintf(line, sizeof line, "%-28s median %6.1f ms wall, %6.1f ms in game (%zu runs; %.1f..%.1f wall)%s",
                       what.c_str(), median(wall), median(game), s.size(), *std::min_element(wall.begin(), wall.end()),
-                      *std::max_element(wall.begin(), wall.end()));
+                      *std::max_element(wall.begin(), wall.end()), whole);
+    }
     std::cout << line << std::endl;
 }
 
