@@ -76,6 +76,12 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
       decoder_(std::make_unique<ImageDecoder>(opt_.assetsDir)) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as finger events only
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+#ifndef __EMSCRIPTEN__
+    // The software renderer draws into the window's own pixels: backing them with an
+    // OpenGL texture, SDL's choice on X11, costs a tenth of a second at start and is what
+    // a machine without working OpenGL cannot do in the first place.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
     Uint32 flags = opt_.window ? SDL_INIT_VIDEO : 0;
     if (SDL_Init(flags) != 0) {
         console_->error(std::string("cannot start SDL: ") + SDL_GetError());
