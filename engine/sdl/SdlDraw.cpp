@@ -550,6 +550,7 @@ void Painter::drawRange(size_t from, size_t to, Path path) {
         // One run of veils a frame is drawn as one picture; another as it is.
         if (!veiled && from == 0 && veilRun(i, to) >= i + 2) {
             veiled = true;
+            flushBatch();
             const size_t next = drawVeils(i, to, inside);
             if (next > i) {
                 i = next - 1;
@@ -558,8 +559,12 @@ void Painter::drawRange(size_t from, size_t to, Path path) {
         }
         const Quad& q = frame_[i];
         if (q.cover || !overlaps(q, insideF)) continue;
-        drawClipped(q, insideF);
+        if (software_)
+            drawClipped(q, insideF);
+        else
+            batch(q, insideF);
     }
+    flushBatch();
     // The bars around it show the cover alone; nothing drawn inside reaches them.
     const SDL_Rect bars[4] = {{0, 0, outW_, inside.y},
                               {0, inside.y + inside.h, outW_, outH_ - inside.y - inside.h},
@@ -626,6 +631,57 @@ void Painter::drawPolygon(const Quad& q, const SDL_FRect& clipRect, bool twoTria
     }
     SDL_RenderGeometry(renderer_, t, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+}
+
+void Painter::batch(const Quad& quad, const SDL_FRect& bounds) {
+    Quad q;
+    const bool straight = asUpright(quad, q);
+    SDL_Texture* t = quad.plain ? white_ : (straight ? q.texture : quad.texture);
+    if (t != batchTexture_) flushBatch();
+    batchTexture_ = t;
+    if (!straight) {
+        // The same fan as drawn alone, so the same pixels.
+        const Polygon poly = sdldraw::clip(polygonOf(quad), {-1, -1, static_cast<float>(outW_ + 2), static_cast<float>(outH_ + 2)});
+        const float shown = area(sdldraw::clip(polygonOf(quad), bounds));
+        if (poly.n < 3 || shown <= 0) return;
+        ++stats_.drawn;
+        stats_.pixels += 0.5 * shown;
+        appendFan(poly, 0, verts_, indices_);
+        return;
+    }
+    const SDL_Rect dst = pixelRect(q);
+    SDL_Rect clipI = pixelRect(bounds), shown;
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&dst, &clipI, &shown)) return;
+    ++stats_.drawn;
+    stats_.pixels += static_cast<double>(shown.w) * shown.h;
+    // The corners and texels a copy of src to dst would use.
+    const float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
+    const float x1 = static_cast<float>(dst.x + dst.w), y1 = static_cast<float>(dst.y + dst.h);
+    float u0 = 0.5f, v0 = 0.5f, u1 = 0.5f, v1 = 0.5f;
+    if (!q.plain) {
+        u0 = static_cast<float>(q.src.x) / q.texW;
+        v0 = static_cast<float>(q.src.y) / q.texH;
+        u1 = static_cast<float>(q.src.x + q.src.w) / q.texW;
+        v1 = static_cast<float>(q.src.y + q.src.h) / q.texH;
+    }
+    const int base = static_cast<int>(verts_.size());
+    verts_.push_back({{x0, y0}, q.color, {u0, v0}});
+    verts_.push_back({{x1, y0}, q.color, {u1, v0}});
+    verts_.push_back({{x0, y1}, q.color, {u0, v1}});
+    verts_.push_back({{x1, y1}, q.color, {u1, v1}});
+    for (int k : {0, 1, 2, 1, 2, 3}) indices_.push_back(base + k);
+}
+
+void Painter::flushBatch() {
+    if (batchTexture_ && !indices_.empty()) {
+        SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batchTexture_, 255);
+        SDL_RenderGeometry(renderer_, batchTexture_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+    }
+    verts_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
 }
 
 }  // namespace kal::sdldraw

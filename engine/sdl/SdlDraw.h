@@ -73,6 +73,10 @@ private:
     void drawRange(size_t from, size_t to, Path path);
     void drawClipped(const Quad& q, const SDL_FRect& clip);
     void drawPolygon(const Quad& q, const SDL_FRect& clip, bool twoTriangles);
+    // On a GPU renderer each call is a draw of its own, whose fixed cost is most of a small
+    // frame: quads in a row from one texture go as one call, each quad's tint in its corners.
+    void batch(const Quad& q, const SDL_FRect& bounds);
+    void flushBatch();
     size_t firstShown(size_t from, size_t to, bool* opaqueStart = nullptr) const;
     // Draws the run of quads that stood still over the last frames as one copy of a
     // picture made of them; returns where the rest begins.
@@ -135,6 +139,7 @@ private:
     Stats stats_;
     std::vector<SDL_Vertex> verts_;  // kept between quads so drawing allocates nothing
     std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;  // what verts_ hold a batch of, if anything
 };
 
 }  // namespace kal::sdldraw
