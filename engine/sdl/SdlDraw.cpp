@@ -224,10 +224,15 @@ SDL_Texture* Painter::turnedCopy(SDL_Texture* t, int w, int h, int turn, bool ma
     return to;
 }
 
+bool Painter::resolve(Quad& q) {
+    if (!q.texture && q.lazy && make_) q.texture = make_(makeContext_, q.lazy);
+    return q.texture != nullptr;
+}
+
 void Painter::prepareTurned(size_t from, size_t to, bool covers) {
     for (size_t i = from; i < to; ++i) {
-        const Quad& q = frame_[i];
-        if (q.plain || (q.cover && !covers)) continue;
+        Quad& q = frame_[i];
+        if (q.plain || (q.cover && !covers) || !resolve(q)) continue;
         const int k = quarterTurns(q);
         if (k > 0) turnedCopy(q.texture, q.texW, q.texH, k, true);
     }
@@ -530,6 +535,7 @@ void Painter::drawRange(size_t from, size_t to, Path path) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         const SDL_FRect out{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
         for (size_t i = from; i < to; ++i) {
+            if (!resolve(frame_[i])) continue;
             if (path == Path::Unculled)
                 drawClipped(frame_[i], out);
             else
@@ -574,8 +580,8 @@ void Painter::drawRange(size_t from, size_t to, Path path) {
         if (bar.w <= 0 || bar.h <= 0) continue;
         bool set = false;
         for (size_t i = from; i < to; ++i) {
-            const Quad& q = frame_[i];
-            if (!q.cover || !overlaps(q, toF(bar))) continue;
+            Quad& q = frame_[i];
+            if (!q.cover || !overlaps(q, toF(bar)) || !resolve(q)) continue;
             if (!set) SDL_RenderSetClipRect(renderer_, &bar);
             set = true;
             drawClipped(q, toF(bar));

@@ -41,6 +41,7 @@ struct Quad {
     bool plain = false;   // no picture: a box filled with the colour
     bool opaque = false;  // the picture has no transparent pixel
     bool cover = false;   // the letterbox cover, drawn only over the bars
+    int lazy = 0;         // with no texture yet: the picture whose texture is made if drawn
     int texW = 1, texH = 1;
     SDL_Rect src{0, 0, 1, 1};
     SDL_FPoint p[4];  // top-left, top-right, bottom-right, bottom-left of the source
@@ -57,6 +58,12 @@ public:
     void setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software, Uint32 output);
     // The output in pixels and the content area's place in it.
     void setLayout(int outW, int outH, SDL_FRect content);
+    // Makes the texture of a quad's `lazy` picture when the quad is first really drawn.
+    using MakeTexture = SDL_Texture* (*)(void* context, int picture);
+    void setTextureMaker(MakeTexture make, void* context) {
+        make_ = make;
+        makeContext_ = context;
+    }
     void begin();
     void add(const Quad& q) { frame_.push_back(q); }
     // Draws what was added since the last flush.
@@ -71,6 +78,8 @@ public:
 
 private:
     void drawRange(size_t from, size_t to, Path path);
+    // The quad's texture, made now if it waited; false if there is none.
+    bool resolve(Quad& q);
     void drawClipped(const Quad& q, const SDL_FRect& clip);
     void drawPolygon(const Quad& q, const SDL_FRect& clip, bool twoTriangles);
     // On a GPU renderer each call is a draw of its own, whose fixed cost is most of a small
@@ -128,6 +137,8 @@ private:
     const std::vector<uint8_t>* blendTable(int alpha, Uint32 format);
     Veils veils_;
 
+    MakeTexture make_ = nullptr;
+    void* makeContext_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* white_ = nullptr;
     bool software_ = false;

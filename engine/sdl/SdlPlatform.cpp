@@ -168,6 +168,13 @@ bool SdlPlatform::openOutput() {
     }
     Uint32 output = surface_ ? surface_->format->format : SDL_GetWindowPixelFormat(window_);
     painter_->setRenderer(renderer_, white_, software_, output);
+    painter_->setTextureMaker(
+        [](void* self, int picture) -> SDL_Texture* {
+            auto& textures = static_cast<SdlPlatform*>(self)->textures_;
+            auto it = textures.find(picture);
+            return it == textures.end() ? nullptr : static_cast<SdlPlatform*>(self)->madeTexture(it->second);
+        },
+        this);
     updateLayout();
     return true;
 }
@@ -471,8 +478,12 @@ void SdlPlatform::addQuad(const Texture& tex, const SourceRect& src, const Vec2 
     if (tex.id) {
         auto it = textures_.find(tex.id);
         if (it == textures_.end() || tex.width <= 0 || tex.height <= 0) return;
-        q.texture = madeTexture(it->second);
-        if (!q.texture) return;
+        // The letterbox cover is large and shows only in bars, which a screen may never have.
+        if (cover && it->second.pending)
+            q.lazy = tex.id;
+        else
+            q.texture = madeTexture(it->second);
+        if (!q.texture && !q.lazy) return;
         q.opaque = it->second.opaque;
         q.texW = tex.width;
         q.texH = tex.height;
