@@ -37,7 +37,13 @@ std::string characterAt(std::string_view s, size_t i) {
     size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
     bool whole = c >= 0x20 && c != 0x7F && (c < 0x80 || n > 1) && i + n <= s.size();
     for (size_t k = 1; whole && k < n; ++k) whole = (byte(i + k) & 0xC0) == 0x80;
-    if (whole) return "\"" + std::string(s.substr(i, n)) + "\"";
+    if (whole) {
+        // Appended piece by piece: g++ 12 warns, wrongly, of an overlapping copy in the
+        // string sum it would otherwise inline here.
+        std::string quoted(1, '"');
+        quoted.append(s.substr(i, n)).push_back('"');
+        return quoted;
+    }
     if (c == '\t') return "a tab";
     static const char* hex = "0123456789ABCDEF";
     return std::string("byte 0x") + hex[c >> 4] + hex[c & 15];
