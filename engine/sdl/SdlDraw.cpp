@@ -590,6 +590,29 @@ void Painter::drawRange(size_t from, size_t to, Path path) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+bool Painter::countShown(const SDL_Rect& dst, const SDL_FRect& clip) {
+    SDL_Rect clipI = pixelRect(clip), shown;
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&dst, &clipI, &shown)) return false;
+    ++stats_.drawn;
+    stats_.pixels += static_cast<double>(shown.w) * shown.h;
+    return true;
+}
+
+bool Painter::outputPolygon(const Quad& q, const SDL_FRect& clipRect, Polygon& poly) {
+    const Polygon quad = polygonOf(q);
+    // Cut to the output only (SDL's clip rectangle does the rest), so that a quad is cut
+    // into the same triangles whatever else shows: SDL rounds texels per triangle. A pixel
+    // past the edge, because SDL leaves the last column of a triangle ending there empty.
+    const SDL_FRect out{-1, -1, static_cast<float>(outW_ + 2), static_cast<float>(outH_ + 2)};
+    poly = clip(quad, out);
+    if (poly.n < 3) return false;
+    const float shown = area(clip(quad, clipRect));
+    if (shown <= 0) return false;
+    ++stats_.drawn;
+    stats_.pixels += 0.5 * shown;
+    return true;
+}
+
 void Painter::drawClipped(const Quad& quad, const SDL_FRect& clip) {
     Quad q;
     if (!asUpright(quad, q)) {
@@ -597,10 +620,7 @@ void Painter::drawClipped(const Quad& quad, const SDL_FRect& clip) {
         return;
     }
     SDL_Rect dst = pixelRect(q);
-    SDL_Rect clipI = pixelRect(clip), shown;
-    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&dst, &clipI, &shown)) return;
-    ++stats_.drawn;
-    stats_.pixels += static_cast<double>(shown.w) * shown.h;
+    if (!countShown(dst, clip)) return;
     if (q.plain) {
         SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
         SDL_RenderFillRect(renderer_, &dst);
@@ -612,17 +632,8 @@ void Painter::drawClipped(const Quad& quad, const SDL_FRect& clip) {
 }
 
 void Painter::drawPolygon(const Quad& q, const SDL_FRect& clipRect, bool twoTriangles) {
-    const Polygon quad = polygonOf(q);
-    // Cut to the output only (SDL's clip rectangle does the rest), so that a quad is cut
-    // into the same triangles whatever else shows: SDL rounds texels per triangle. A pixel
-    // past the edge, because SDL leaves the last column of a triangle ending there empty.
-    const SDL_FRect out{-1, -1, static_cast<float>(outW_ + 2), static_cast<float>(outH_ + 2)};
-    const Polygon poly = clip(quad, out);
-    if (poly.n < 3) return;
-    const float shown = area(clip(quad, clipRect));
-    if (shown <= 0) return;
-    ++stats_.drawn;
-    stats_.pixels += 0.5 * shown;
+    Polygon poly;
+    if (!outputPolygon(q, clipRect, poly)) return;
     SDL_Texture* t = q.plain ? white_ : q.texture;
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
@@ -645,37 +656,25 @@ void Painter::batch(const Quad& quad, const SDL_FRect& bounds) {
     SDL_Texture* t = quad.plain ? white_ : (straight ? q.texture : quad.texture);
     if (t != batchTexture_) flushBatch();
     batchTexture_ = t;
+    Polygon poly;
     if (!straight) {
         // The same fan as drawn alone, so the same pixels.
-        const Polygon poly = sdldraw::clip(polygonOf(quad), {-1, -1, static_cast<float>(outW_ + 2), static_cast<float>(outH_ + 2)});
-        const float shown = area(sdldraw::clip(polygonOf(quad), bounds));
-        if (poly.n < 3 || shown <= 0) return;
-        ++stats_.drawn;
-        stats_.pixels += 0.5 * shown;
-        appendFan(poly, 0, verts_, indices_);
+        if (outputPolygon(quad, bounds, poly)) appendFan(poly, 0, verts_, indices_);
         return;
     }
     const SDL_Rect dst = pixelRect(q);
-    SDL_Rect clipI = pixelRect(bounds), shown;
-    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&dst, &clipI, &shown)) return;
-    ++stats_.drawn;
-    stats_.pixels += static_cast<double>(shown.w) * shown.h;
-    // The corners and texels a copy of src to dst would use.
+    if (!countShown(dst, bounds)) return;
+    // The corners and texels a copy of src to dst would use, as its two triangles.
+    poly = polygonOf(q);
     const float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
     const float x1 = static_cast<float>(dst.x + dst.w), y1 = static_cast<float>(dst.y + dst.h);
-    float u0 = 0.5f, v0 = 0.5f, u1 = 0.5f, v1 = 0.5f;
-    if (!q.plain) {
-        u0 = static_cast<float>(q.src.x) / q.texW;
-        v0 = static_cast<float>(q.src.y) / q.texH;
-        u1 = static_cast<float>(q.src.x + q.src.w) / q.texW;
-        v1 = static_cast<float>(q.src.y + q.src.h) / q.texH;
-    }
+    const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     const int base = static_cast<int>(verts_.size());
-    verts_.push_back({{x0, y0}, q.color, {u0, v0}});
-    verts_.push_back({{x1, y0}, q.color, {u1, v0}});
-    verts_.push_back({{x0, y1}, q.color, {u0, v1}});
-    verts_.push_back({{x1, y1}, q.color, {u1, v1}});
-    for (int k : {0, 1, 2, 1, 2, 3}) indices_.push_back(base + k);
+    for (int k = 0; k < 4; ++k) {
+        poly.v[k].position = corners[k];
+        verts_.push_back(poly.v[k]);
+    }
+    for (int k : {0, 1, 3, 1, 3, 2}) indices_.push_back(base + k);
 }
 
 void Painter::flushBatch() {

@@ -82,6 +82,10 @@ private:
     bool resolve(Quad& q);
     void drawClipped(const Quad& q, const SDL_FRect& clip);
     void drawPolygon(const Quad& q, const SDL_FRect& clip, bool twoTriangles);
+    // Counts what of an upright quad's pixels the clip leaves; false when none.
+    bool countShown(const SDL_Rect& dst, const SDL_FRect& clip);
+    // The quad as a polygon cut to the output, counted; false when nothing of it shows.
+    bool outputPolygon(const Quad& q, const SDL_FRect& clip, Polygon& poly);
     // On a GPU renderer each call is a draw of its own, whose fixed cost is most of a small
     // frame: quads in a row from one texture go as one call, each quad's tint in its corners.
     void batch(const Quad& q, const SDL_FRect& bounds);
