@@ -70,8 +70,8 @@ struct Player {
         drag(161, 96, 400);  // the player count to its end, 18
         wait(600);
     }
-    // Plays on to the moment the prompt starts flying in; false if it never does.
-    bool reveal(GameRoot& game) {
+    // Plays on to the spin: the bottle turning over the full table.
+    void spin() {
         settingsWith18();
         tap(267, 463);
         wait(600);
@@ -80,11 +80,24 @@ struct Player {
         tap(267, 463);  // to the table
         wait(1000);
         tap(100, 200);  // spin
+        wait(1000);
+    }
+    // Plays on to the reveal's start, when the prompt is laid out and begins flying in;
+    // false if it never comes.
+    bool revealStart(GameRoot& game) {
+        spin();
         for (int i = 0; i < 400; ++i) {
-            if (!game.b1.mtb1->text().empty()) return true;
+            if (game.b1.mtb1->alpha > 0) return true;
             wait(kFrameMs);
         }
         return false;
+    }
+    // The middle of the reveal: the curtains have closed, half the longest prompt is in
+    // and the rest still flying.
+    bool reveal(GameRoot& game) {
+        if (!revealStart(game)) return false;
+        wait(1200);
+        return true;
     }
 };
 
@@ -104,7 +117,7 @@ uint64_t longestPromptSeed() {
         GameRoot game(engine);
         game.start();
         Player p{engine};
-        if (!p.reveal(game)) continue;
+        if (!p.revealStart(game)) continue;
         size_t n = game.b1.mtb1->text().size();
         if (n > longest) {
             longest = n;
@@ -203,6 +216,7 @@ int main(int argc, char** argv) {
     const Scene scenes[] = {
         {"title", [](Player& p, GameRoot&) { p.title(); return true; }},
         {"setup18", [](Player& p, GameRoot&) { p.settingsWith18(); return true; }},
+        {"spin", [](Player& p, GameRoot&) { p.spin(); return true; }},
         {"reveal", [](Player& p, GameRoot& g) { return p.reveal(g); }},
     };
     struct Target {

@@ -50,7 +50,9 @@ bool Tweens::startTween(Handle h, DisplayObject& obj) {
     if (!t->captured)
         for (int i = 0; i < 6; ++i) t->from[i] = *property(obj, i);
     if (t->to.onStart) {
-        auto cb = t->to.onStart;
+        // It runs once: taken out of the tween, which the call may end, without a copy.
+        auto cb = std::move(t->to.onStart);
+        t->to.onStart = nullptr;
         cb();
         t = tweens_.get(h);
         if (!t) return false;
