@@ -104,6 +104,8 @@ void Image::drawSelf(Renderer& r, const Affine& world, float a) const {
     t.a *= a;
     if (cover)
         r.drawCover(texture, source, c, t);
+    else if (curtain)
+        r.drawCurtain(texture, source, c, t);
     else
         r.drawQuad(texture, source, c, t);
 }

@@ -119,6 +119,8 @@ public:
     std::string file;
     // The letterbox cover over the bars beside the content area, never over the content.
     bool cover = false;
+    // A curtain, whose still behind may be drawn as it stood when the curtain came to rest.
+    bool curtain = false;
 };
 
 // A plain filled rectangle, in the tint colour.

@@ -32,6 +32,9 @@ public:
         } else {
             i = static_cast<uint32_t>(slots_.size());
             slots_.push_back({});
+            // Room for every slot to be free, so that a removal (a tween ending mid-frame)
+            // never allocates.
+            if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
         }
         Slot& s = slots_[i];
         s.value = std::move(value);

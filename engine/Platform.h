@@ -33,6 +33,11 @@ public:
     virtual void drawCover(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
         drawQuad(tex, src, corners, tint);
     }
+    // A curtain: while it hangs still, what lies behind it, inside it, may be shown as it
+    // was when the curtain came to rest (it shows through faintly at most).
+    virtual void drawCurtain(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
+        drawQuad(tex, src, corners, tint);
+    }
 };
 
 // RGBA pixels, one uint32 a pixel as 0xRRGGBBAA, rows top to bottom.

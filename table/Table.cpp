@@ -40,6 +40,8 @@ void Table::create(Group& view) {
         auto img = e.newImage(file, 160, 399);
         img->name = name;
         img->alpha = 0.9f;
+        // Closed, they show the table behind only faintly: it may stand still until they open.
+        img->curtain = true;
         img->setPosition(x, Game::ay);
         s0.b1Group->insert(img);
         return img;

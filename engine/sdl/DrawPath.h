@@ -15,6 +15,7 @@ struct DrawStats {
     int drawn = 0;      // quads that reached SDL
     double pixels = 0;  // pixels written
     int veils = 0;      // translucent layers drawn together as one picture
+    int curtains = 0;   // curtains drawn, with what they hide, from a picture made at rest
 };
 
 }  // namespace kal

@@ -192,6 +192,8 @@ void Painter::releaseAll() {
     if (veils_.target) SDL_DestroyTexture(veils_.target);
     if (veils_.picture) SDL_DestroyTexture(veils_.picture);
     veils_.target = veils_.picture = nullptr;
+    if (curtains_.picture) SDL_DestroyTexture(curtains_.picture);
+    curtains_.picture = nullptr;
     for (const Turned& t : turned_) SDL_DestroyTexture(t.to);
     turned_.clear();
 }
@@ -312,9 +314,18 @@ void Painter::dropStill() {
     veils_.last.clear();
     veils_.steady = 0;
     veils_.failed = false;
+    curtains_.valid = false;
+    curtains_.steady = 0;
+    curtains_.last.clear();
 }
 
 size_t Painter::drawStill(size_t start, size_t to, const SDL_Rect& inside) {
+    const size_t next = keepStill(start, to, inside);
+    if (next > start) copyStill(inside);
+    return next;
+}
+
+size_t Painter::keepStill(size_t start, size_t to, const SDL_Rect& inside) {
     // How far this frame repeats the last one, from the opaque picture on.
     size_t m = 0;
     while (m < last_.size() && start + m < to && same(frame_[start + m], last_[m])) ++m;
@@ -348,12 +359,133 @@ size_t Painter::drawStill(size_t start, size_t to, const SDL_Rect& inside) {
         }
     }
     if (!valid || !stillTexture_) return start;
+    return start + stillCount_;
+}
+
+void Painter::copyStill(const SDL_Rect& r) {
     // The picture starts opaque, so the copy replaces what it covers exactly.
     SDL_SetTextureBlendMode(stillTexture_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, stillTexture_, &inside, &inside);
+    SDL_RenderCopy(renderer_, stillTexture_, &r, &r);
     ++stats_.drawn;
-    stats_.pixels += static_cast<double>(inside.w) * inside.h;
-    return start + stillCount_;
+    stats_.pixels += static_cast<double>(r.w) * r.h;
+}
+
+bool Painter::curtainRun(size_t from, size_t to, const SDL_Rect& inside, size_t& begin, size_t& end,
+                         SDL_Rect& rect) const {
+    begin = from;
+    while (begin < to && !frame_[begin].curtain) ++begin;
+    if (begin == from || begin == to) return false;
+    SDL_Rect box{0, 0, 0, 0};
+    long long area = 0;
+    for (end = begin; end < to && frame_[end].curtain; ++end) {
+        const Quad& q = frame_[end];
+        if (q.cover || !upright(q)) return false;
+        const SDL_Rect r = pixelRect(q);
+        SDL_Rect shown, both;
+        if (!SDL_IntersectRect(&r, &inside, &shown)) continue;  // parked outside
+        for (size_t k = begin; k < end; ++k) {
+            const SDL_Rect other = pixelRect(frame_[k]);
+            if (SDL_IntersectRect(&other, &shown, &both)) return false;  // one over another
+        }
+        area += static_cast<long long>(shown.w) * shown.h;
+        if (box.w > 0)
+            SDL_UnionRect(&box, &shown, &box);
+        else
+            box = shown;
+    }
+    // Together they must close: no gap between them shows what is behind.
+    if (box.w <= 0 || box.h <= 0 || area != static_cast<long long>(box.w) * box.h) return false;
+    rect = box;
+    return true;
+}
+
+bool Painter::keepCurtains(size_t start, size_t behind, bool still, size_t begin, size_t end, const SDL_Rect& rect,
+                           const SDL_Rect& inside) {
+    const size_t n = end - begin;
+    auto holds = [&](const std::vector<Quad>& run) {
+        if (run.size() != n) return false;
+        for (size_t k = 0; k < n; ++k)
+            if (!same(frame_[begin + k], run[k])) return false;
+        return true;
+    };
+    Curtains& c = curtains_;
+    c.steady = holds(c.last) ? c.steady + 1 : 0;
+    c.last.assign(frame_.begin() + static_cast<long>(begin), frame_.begin() + static_cast<long>(end));
+    c.valid = c.valid && holds(c.shown) && SDL_RectEquals(&rect, &c.rect) && c.w == outW_ && c.h == outH_;
+    // Made once they have hung still for two frames; what moves behind them from then on
+    // is not drawn again until they move.
+    if (c.valid || c.steady < 2) return c.valid;
+    if (!c.picture || c.w != outW_ || c.h != outH_) {
+        if (c.picture) SDL_DestroyTexture(c.picture);
+        c.picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        c.w = outW_;
+        c.h = outH_;
+    }
+    if (!c.picture || SDL_SetRenderTarget(renderer_, c.picture) != 0) return false;
+    // Drawn as a frame is, clipped to the content (a clip rectangle cutting a scaled copy
+    // moves its texels on the software renderer), though only the rectangle is kept.
+    SDL_RenderSetClipRect(renderer_, &inside);
+    const SDL_FRect insideF = toF(inside), rectF = toF(rect);
+    // Behind everything the output is black, as it is cleared each frame.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &inside);
+    if (still) copyStill(inside);
+    for (size_t i = still ? behind : start; i < end; ++i)
+        if (!frame_[i].cover && overlaps(frame_[i], rectF)) drawClipped(frame_[i], insideF);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    c.shown.assign(frame_.begin() + static_cast<long>(begin), frame_.begin() + static_cast<long>(end));
+    c.rect = rect;
+    c.valid = true;
+    return true;
+}
+
+void Painter::drawAround(size_t behind, bool still, size_t begin, const SDL_Rect& rect, const SDL_Rect& in) {
+    const SDL_Rect bands[4] = {{in.x, in.y, in.w, rect.y - in.y},
+                               {in.x, rect.y + rect.h, in.w, in.y + in.h - (rect.y + rect.h)},
+                               {in.x, rect.y, rect.x - in.x, rect.h},
+                               {rect.x + rect.w, rect.y, in.x + in.w - (rect.x + rect.w), rect.h}};
+    auto shows = [](const SDL_Rect& band) { return band.w > 0 && band.h > 0; };
+    if (still)
+        for (const SDL_Rect& band : bands)
+            if (shows(band)) {
+                SDL_RenderSetClipRect(renderer_, &band);
+                copyStill(band);
+            }
+    if (!software_) {
+        for (const SDL_Rect& band : bands) {
+            if (!shows(band)) continue;
+            SDL_RenderSetClipRect(renderer_, &band);
+            const SDL_FRect bandF = toF(band);
+            for (size_t i = behind; i < begin; ++i)
+                if (!frame_[i].cover && overlaps(frame_[i], bandF)) batch(frame_[i], bandF);
+            flushBatch();
+        }
+        return;
+    }
+    const SDL_FRect inF = toF(in);
+    for (size_t i = behind; i < begin; ++i) {
+        const Quad& q = frame_[i];
+        if (q.cover) continue;
+        // SDL's software renderer moves a scaled copy's texels where a clip rectangle cuts it:
+        // one reaching behind the curtains is drawn whole, and their picture covers the rest.
+        Quad u;
+        if (!q.plain && asUpright(q, u)) {
+            const SDL_Rect dst = pixelRect(u);
+            SDL_Rect behindCurtains;
+            if ((dst.w != u.src.w || dst.h != u.src.h) && SDL_IntersectRect(&dst, &rect, &behindCurtains) &&
+                !SDL_RectEquals(&dst, &behindCurtains)) {
+                SDL_RenderSetClipRect(renderer_, &in);
+                drawClipped(q, inF);
+                continue;
+            }
+        }
+        for (const SDL_Rect& band : bands) {
+            const SDL_FRect bandF = toF(band);
+            if (!shows(band) || !overlaps(q, bandF)) continue;
+            SDL_RenderSetClipRect(renderer_, &band);
+            drawClipped(q, bandF);
+        }
+    }
 }
 
 size_t Painter::veilRun(size_t start, size_t to) const {
@@ -549,8 +681,36 @@ void Painter::drawRange(size_t from, size_t to, Path path) {
     const SDL_FRect insideF = toF(inside);
     bool opaqueStart = false;
     size_t start = firstShown(from, to, &opaqueStart);
-    // What has not moved since the last frames over an opaque start is drawn as one copy.
-    if (opaqueStart && from == 0) start = drawStill(start, to, inside);
+    size_t hungFrom = 0, hungTo = 0;
+    SDL_Rect hung{0, 0, 0, 0};
+    if (from == 0 && curtainRun(start, to, inside, hungFrom, hungTo, hung)) {
+        // What has not moved since the last frames over an opaque start is one picture.
+        const size_t behind = opaqueStart ? keepStill(start, to, inside) : start;
+        const bool still = behind > start;
+        if (keepCurtains(start, behind, still, hungFrom, hungTo, hung, inside)) {
+            // Closed curtains at rest, with what they hide, are one opaque copy.
+            drawAround(behind, still, hungFrom, hung, inside);
+            SDL_RenderSetClipRect(renderer_, &inside);
+            SDL_SetTextureBlendMode(curtains_.picture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, curtains_.picture, &hung, &hung);
+            ++stats_.drawn;
+            ++stats_.curtains;
+            stats_.pixels += static_cast<double>(hung.w) * hung.h;
+            start = hungTo;
+        } else {
+            SDL_RenderSetClipRect(renderer_, &inside);
+            if (still) copyStill(inside);
+            start = behind;
+        }
+    } else {
+        if (from == 0) {
+            curtains_.valid = false;
+            curtains_.steady = 0;
+            curtains_.last.clear();
+        }
+        // What has not moved since the last frames over an opaque start is drawn as one copy.
+        if (opaqueStart && from == 0) start = drawStill(start, to, inside);
+    }
     bool veiled = false;
     for (size_t i = start; i < to; ++i) {
         // One run of veils a frame is drawn as one picture; another as it is.

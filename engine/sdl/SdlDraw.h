@@ -41,6 +41,7 @@ struct Quad {
     bool plain = false;   // no picture: a box filled with the colour
     bool opaque = false;  // the picture has no transparent pixel
     bool cover = false;   // the letterbox cover, drawn only over the bars
+    bool curtain = false;  // what lies behind it may be drawn as it was when it came to rest
     int lazy = 0;         // with no texture yet: the picture whose texture is made if drawn
     int texW = 1, texH = 1;
     SDL_Rect src{0, 0, 1, 1};
@@ -94,7 +95,21 @@ private:
     // Draws the run of quads that stood still over the last frames as one copy of a
     // picture made of them; returns where the rest begins.
     size_t drawStill(size_t start, size_t to, const SDL_Rect& inside);
+    // The same in two steps: keeping the picture (returns where the rest begins) and
+    // copying a part of it.
+    size_t keepStill(size_t start, size_t to, const SDL_Rect& inside);
+    void copyStill(const SDL_Rect& r);
     void dropStill();
+    // Curtains hung in a row after `from`: upright quads that together fill a rectangle of
+    // the content, with something behind them. Sets their run [begin, end) and the rectangle.
+    bool curtainRun(size_t from, size_t to, const SDL_Rect& inside, size_t& begin, size_t& end, SDL_Rect& rect) const;
+    // Keeps one picture of the curtains at rest over what was behind them as they came to
+    // rest, inside their rectangle; false while they move. `behind` is where what the still
+    // picture (if `still`) leaves begins.
+    bool keepCurtains(size_t start, size_t behind, bool still, size_t begin, size_t end, const SDL_Rect& rect,
+                      const SDL_Rect& inside);
+    // What lies behind the curtains, drawn only around them, within the content.
+    void drawAround(size_t behind, bool still, size_t begin, const SDL_Rect& rect, const SDL_Rect& inside);
     // Draws two still veils in a row (translucent pictures without a transparent pixel,
     // each over the whole content) as one picture of both; returns where the rest begins.
     // Blending once instead of twice rounds differently, by a level at most.
@@ -140,6 +155,16 @@ private:
     };
     const std::vector<uint8_t>* blendTable(int alpha, Uint32 format);
     Veils veils_;
+
+    struct Curtains {
+        std::vector<Quad> shown, last;  // what the picture holds, and the last frame's curtains
+        int steady = 0;
+        bool valid = false;
+        SDL_Rect rect{0, 0, 0, 0};
+        SDL_Texture* picture = nullptr;
+        int w = 0, h = 0;
+    };
+    Curtains curtains_;
 
     MakeTexture make_ = nullptr;
     void* makeContext_ = nullptr;

@@ -472,7 +472,8 @@ void SdlPlatform::endFrame() {
     if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
 
-void SdlPlatform::addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover) {
+void SdlPlatform::addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover,
+                          bool curtain) {
     if (!renderer_) return;
     sdldraw::Quad q;
     if (tex.id) {
@@ -494,6 +495,7 @@ void SdlPlatform::addQuad(const Texture& tex, const SourceRect& src, const Vec2 
         q.plain = true;
     }
     q.cover = cover;
+    q.curtain = curtain;
     q.color = {toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(tint.a)};
     if (q.color.a == 0) return;
     for (int i = 0; i < 4; ++i) q.p[i] = {corners[i].x * scale_ + offX_, corners[i].y * scale_ + offY_};
@@ -506,6 +508,10 @@ void SdlPlatform::drawQuad(const Texture& tex, const SourceRect& src, const Vec2
 
 void SdlPlatform::drawCover(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
     addQuad(tex, src, corners, tint, true);
+}
+
+void SdlPlatform::drawCurtain(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) {
+    addQuad(tex, src, corners, tint, false, true);
 }
 
 SDL_Rect SdlPlatform::captureRect(bool whole) const {

@@ -71,6 +71,7 @@ public:
 
     void drawQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
     void drawCover(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
+    void drawCurtain(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
 
     // Frame: clear, (draw through the engine), present.
     void beginFrame();
@@ -103,7 +104,7 @@ private:
     };
     // The SDL texture of a picture, made now if it was never drawn; nullptr if it cannot be.
     SDL_Texture* madeTexture(TextureInfo& info);
-    void addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover);
+    void addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover, bool curtain = false);
     // A font at a size, opened the first time; nullptr (said once) when it cannot be.
     TTF_Font* font(const std::string& fontPath, int pixelSize);
     // The window or surface and the renderer; false (and said) when one cannot be made.

@@ -68,6 +68,80 @@ TEST(SdlDrawing, AQuarterTurnedCoverReachingFarOffScreenDrawsRight) {
     }
 }
 
+// Closed curtains at rest are drawn with what lay behind them as they came to rest; once
+// they move or part, everything behind them is drawn as it stands. Offscreen, or in a
+// hidden window (OpenGL) when there is a display.
+void closedCurtainsKeepWhatIsBehindThemUntilTheyMove(bool window) {
+    Console console;
+    auto p = std::make_unique<SdlPlatform>(SdlPlatform::Options{.window = window, .width = 320, .height = 480,
+                                                                .audio = false, .assetsDir = KALOVRA_ASSETS_DIR,
+                                                                .hidden = true},
+                                           console);
+    ASSERT_TRUE(p->ok());
+    Group stage;
+    auto box = [&](float w, float h, Color c, float x, float y) {
+        auto b = std::make_shared<Box>(w, h, c);
+        b->setPosition(x, y);
+        stage.insert(b);
+        return b;
+    };
+    box(320, 480, {1, 1, 1, 1}, 160, 240);                 // the ground, opaque
+    auto behind = box(20, 20, {1, 0, 0, 1}, 50, 240);       // moves behind the curtains
+    auto left = box(160, 200, {0, 0, 0.5f, 1}, 80, 240);    // the curtains meet at x = 160
+    auto right = box(160, 200, {0, 0.5f, 0, 1}, 240, 240);
+    auto over = box(20, 20, {0, 0, 1, 1}, 100, 240);        // moves over them
+    for (auto& c : {left, right}) {
+        c->alpha = 0.9f;
+        c->curtain = true;
+    }
+    auto frame = [&] {
+        p->beginFrame();
+        drawTree(stage, *p);
+        return p->capture(true);
+    };
+    auto live = [&] {
+        p->redraw(DrawPath::Unculled);
+        return p->capture(true);
+    };
+    auto differing = [](const PixelImage& a, const PixelImage& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+        return n;
+    };
+    frame();
+    frame();
+    EXPECT_EQ(p->drawStats().curtains, 0) << "made before they hung still for two frames";
+    frame();
+    EXPECT_EQ(p->drawStats().curtains, 1);
+
+    behind->x = 200;
+    over->x = 220;
+    PixelImage kept = frame();
+    EXPECT_EQ(p->drawStats().curtains, 1);
+    EXPECT_LT(p->drawStats().pixels, 1.5 * 320 * 480) << "what the curtains hide was drawn";
+    // Only where the hidden box was and is now: what moves over them shows where it is.
+    EXPECT_EQ(differing(kept, live()), 2u * 20 * 20);
+
+    left->x = 79;  // apart: a gap shows what is behind
+    PixelImage moved = frame();
+    EXPECT_EQ(p->drawStats().curtains, 0);
+    EXPECT_EQ(differing(moved, live()), 0u);
+
+    left->x = 80;
+    behind->x = 120;
+    for (int f = 0; f < 3; ++f) kept = frame();
+    EXPECT_EQ(p->drawStats().curtains, 1);
+    EXPECT_EQ(differing(kept, live()), 0u) << "the picture kept from before they moved";
+}
+
+TEST(SdlDrawing, ClosedCurtainsKeepWhatIsBehindThemUntilTheyMove) { closedCurtainsKeepWhatIsBehindThemUntilTheyMove(false); }
+
+TEST(SdlDrawing, ClosedCurtainsKeepWhatIsBehindThemUntilTheyMoveInAWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    closedCurtainsKeepWhatIsBehindThemUntilTheyMove(true);
+}
+
 TEST(SdlDrawing, CaptionsAreRenderedAtThePixelDensity) {
     Console console;
     auto p = offscreen(640, 960, console);
@@ -256,15 +330,27 @@ void everyScreenLooksTheSameDrawnTheQuickWay(bool window) {
             const PixelImage quick = p->capture(true);
             EXPECT_LT(p->drawStats().drawn, p->drawStats().quads) << "nothing was culled";
             const int veils = p->drawStats().veils;
+            const int curtains = p->drawStats().curtains;
             p->redraw(DrawPath::Unculled);
             const PixelImage whole = p->capture(true);
             // Two veils blended once as one picture round differently from two blends, by a
             // level at the very most; anything else is drawn exactly as before.
-            if (veils > 0)
+            if (veils > 0) {
                 EXPECT_LE(worstChannel(quick, whole, content), 1);
-            else
+            } else if (curtains > 0) {
+                // The closed curtains (rows 40.5 to 439.5 points, at 0.9) and the table behind
+                // them, kept from when they came to rest: what moved behind since shows through
+                // at a tenth, so by a tenth of a full swing at most. Around them, exactly.
+                const double s = w / 320.0;
+                const int y0 = static_cast<int>(std::lround(40.5 * s)), y1 = static_cast<int>(std::lround(439.5 * s));
+                EXPECT_LE(worstChannel(quick, whole, {content.x, y0 - 1, content.w, y1 - y0 + 2}), 26);
+                EXPECT_EQ(differingInside(quick, whole, {content.x, content.y, content.w, y0 - content.y + 1}), 0u);
+                EXPECT_EQ(differingInside(quick, whole, {content.x, y1 - 1, content.w, content.y + content.h - y1 + 1}), 0u);
+            } else {
                 EXPECT_EQ(differingInside(quick, whole, content), 0u);
+            }
             EXPECT_EQ(veils, screen == "party settings, 18 players" ? 1 : 0);
+            EXPECT_EQ(curtains, screen == "reveal, curtains closed" ? 1 : 0);
             p->redraw(DrawPath::Fan);
             // Rectangles are copied smoothed where SDL's triangles took the nearest texel, which
             // moves a block of fine dots by up to about 25 levels; a lost or misplaced piece, far more.
@@ -294,6 +380,8 @@ void everyScreenLooksTheSameDrawnTheQuickWay(bool window) {
         tap(100, 200);
         engine.advance(4300);
         look("reveal");
+        engine.advance(1200);
+        look("reveal, curtains closed");
         EXPECT_EQ(game.s0.party.playern, 18);
     }
 }
