@@ -95,6 +95,20 @@ namespace {
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
+// The output's layout without an alpha channel, or 0 when it has no such twin.
+Uint32 opaqueFormatOf(Uint32 output) {
+    switch (output) {
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_RGB888:
+            return SDL_PIXELFORMAT_RGB888;
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_BGR888:
+            return SDL_PIXELFORMAT_BGR888;
+        default:
+            return 0;
+    }
+}
+
 // How many quarter turns clockwise an unmirrored quad is turned by, or -1 when it is
 // turned some other way, mirrored or skewed.
 int quarterTurns(const Quad& q) {
@@ -342,7 +356,7 @@ size_t Painter::keepStill(size_t start, size_t to, const SDL_Rect& inside) {
     if ((!valid || m > stillCount_) && m >= 2 && steady_ >= 2) {
         if (!stillTexture_ || stillW_ != outW_ || stillH_ != outH_) {
             if (stillTexture_) SDL_DestroyTexture(stillTexture_);
-            stillTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            stillTexture_ = SDL_CreateTexture(renderer_, pictureFormat(), SDL_TEXTUREACCESS_TARGET, outW_, outH_);
             stillW_ = outW_;
             stillH_ = outH_;
         }
@@ -417,7 +431,7 @@ bool Painter::keepCurtains(size_t start, size_t behind, bool still, size_t begin
     if (c.valid || c.steady < 2) return c.valid;
     if (!c.picture || c.w != outW_ || c.h != outH_) {
         if (c.picture) SDL_DestroyTexture(c.picture);
-        c.picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        c.picture = SDL_CreateTexture(renderer_, pictureFormat(), SDL_TEXTUREACCESS_TARGET, outW_, outH_);
         c.w = outW_;
         c.h = outH_;
     }
@@ -502,17 +516,21 @@ size_t Painter::veilRun(size_t start, size_t to) const {
 
 bool Painter::composeVeils(size_t start, size_t end, const SDL_Rect& inside) {
     Veils& v = veils_;
-    // The picture is of the veils' own format, so that it blends the way they did.
     Uint32 format = 0, second = 0, had = 0;
     SDL_QueryTexture(frame_[start].texture, &format, nullptr, nullptr, nullptr);
     SDL_QueryTexture(frame_[start + 1].texture, &second, nullptr, nullptr, nullptr);
     if (format != second || SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) return false;
+    // SDL's software renderer blends a picture at an alpha a score of times faster when it
+    // is laid out as the output is, with no alpha of its own; elsewhere it is of the veils'
+    // own format. Either way its colours are chosen for the way it blends.
+    const Uint32 opaque = software_ ? opaqueFormatOf(outputFormat_) : 0;
+    const Uint32 pictureFormat = opaque ? opaque : format;
     if (v.picture) SDL_QueryTexture(v.picture, &had, nullptr, nullptr, nullptr);
-    if (!v.target || !v.picture || v.w != outW_ || v.h != outH_ || had != format) {
+    if (!v.target || !v.picture || v.w != outW_ || v.h != outH_ || had != pictureFormat) {
         if (v.target) SDL_DestroyTexture(v.target);
         if (v.picture) SDL_DestroyTexture(v.picture);
         v.target = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-        v.picture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, outW_, outH_);
+        v.picture = SDL_CreateTexture(renderer_, pictureFormat, SDL_TEXTUREACCESS_STATIC, outW_, outH_);
         v.w = outW_;
         v.h = outH_;
         if (!v.target || !v.picture) return false;
@@ -543,42 +561,68 @@ bool Painter::composeVeils(size_t start, size_t end, const SDL_Rect& inside) {
     const int a1 = frame_[start].color.a, a2 = frame_[start + 1].color.a;
     const float f1 = a1 / 255.f, f2 = a2 / 255.f;
     const int a8 = static_cast<int>(std::lround(255 * (1 - (1 - f1) * (1 - f2))));
-    v.alpha = static_cast<Uint8>(a8);
     const std::vector<uint8_t>* t1 = blendTable(a1, format);
     const std::vector<uint8_t>* t2 = blendTable(a2, format);
-    const std::vector<uint8_t>* t = blendTable(a8, format);
-    if (!t1 || !t2 || !t) return false;
-    std::vector<int16_t> best(65536, -1);
-    auto colour = [&](int c1, int c2) {
-        int16_t& b = best[c1 * 256 + c2];
-        if (b >= 0) return b;
-        const float ideal = (c2 * f2 + c1 * f1 * (1 - f2)) * 255 / a8;
-        const int guess = static_cast<int>(std::lround(ideal));
-        int worstBest = 256;
-        for (int s = std::max(0, guess - 4); s <= std::min(255, guess + 4); ++s) {
-            int worst = 0;
-            for (int d = 0; d < 256 && worst <= worstBest; ++d) {
-                const int twice = (*t2)[c2 * 256 + (*t1)[c1 * 256 + d]];
-                worst = std::max(worst, std::abs((*t)[s * 256 + d] - twice));
+    if (!t1 || !t2) return false;
+    // For each pair of the veils' levels, the colour whose one blend comes closest to their
+    // two, over every level d beneath; returns how far the worst pair stays off.
+    std::vector<int16_t> best(65536);
+    auto fit = [&](int alpha, const std::vector<uint8_t>& t) {
+        std::fill(best.begin(), best.end(), int16_t{-1});
+        int overall = 0;
+        for (size_t p = 0; p < n; ++p)
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 24 - 8 * c;
+                const int c1 = (v.read[p] >> shift) & 0xff, c2 = (v.read[n + p] >> shift) & 0xff;
+                int16_t& b = best[c1 * 256 + c2];
+                if (b >= 0) continue;
+                const float ideal = (c2 * f2 + c1 * f1 * (1 - f2)) * 255 / alpha;
+                const int guess = static_cast<int>(std::lround(ideal));
+                int worstBest = 256;
+                for (int s = std::max(0, guess - 6); s <= std::min(255, guess + 6); ++s) {
+                    int worst = 0;
+                    for (int d = 0; d < 256 && worst <= worstBest; ++d) {
+                        const int twice = (*t2)[c2 * 256 + (*t1)[c1 * 256 + d]];
+                        worst = std::max(worst, std::abs(t[s * 256 + d] - twice));
+                    }
+                    if (worst < worstBest || (worst == worstBest && std::abs(s - guess) < std::abs(b - guess))) {
+                        worstBest = worst;
+                        b = static_cast<int16_t>(s);
+                    }
+                }
+                overall = std::max(overall, worstBest);
             }
-            if (worst < worstBest || (worst == worstBest && std::abs(s - guess) < std::abs(b - guess))) {
-                worstBest = worst;
-                b = static_cast<int16_t>(s);
-            }
-        }
-        return b;
+        return overall;
     };
+    // Over a level d the two veils leave about mix + d * (1 - alpha), as one veil of that
+    // alpha and of colour mix / alpha would; the renderer rounds each blend its own way (the
+    // software one to 256ths at an alpha), so an alpha a level or few off may match better.
+    int chosen = 0, chosenWorst = 257, fitted = 0;
+    for (int k = 0; k <= 8 && chosenWorst > 1; ++k) {
+        const int alpha = a8 + (k % 2 ? (k + 1) / 2 : -(k / 2));
+        const std::vector<uint8_t>* t = alpha >= 1 && alpha <= 254 ? blendTable(alpha, pictureFormat) : nullptr;
+        if (!t) continue;
+        const int worst = fit(alpha, *t);
+        fitted = alpha;
+        if (worst < chosenWorst) {
+            chosenWorst = worst;
+            chosen = alpha;
+        }
+    }
+    if (!chosen) return false;
+    if (fitted != chosen) fit(chosen, *blendTable(chosen, pictureFormat));
+    v.alpha = static_cast<Uint8>(chosen);
     for (size_t p = 0; p < n; ++p) {
         const uint32_t one = v.read[p], two = v.read[n + p];
         uint32_t out = 0xff;  // opaque: the picture's alpha is its alpha mod, as the veils' was
         for (int c = 0; c < 3; ++c) {
             const int shift = 24 - 8 * c;
-            out |= static_cast<uint32_t>(colour((one >> shift) & 0xff, (two >> shift) & 0xff)) << shift;
+            out |= static_cast<uint32_t>(best[((one >> shift) & 0xff) * 256 + ((two >> shift) & 0xff)]) << shift;
         }
         v.read[p] = out;
     }
     const bool updated =
-        SDL_ConvertPixels(inside.w, inside.h, SDL_PIXELFORMAT_RGBA8888, v.read.data(), inside.w * 4, format,
+        SDL_ConvertPixels(inside.w, inside.h, SDL_PIXELFORMAT_RGBA8888, v.read.data(), inside.w * 4, pictureFormat,
                           v.read.data() + n, inside.w * 4) == 0 &&
         SDL_UpdateTexture(v.picture, &inside, v.read.data() + n, inside.w * 4) == 0;
     std::vector<uint32_t>().swap(v.read);  // a few megabytes, needed again only when the veils change

@@ -91,6 +91,11 @@ private:
     // frame: quads in a row from one texture go as one call, each quad's tint in its corners.
     void batch(const Quad& q, const SDL_FRect& bounds);
     void flushBatch();
+    // The format of a picture drawn from several quads: the output's own, so that drawing
+    // into it blends exactly as drawing into the output does.
+    Uint32 pictureFormat() const {
+        return SDL_BYTESPERPIXEL(outputFormat_) == 4 ? outputFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    }
     size_t firstShown(size_t from, size_t to, bool* opaqueStart = nullptr) const;
     // Draws the run of quads that stood still over the last frames as one copy of a
     // picture made of them; returns where the rest begins.

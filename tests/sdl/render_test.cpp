@@ -256,20 +256,21 @@ size_t differingInside(const PixelImage& a, const PixelImage& b, const PixelArea
     for (int y = content.y + 1; y + 1 < content.y + content.h; ++y)
         for (int x = content.x + 1; x + 1 < content.x + content.w; ++x) {
             size_t i = static_cast<size_t>(y) * a.width + x;
-            n += a.pixels[i] != b.pixels[i];
+            n += (a.pixels[i] | 0xffu) != (b.pixels[i] | 0xffu);
         }
     return n;
 }
 
 // The largest difference of one colour channel of one pixel, over the content area less
-// its outer ring.
+// its outer ring. The output's own alpha is left out: nothing shows it, and SDL's blenders
+// leave it at 254 or 255 as they happen to round.
 int worstChannel(const PixelImage& a, const PixelImage& b, const PixelArea& content) {
     if (a.pixels.size() != b.pixels.size()) return 256;
     int worst = 0;
     for (int y = content.y + 1; y + 1 < content.y + content.h; ++y)
         for (int x = content.x + 1; x + 1 < content.x + content.w; ++x) {
             size_t i = static_cast<size_t>(y) * a.width + x;
-            for (int c = 0; c < 32; c += 8)
+            for (int c = 8; c < 32; c += 8)
                 worst = std::max(worst, std::abs(static_cast<int>((a.pixels[i] >> c) & 0xff) -
                                                  static_cast<int>((b.pixels[i] >> c) & 0xff)));
         }
@@ -300,7 +301,7 @@ double worstBlock(const PixelImage& a, const PixelImage& b, const PixelArea& con
 // and again with every quad drawn whole: inside the content area they must agree pixel for
 // pixel (the veils within a level), and with the plain way of drawing (every quad a
 // triangle fan) block by block. Offscreen, or in a hidden window with its own renderer.
-void everyScreenLooksTheSameDrawnTheQuickWay(bool window) {
+void everyScreenLooksTheSameDrawnTheQuickWay(bool window, const char* renderer = nullptr) {
     for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}}) {
         Console console;
         auto p = std::make_unique<SdlPlatform>(SdlPlatform::Options{.window = window, .width = w, .height = h,
@@ -308,6 +309,9 @@ void everyScreenLooksTheSameDrawnTheQuickWay(bool window) {
                                                                     .hidden = true},
                                                console);
         ASSERT_TRUE(p->ok());
+        if (renderer) {
+            ASSERT_EQ(p->rendererName(), renderer);
+        }
         Engine engine(*p, 5);
         GameRoot game(engine);
         game.start();
@@ -394,6 +398,17 @@ TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWayInAWindow) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
     everyScreenLooksTheSameDrawnTheQuickWay(true);
+}
+
+// The software renderer in a window, the fallback where there is no OpenGL: it draws into
+// the window's own pixels, laid out unlike an offscreen picture.
+TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWayInASoftwareWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    // As the environment tells SDL, which each platform's start and end of SDL keep.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    everyScreenLooksTheSameDrawnTheQuickWay(true, "software");
+    unsetenv("SDL_RENDER_DRIVER");
 }
 
 }  // namespace
