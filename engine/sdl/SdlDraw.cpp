@@ -189,6 +189,7 @@ void Painter::begin() {
 
 void Painter::forget(SDL_Texture* t) {
     dropStill();
+    texels_.erase(t);
     for (auto it = turned_.begin(); it != turned_.end();) {
         if (it->from == t) {
             SDL_DestroyTexture(it->to);
@@ -201,6 +202,7 @@ void Painter::forget(SDL_Texture* t) {
 
 void Painter::releaseAll() {
     dropStill();
+    texels_.clear();
     if (stillTexture_) SDL_DestroyTexture(stillTexture_);
     stillTexture_ = nullptr;
     if (veils_.target) SDL_DestroyTexture(veils_.target);
@@ -820,7 +822,7 @@ bool Painter::outputPolygon(const Quad& q, const SDL_FRect& clipRect, Polygon& p
 void Painter::drawClipped(const Quad& quad, const SDL_FRect& clip) {
     Quad q;
     if (!asUpright(quad, q)) {
-        drawPolygon(quad, clip, false);
+        if (!software_ || !drawTurned(quad, clip)) drawPolygon(quad, clip, false);
         return;
     }
     SDL_Rect dst = pixelRect(q);
@@ -833,6 +835,105 @@ void Painter::drawClipped(const Quad& quad, const SDL_FRect& clip) {
     SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(q.texture, q.color.a);
     SDL_RenderCopy(renderer_, q.texture, &q.src, &dst);
+}
+
+bool Painter::drawTurned(const Quad& q, const SDL_FRect& clipRect) {
+    const Texels* texels = q.plain ? nullptr : texelsOf(q.texture);
+    if (!q.plain && !texels) return false;
+    const SDL_Rect clip = pixelRect(clipRect);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    // What SDL has been asked to draw so far lies beneath.
+    SDL_RenderFlush(renderer_);
+    long long written = 0;
+    if (!target) {
+        SDL_Surface* s = offscreen_ ? offscreen_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+        if (!s || s->format->BytesPerPixel != 4) return false;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+        const PixelTarget out{static_cast<uint32_t*>(s->pixels), s->pitch / 4, {0, 0, s->w, s->h}, s->format};
+        written = drawTurnedQuad(texels, q.src, q.p, q.color, clip, out);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (written < 0) return false;
+    } else {
+        // A picture being made: its pixels under the quad are read, drawn into and put back.
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        SDL_QueryTexture(target, &format, nullptr, &w, &h);
+        if (SDL_BYTESPERPIXEL(format) != 4) return false;
+        float left = q.p[0].x, right = left, top = q.p[0].y, bottom = top;
+        for (const SDL_FPoint& p : q.p) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const SDL_Rect whole{0, 0, w, h};
+        const SDL_Rect around{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                              static_cast<int>(std::ceil(right) - std::floor(left)) + 1,
+                              static_cast<int>(std::ceil(bottom) - std::floor(top)) + 1};
+        SDL_Rect cut, area;
+        if (!SDL_IntersectRect(&around, &clip, &cut) || !SDL_IntersectRect(&cut, &whole, &area)) return true;
+        if (texels && texels->format != format) return false;
+        SDL_PixelFormat* pf = SDL_AllocFormat(format);
+        if (!pf) return false;
+        targetPixels_.resize(static_cast<size_t>(area.w) * area.h);
+        bool ok = SDL_RenderReadPixels(renderer_, &area, format, targetPixels_.data(), area.w * 4) == 0;
+        if (ok) {
+            written = drawTurnedQuad(texels, q.src, q.p, q.color, clip, {targetPixels_.data(), area.w, area, pf});
+            ok = SDL_UpdateTexture(target, &area, targetPixels_.data(), area.w * 4) == 0;
+        }
+        SDL_FreeFormat(pf);
+        if (!ok) return false;
+    }
+    if (written > 0) {
+        ++stats_.drawn;
+        stats_.pixels += static_cast<double>(written);
+    }
+    return true;
+}
+
+const Texels* Painter::texelsOf(SDL_Texture* t) {
+    auto found = texels_.find(t);
+    if (found != texels_.end()) return found->second.px.empty() ? nullptr : &found->second;
+    Texels& out = texels_[t];
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    // Copied unblended into a picture of a known layout and read back.
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    bool ok = copy && SDL_SetRenderTarget(renderer_, copy) == 0;
+    if (ok) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(t, &mode);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        std::vector<uint32_t> rgba(static_cast<size_t>(w) * h);
+        ok = SDL_RenderCopy(renderer_, t, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, rgba.data(), w * 4) == 0;
+        SDL_SetTextureBlendMode(t, mode);
+        // In the layout of the output and of the pictures drawn for it.
+        SDL_PixelFormat* layout = ok ? SDL_AllocFormat(pictureFormat()) : nullptr;
+        ok = layout != nullptr;
+        if (ok) {
+            toLayout(rgba, *layout, out.px);
+            out.format = layout->format;
+            SDL_FreeFormat(layout);
+        }
+    }
+    SDL_SetRenderTarget(renderer_, was);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (copy) SDL_DestroyTexture(copy);
+    if (!ok) {
+        out.px.clear();
+        return nullptr;
+    }
+    out.w = w;
+    out.h = h;
+    return &out;
 }
 
 void Painter::drawPolygon(const Quad& q, const SDL_FRect& clipRect, bool twoTriangles) {

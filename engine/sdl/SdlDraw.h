@@ -2,9 +2,11 @@
 #include <SDL.h>
 
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/sdl/DrawPath.h"
+#include "engine/sdl/TurnedQuad.h"
 
 namespace kal::sdldraw {
 
@@ -57,6 +59,11 @@ class Painter {
 public:
     // `output`: the pixel format drawn into, which decides how the renderer rounds a blend.
     void setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software, Uint32 output);
+    // Where a software renderer's own drawing lands: an offscreen surface, or the window's.
+    void setSoftwareOutput(SDL_Surface* offscreen, SDL_Window* window) {
+        offscreen_ = offscreen;
+        window_ = window;
+    }
     // The output in pixels and the content area's place in it.
     void setLayout(int outW, int outH, SDL_FRect content);
     // Makes the texture of a quad's `lazy` picture when the quad is first really drawn.
@@ -82,6 +89,11 @@ private:
     // The quad's texture, made now if it waited; false if there is none.
     bool resolve(Quad& q);
     void drawClipped(const Quad& q, const SDL_FRect& clip);
+    // A turned quad on the software renderer, drawn by the painter itself (SDL's triangles
+    // are several times slower there); false if it cannot, and SDL draws it.
+    bool drawTurned(const Quad& q, const SDL_FRect& clip);
+    // The texture's pixels, read once; nullptr if they cannot be read.
+    const Texels* texelsOf(SDL_Texture* t);
     void drawPolygon(const Quad& q, const SDL_FRect& clip, bool twoTriangles);
     // Counts what of an upright quad's pixels the clip leaves; false when none.
     bool countShown(const SDL_Rect& dst, const SDL_FRect& clip);
@@ -170,6 +182,11 @@ private:
         int w = 0, h = 0;
     };
     Curtains curtains_;
+
+    std::unordered_map<SDL_Texture*, Texels> texels_;  // empty: could not be read
+    std::vector<uint32_t> targetPixels_;                 // a picture's pixels, drawn into
+    SDL_Surface* offscreen_ = nullptr;
+    SDL_Window* window_ = nullptr;
 
     MakeTexture make_ = nullptr;
     void* makeContext_ = nullptr;

@@ -168,6 +168,7 @@ bool SdlPlatform::openOutput() {
     }
     Uint32 output = surface_ ? surface_->format->format : SDL_GetWindowPixelFormat(window_);
     painter_->setRenderer(renderer_, white_, software_, output);
+    if (software_) painter_->setSoftwareOutput(surface_, surface_ ? nullptr : window_);
     painter_->setTextureMaker(
         [](void* self, int picture) -> SDL_Texture* {
             auto& textures = static_cast<SdlPlatform*>(self)->textures_;
