@@ -859,12 +859,14 @@ bool Painter::drawTurned(const Quad& q, const SDL_FRect& clipRect) {
         int w = 0, h = 0;
         SDL_QueryTexture(target, &format, nullptr, &w, &h);
         if (SDL_BYTESPERPIXEL(format) != 4) return false;
-        float left = q.p[0].x, right = left, top = q.p[0].y, bottom = top;
+        float left = w, right = 0, top = h, bottom = 0;
         for (const SDL_FPoint& p : q.p) {
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
+            // Held near the picture, so that a corner far outside it still fits an int.
+            const float x = std::clamp(p.x, -1.f, w + 1.f), y = std::clamp(p.y, -1.f, h + 1.f);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
         }
         const SDL_Rect whole{0, 0, w, h};
         const SDL_Rect around{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),

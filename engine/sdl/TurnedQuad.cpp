@@ -52,17 +52,22 @@ long long drawTurnedQuad(const Texels* texels, const SDL_Rect& src, const SDL_FP
     const double e1x = corners[1].x - x0, e1y = corners[1].y - y0;
     const double e2x = corners[3].x - x0, e2y = corners[3].y - y0;
     const double det = e1x * e2y - e1y * e2x;
-    if (std::fabs(det) < 1e-9) return 0;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9) return 0;
     // s and t at a point, and their steps along a row.
     const double dsdx = e2y / det, dtdx = -e1y / det;
+    // A quad thinner than a pixel by far steps through its picture faster than the fixed
+    // point can count: it shows nothing anyway.
+    if (std::fabs(dsdx * src.w) > 1e9 || std::fabs(dtdx * src.h) > 1e9) return 0;
     SDL_Rect box;
     {
-        float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+        // Far outside any output, a corner is held at a distance that still fits an int.
+        auto held = [](float v) { return std::clamp(v, -1e7f, 1e7f); };
+        float left = held(corners[0].x), right = left, top = held(corners[0].y), bottom = top;
         for (int i = 1; i < 4; ++i) {
-            left = std::min(left, corners[i].x);
-            right = std::max(right, corners[i].x);
-            top = std::min(top, corners[i].y);
-            bottom = std::max(bottom, corners[i].y);
+            left = std::min(left, held(corners[i].x));
+            right = std::max(right, held(corners[i].x));
+            top = std::min(top, held(corners[i].y));
+            bottom = std::max(bottom, held(corners[i].y));
         }
         const SDL_Rect bounds{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
                               static_cast<int>(std::ceil(right)) - static_cast<int>(std::floor(left)) + 1,

@@ -106,5 +106,19 @@ TEST(TurnedQuad, RefusesTexelsOfAnotherLayoutAndDrawsAPlainBoxInItsTint) {
     EXPECT_EQ(f.at(2, 2), G);
 }
 
+TEST(TurnedQuad, AQuadFarAwayFlatOrThinnerThanAHairDrawsNothing) {
+    const SDL_FPoint cases[][4] = {
+        {{1e12f, 1e12f}, {2e12f, 1e12f}, {2e12f, 2e12f}, {1e12f, 2e12f}},  // far off the output
+        {{-3e9f, 2}, {3e9f, 2.5f}, {3e9f, 2.5f}, {-3e9f, 2}},             // wider than an int, flat
+        {{0, 0}, {4, 4}, {4, 4}, {0, 0}},                                  // all on one line
+        {{2, 0}, {2.0000001f, 0}, {2.0000001f, 4}, {2, 4}},               // a ten-millionth wide
+    };
+    for (const auto& p : cases) {
+        Fixture f;
+        EXPECT_EQ(f.draw(p), 0);
+        EXPECT_EQ(f.out, std::vector<uint32_t>(16, 0xff000000u));
+    }
+}
+
 }  // namespace
 }  // namespace kal::sdldraw
