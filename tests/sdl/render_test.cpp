@@ -20,6 +20,19 @@ std::unique_ptr<SdlPlatform> offscreen(int w, int h, Console& console) {
         console);
 }
 
+// Offscreen, or in a hidden window with the renderer a display gives it.
+std::unique_ptr<SdlPlatform> drawingInto(bool window, int w, int h, Console& console) {
+    return std::make_unique<SdlPlatform>(SdlPlatform::Options{.window = window, .width = w, .height = h, .audio = false,
+                                                              .assetsDir = KALOVRA_ASSETS_DIR, .hidden = true},
+                                         console);
+}
+
+// Whether windows can be opened (under `xvfb-run -a`, say); the window tests skip without.
+bool aDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
 // A landscape picture, opaque red but for a clear 480 by 320 hole in its middle, like
 // the letterbox cover: turned a quarter and centred, it must leave the screen untouched.
 PixelImage coverWithHole() {
@@ -73,10 +86,7 @@ TEST(SdlDrawing, AQuarterTurnedCoverReachingFarOffScreenDrawsRight) {
 // hidden window (OpenGL) when there is a display.
 void closedCurtainsKeepWhatIsBehindThemUntilTheyMove(bool window) {
     Console console;
-    auto p = std::make_unique<SdlPlatform>(SdlPlatform::Options{.window = window, .width = 320, .height = 480,
-                                                                .audio = false, .assetsDir = KALOVRA_ASSETS_DIR,
-                                                                .hidden = true},
-                                           console);
+    auto p = drawingInto(window, 320, 480, console);
     ASSERT_TRUE(p->ok());
     Group stage;
     auto box = [&](float w, float h, Color c, float x, float y) {
@@ -137,8 +147,7 @@ void closedCurtainsKeepWhatIsBehindThemUntilTheyMove(bool window) {
 TEST(SdlDrawing, ClosedCurtainsKeepWhatIsBehindThemUntilTheyMove) { closedCurtainsKeepWhatIsBehindThemUntilTheyMove(false); }
 
 TEST(SdlDrawing, ClosedCurtainsKeepWhatIsBehindThemUntilTheyMoveInAWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
+    if (!aDisplay()) GTEST_SKIP() << "no display";
     closedCurtainsKeepWhatIsBehindThemUntilTheyMove(true);
 }
 
@@ -304,10 +313,7 @@ double worstBlock(const PixelImage& a, const PixelImage& b, const PixelArea& con
 void everyScreenLooksTheSameDrawnTheQuickWay(bool window, const char* renderer = nullptr) {
     for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}}) {
         Console console;
-        auto p = std::make_unique<SdlPlatform>(SdlPlatform::Options{.window = window, .width = w, .height = h,
-                                                                    .audio = false, .assetsDir = KALOVRA_ASSETS_DIR,
-                                                                    .hidden = true},
-                                               console);
+        auto p = drawingInto(window, w, h, console);
         ASSERT_TRUE(p->ok());
         if (renderer) {
             ASSERT_EQ(p->rendererName(), renderer);
@@ -395,16 +401,14 @@ TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWay) { everyScreenLooksTheS
 // OpenGL where there is one (run the tests under `xvfb-run -a`): its own blending, its own
 // rounding of the veils.
 TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWayInAWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
+    if (!aDisplay()) GTEST_SKIP() << "no display";
     everyScreenLooksTheSameDrawnTheQuickWay(true);
 }
 
 // The software renderer in a window, the fallback where there is no OpenGL: it draws into
 // the window's own pixels, laid out unlike an offscreen picture.
 TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWayInASoftwareWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
+    if (!aDisplay()) GTEST_SKIP() << "no display";
     // As the environment tells SDL, which each platform's start and end of SDL keep.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     everyScreenLooksTheSameDrawnTheQuickWay(true, "software");
