@@ -27,6 +27,18 @@ std::unique_ptr<SdlPlatform> drawingInto(bool window, int w, int h, Console& con
                                          console);
 }
 
+// The game started on a platform drawing offscreen, or into a hidden window.
+struct DrawnGame {
+    Console console;
+    std::unique_ptr<SdlPlatform> p;
+    Engine engine;
+    GameRoot game;
+    DrawnGame(int w, int h, bool window = false)
+        : p(drawingInto(window, w, h, console)), engine(*p, 5), game(engine) {
+        game.start();
+    }
+};
+
 // Whether windows can be opened (under `xvfb-run -a`, say); the window tests skip without.
 bool aDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -168,12 +180,11 @@ TEST(SdlDrawing, CaptionsAreRenderedAtThePixelDensity) {
 // size the rendering comes out at, for every caption of the game, at two densities.
 TEST(SdlDrawing, ACaptionMeasuresWhatItRendersTo) {
     for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}}) {
-        Console console;
-        auto p = offscreen(w, h, console);
-        ASSERT_TRUE(p->ok());
-        Engine engine(*p, 5);
-        GameRoot game(engine);
-        game.start();
+        DrawnGame g(w, h);
+        ASSERT_TRUE(g.p->ok());
+        SdlPlatform* p = g.p.get();
+        GameRoot& game = g.game;
+        Engine& engine = g.engine;
         game.s0.help.fill();
         game.s0.about.fill();
         size_t captions = 0;
@@ -209,16 +220,12 @@ TEST(SdlDrawing, ACaptionMeasuresWhatItRendersTo) {
 // averaged back down block by block, it matches the small one.
 TEST(SdlDrawing, TheTitleScreenLooksTheSameAtEverySize) {
     auto title = [](int w, int h) {
-        Console console;
-        auto p = offscreen(w, h, console);
-        EXPECT_TRUE(p->ok());
-        Engine engine(*p, 5);
-        GameRoot game(engine);
-        game.start();
-        engine.advance(1100);
-        p->beginFrame();
-        engine.render();
-        return p->capture(false);
+        DrawnGame g(w, h);
+        EXPECT_TRUE(g.p->ok());
+        g.engine.advance(1100);
+        g.p->beginFrame();
+        g.engine.render();
+        return g.p->capture(false);
     };
     // Mean colour of each 16 by 16 point block, per channel.
     auto blocks = [](const PixelImage& img) {
@@ -312,15 +319,14 @@ double worstBlock(const PixelImage& a, const PixelImage& b, const PixelArea& con
 // triangle fan) block by block. Offscreen, or in a hidden window with its own renderer.
 void everyScreenLooksTheSameDrawnTheQuickWay(bool window, const char* renderer = nullptr) {
     for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}}) {
-        Console console;
-        auto p = drawingInto(window, w, h, console);
-        ASSERT_TRUE(p->ok());
+        DrawnGame g(w, h, window);
+        ASSERT_TRUE(g.p->ok());
         if (renderer) {
-            ASSERT_EQ(p->rendererName(), renderer);
+            ASSERT_EQ(g.p->rendererName(), renderer);
         }
-        Engine engine(*p, 5);
-        GameRoot game(engine);
-        game.start();
+        SdlPlatform* p = g.p.get();
+        Engine& engine = g.engine;
+        GameRoot& game = g.game;
         const PixelArea content{(w - 320 * w / 320) / 2, (h - 480 * w / 320) / 2, w, 480 * w / 320};
         auto touch = [&](TouchPhase ph, float x, float y) { engine.touchEvent(ph, 0, x, y); };
         auto tap = [&](float x, float y) {
