@@ -39,7 +39,70 @@ bool probeJpeg(std::string_view b, ImageProbe& out) {
     }
     return false;
 }
+// The orientation tag (0x0112) of an EXIF block: "Exif\0\0", then a TIFF header and its
+// first directory of 12-byte entries.
+int tiffOrientation(std::string_view t) {
+    if (t.size() < 8) return 1;
+    const bool little = t.substr(0, 4) == std::string_view("II*\0", 4);
+    if (!little && t.substr(0, 4) != std::string_view("MM\0*", 4)) return 1;
+    auto u16 = [&](size_t at) { return little ? le16(t, at) : be16(t, at); };
+    auto u32 = [&](size_t at) { return little ? le32(t, at) : be32(t, at); };
+    const uint32_t ifd = u32(4);
+    if (ifd > t.size() || t.size() - ifd < 2) return 1;
+    const uint32_t entries = u16(ifd);
+    for (uint32_t i = 0; i < entries; ++i) {
+        const size_t at = ifd + 2 + static_cast<size_t>(i) * 12;
+        if (at + 12 > t.size()) return 1;
+        if (u16(at) != 0x0112) continue;
+        const uint32_t value = u16(at + 2) == 3 ? u16(at + 8) : 0;  // a SHORT, held in place
+        return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+    }
+    return 1;
+}
 }  // namespace
+
+int exifOrientation(std::string_view b) {
+    if (b.size() < 4 || static_cast<uint8_t>(b[0]) != 0xFF || static_cast<uint8_t>(b[1]) != 0xD8) return 1;
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (static_cast<uint8_t>(b[at]) != 0xFF) return 1;
+        const uint8_t marker = static_cast<uint8_t>(b[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA || (marker >= 0xC0 && marker <= 0xCF)) return 1;  // the image itself: no EXIF before it
+        const uint32_t len = be16(b, at + 2);
+        if (len < 2 || at + 2 + len > b.size()) return 1;
+        const std::string_view body = b.substr(at + 4, len - 2);
+        if (marker == 0xE1 && body.size() >= 6 && body.substr(0, 6) == std::string_view("Exif\0\0", 6))
+            return tiffOrientation(body.substr(6));
+        at += 2 + len;
+    }
+    return 1;
+}
+
+PixelImage upright(const PixelImage& src, int orientation) {
+    if (orientation < 2 || orientation > 8 || src.width <= 0 || src.height <= 0) return src;
+    const int w = src.width, h = src.height;
+    const bool across = orientation >= 5;  // turned a quarter: the sides swap
+    PixelImage out{across ? h : w, across ? w : h, std::vector<uint32_t>(src.pixels.size())};
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int sx = x, sy = y;
+            switch (orientation) {
+                case 2: sx = w - 1 - x; break;                  // mirrored
+                case 3: sx = w - 1 - x; sy = h - 1 - y; break;  // a half turn
+                case 4: sy = h - 1 - y; break;                  // mirrored top to bottom
+                case 5: sx = y; sy = x; break;                  // mirrored across the diagonal
+                case 6: sx = y; sy = h - 1 - x; break;          // a quarter turn clockwise
+                case 7: sx = w - 1 - y; sy = h - 1 - x; break;  // across the other diagonal
+                case 8: sx = w - 1 - y; sy = x; break;          // a quarter turn anticlockwise
+            }
+            out.pixels[static_cast<size_t>(y) * out.width + x] = src.pixels[static_cast<size_t>(sy) * w + sx];
+        }
+    return out;
+}
 
 bool probeImage(std::string_view b, ImageProbe& out) {
     if (b.size() >= 24 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n" && b.substr(12, 4) == "IHDR") {

@@ -15,6 +15,13 @@ struct ImageProbe {
 // False for anything that is not one of the five formats, or whose header is cut short.
 bool probeImage(std::string_view bytes, ImageProbe& out);
 
+// How a JPEG's camera says its pixels are to be turned to stand upright: the EXIF
+// orientation, 1 (as stored) to 8; 1 for any other picture, or a tag missing or broken.
+int exifOrientation(std::string_view bytes);
+
+// The picture turned and mirrored as an EXIF orientation asks, upright.
+PixelImage upright(const PixelImage& src, int orientation);
+
 // Larger pictures are refused before decoding: a phone photo is 12 megapixels or so.
 inline constexpr long long kMaxPhotoPixels = 20'000'000;
 

@@ -314,9 +314,11 @@ void Roster::photoDropped(const std::string& path) {
         e.console().error(what + "the " + probe.format + " data cannot be decoded");
         return;
     }
+    // A phone's camera stores its photos as the sensor saw them and says how to turn them.
+    const int orientation = exifOrientation(bytes);
     // As big as the drawn avatars, so it shows at the same size everywhere they do.
     const int size = std::max(64, e.texture("hm1.png").width);
-    Texture tex = e.platform().createTexture(avatarPhoto(picture, size));
+    Texture tex = e.platform().createTexture(avatarPhoto(upright(picture, orientation), size));
     const std::string id = "photo" + std::to_string(++photos_);
     e.addTexture(id + ".png", tex);
     livePhotos_.push_back(id);

@@ -78,5 +78,63 @@ TEST(Photo, AnAvatarIsTheCentredSquareInsideTheRingAndClearOutside) {
     EXPECT_EQ(g.pixels[5 * 10 + 5], 0x808080ffu);
 }
 
+// A JPEG's start and an APP1 segment holding `tiff` after the EXIF header, then the
+// start of a frame: what a camera writes before its pixels.
+std::string jpegWithExif(const std::string& tiff) {
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const int len = static_cast<int>(body.size()) + 2;
+    return bytes({0xFF, 0xD8, 0xFF, 0xE1, (len >> 8) & 255, len & 255}) + body +
+           bytes({0xFF, 0xC0, 0, 11, 8, 0, 2, 0, 3, 3});
+}
+// A TIFF header and one directory of one entry: tag, type, count 1, value.
+std::string tiff(bool little, int tag, int type, int value) {
+    auto u16 = [&](int v) { return little ? bytes({v & 255, v >> 8}) : bytes({v >> 8, v & 255}); };
+    auto u32 = [&](int v) { return little ? u16(v & 0xffff) + u16(v >> 16) : u16(v >> 16) + u16(v & 0xffff); };
+    return (little ? std::string("II*\0", 4) : std::string("MM\0*", 4)) + u32(8) + u16(1) + u16(tag) + u16(type) +
+           u32(1) + u16(value) + u16(0) + u32(0);
+}
+
+TEST(Photo, TheOrientationACameraWroteIsReadAndAnythingBrokenIsUpright) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int orientation;
+    } cases[] = {
+        {"little-endian, a quarter turn", jpegWithExif(tiff(true, 0x0112, 3, 6)), 6},
+        {"big-endian, the other quarter", jpegWithExif(tiff(false, 0x0112, 3, 8)), 8},
+        {"mirrored", jpegWithExif(tiff(true, 0x0112, 3, 2)), 2},
+        {"no such value", jpegWithExif(tiff(true, 0x0112, 3, 9)), 1},
+        {"not a SHORT", jpegWithExif(tiff(true, 0x0112, 4, 6)), 1},
+        {"another tag only", jpegWithExif(tiff(true, 0x010F, 3, 6)), 1},
+        {"not TIFF", jpegWithExif("XX*\0\0\0\0\x08"), 1},
+        {"its directory past the end", jpegWithExif(tiff(true, 0x0112, 3, 6).substr(0, 12)), 1},
+        {"a segment longer than the file", jpegWithExif(tiff(true, 0x0112, 3, 6)).substr(0, 20), 1},
+        {"no EXIF at all", bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 2, 0, 3, 3}), 1},
+        {"a PNG", pngHeader(3, 2), 1},
+        {"nothing", "", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(exifOrientation(c.file), c.orientation) << c.what;
+}
+
+TEST(Photo, EachOrientationIsTurnedUpright) {
+    // Stored 3 wide and 2 high, pixels numbered along the rows: 1 2 3 / 4 5 6.
+    const PixelImage stored{3, 2, {1, 2, 3, 4, 5, 6}};
+    struct Case {
+        int orientation;
+        int width;
+        std::vector<uint32_t> shown;  // what stands upright, row by row
+    } cases[] = {
+        {1, 3, {1, 2, 3, 4, 5, 6}}, {2, 3, {3, 2, 1, 6, 5, 4}}, {3, 3, {6, 5, 4, 3, 2, 1}},
+        {4, 3, {4, 5, 6, 1, 2, 3}}, {5, 2, {1, 4, 2, 5, 3, 6}}, {6, 2, {4, 1, 5, 2, 6, 3}},
+        {7, 2, {6, 3, 5, 2, 4, 1}}, {8, 2, {3, 6, 2, 5, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        const PixelImage up = upright(stored, c.orientation);
+        EXPECT_EQ(up.width, c.width) << c.orientation;
+        EXPECT_EQ(up.height, 6 / c.width) << c.orientation;
+        EXPECT_EQ(up.pixels, c.shown) << c.orientation;
+    }
+}
+
 }  // namespace
 }  // namespace kal

@@ -8,6 +8,7 @@
 
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/Photo.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlWindow.h"
 
@@ -53,6 +54,36 @@ TEST(SdlPhotos, ThePicturesOfAPhonesGalleryDecode) {
     PixelImage none;
     EXPECT_FALSE(platform.decodeImage("just some words", none));
     EXPECT_FALSE(platform.decodeImage(std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), none)) << "a JPEG cut short";
+}
+
+// A phone's camera stores a portrait photo as the sensor saw it, sideways, and says so in
+// its EXIF orientation: this one, red on the left and blue on the right as stored, tagged
+// 6 (a quarter turn clockwise to stand), stands red above blue.
+TEST(SdlPhotos, ACameraPhotoStoredSidewaysStandsUpright) {
+    Console console;
+    SdlPlatform platform({false, 320, 480, false, KALOVRA_ASSETS_DIR}, console);
+    ASSERT_TRUE(platform.ok());
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(std::string(KALOVRA_TEST_PHOTOS) + "/sideways.jpg", bytes));
+    EXPECT_EQ(exifOrientation(bytes), 6);
+    PixelImage stored;
+    ASSERT_TRUE(platform.decodeImage(bytes, stored));
+    ASSERT_EQ(stored.width, 80);
+    const PixelImage up = upright(stored, exifOrientation(bytes));
+    ASSERT_EQ(up.width, 40);
+    ASSERT_EQ(up.height, 80);
+    auto red = [&](int x, int y) {
+        const uint32_t p = up.pixels[static_cast<size_t>(y) * up.width + x];
+        return (p >> 24) > 160 && ((p >> 8) & 0xff) < 100;
+    };
+    auto blue = [&](int x, int y) {
+        const uint32_t p = up.pixels[static_cast<size_t>(y) * up.width + x];
+        return (p >> 24) < 100 && ((p >> 8) & 0xff) > 160;
+    };
+    for (int x : {5, 20, 35}) {
+        EXPECT_TRUE(red(x, 10)) << x;
+        EXPECT_TRUE(blue(x, 70)) << x;
+    }
 }
 
 // The browser's picker writes the chosen file into memory; the window hands it over as a
