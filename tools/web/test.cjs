@@ -436,6 +436,16 @@ async function checkPhotos(browser, server) {
   const all = await p.evaluate("kalovra.pickerOpened");
   check(JSON.stringify(all) === JSON.stringify(["at once", "at once", "at once", "at once", "at once", "on the next tap"]),
     `photos: every other picker opened from the game's own tap (${JSON.stringify(all)})`);
+  // A photo larger than the game takes (24 megapixels; the desktop refuses it) is made
+  // smaller by the page first, and becomes the avatar all the same.
+  const big = path.join(opts.work, "big.jpg");
+  const made = spawnSync("/usr/bin/python3", ["-c",
+    "import sys; from PIL import Image; Image.new('RGB', (6000, 4000), (200, 60, 60)).save(sys.argv[1], quality=85)", big]);
+  if (made.status !== 0) throw new Error(`photos: cannot make ${big}: ${made.stderr || made.error}`);
+  const large = await pick(GALLERY, [big], "photo5");
+  check(JSON.stringify(avatarLines(large.lines)) === JSON.stringify(["avatar 1 photo5 from /picked/big.jpg"]) &&
+    errorLines(large.lines).length === 0,
+    `photos: a 6000x4000 photo is made smaller by the page and becomes "photo5" (${JSON.stringify(large.lines)})`);
   const errors = await p.evaluate("kalovra.errors");
   check(errors.length === 0, `photos: nothing on the error console${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
   check(refused.length === 0, `photos: the browser refused no picker as outside a gesture${refused.length ? ": " + refused[0] : ""}`);
