@@ -33,7 +33,7 @@ public:
 
 private:
     Game& game_;
-    Handle motion_;
+    FrameListenerId motion_;
 };
 
 }  // namespace kal

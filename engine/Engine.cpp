@@ -47,7 +47,7 @@ void Engine::advanceTo(long long t) {
 void Engine::runFrame() {
     tweens_.step(now_);
     frameListeners_.handlesInto(frameOrder_);
-    for (Handle h : frameOrder_) {
+    for (FrameListenerId h : frameOrder_) {
         auto* fn = frameListeners_.get(h);
         if (!fn) continue;
         std::shared_ptr<std::function<void(long long)>> keep = *fn;  // the listener may remove itself

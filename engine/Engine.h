@@ -46,24 +46,24 @@ public:
 
     // --- timers, tweens and per-frame listeners ---
     // An owner lets cancelOwned end the timer, or the tween, with all the others it made.
-    Handle after(long long ms, std::function<void()> fn, Owner owner = nullptr) {
+    TimerId after(long long ms, std::function<void()> fn, Owner owner = nullptr) {
         return timers_.after(now_, ms, std::move(fn), owner);
     }
-    void cancelTimer(Handle h) { timers_.cancel(h); }
-    bool timerPending(Handle h) { return timers_.pending(h); }
-    Handle tween(const ObjectPtr& target, TweenTo params, Owner owner = nullptr) {
+    void cancelTimer(TimerId h) { timers_.cancel(h); }
+    bool timerPending(TimerId h) { return timers_.pending(h); }
+    TweenId tween(const ObjectPtr& target, TweenTo params, Owner owner = nullptr) {
         return tweens_.to(now_, target, std::move(params), owner);
     }
-    void cancelTween(Handle h) { tweens_.cancel(h); }
+    void cancelTween(TweenId h) { tweens_.cancel(h); }
     // Every pending timer and running tween of one owner, cancelled: no callbacks, no completions.
     void cancelOwned(Owner owner) {
         timers_.cancelOwned(owner);
         tweens_.cancelOwned(owner);
     }
-    Handle onFrame(std::function<void(long long now)> fn) {
+    FrameListenerId onFrame(std::function<void(long long now)> fn) {
         return frameListeners_.add(std::make_shared<std::function<void(long long)>>(std::move(fn)));
     }
-    void removeFrameListener(Handle h) { frameListeners_.remove(h); }
+    void removeFrameListener(FrameListenerId h) { frameListeners_.remove(h); }
 
     // Moves the clock to `t`, firing timers at their due times and running every frame
     // that falls on the way, in time order (a timer due at a frame's time fires first).
@@ -127,8 +127,8 @@ private:
     Timers timers_;
     Tweens tweens_;
     // Shared, so a frame holds a listener that removes itself without copying it.
-    SlotMap<std::shared_ptr<std::function<void(long long)>>> frameListeners_;
-    std::vector<Handle> frameOrder_;
+    SlotMap<std::shared_ptr<std::function<void(long long)>>, FrameListenerId> frameListeners_;
+    std::vector<FrameListenerId> frameOrder_;
     std::function<void()> frameHook_;
     long long now_ = 0;
     long long frames_ = 0;

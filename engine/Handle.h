@@ -12,7 +12,9 @@ using Owner = const void*;
 
 // A small value naming a timer, tween or listener. Index and generation are both
 // non-zero for a live handle, so a default-constructed handle means "none" and a
-// handle whose slot was reused simply stops matching.
+// handle whose slot was reused simply stops matching. Each kind of slot has its own
+// tag, so a timer's handle handed to a tween call does not compile.
+template <typename Tag>
 struct Handle {
     uint32_t index = 0;
     uint32_t generation = 0;
@@ -20,11 +22,15 @@ struct Handle {
     bool operator==(const Handle&) const = default;
 };
 
+using TimerId = Handle<struct TimerTag>;
+using TweenId = Handle<struct TweenTag>;
+using FrameListenerId = Handle<struct FrameListenerTag>;
+
 // Generation-counted slots: removal bumps the generation so stale handles are harmless.
-template <typename T>
+template <typename T, typename Id>
 class SlotMap {
 public:
-    Handle add(T value) {
+    Id add(T value) {
         uint32_t i;
         if (!free_.empty()) {
             i = free_.back();
@@ -39,17 +45,17 @@ public:
         Slot& s = slots_[i];
         s.value = std::move(value);
         s.generation = nextGeneration(s.generation);
-        return Handle{i + 1, s.generation};
+        return Id{i + 1, s.generation};
     }
 
-    T* get(Handle h) {
+    T* get(Id h) {
         if (!h || h.index == 0 || h.index > slots_.size()) return nullptr;
         Slot& s = slots_[h.index - 1];
         if (s.generation != h.generation || !s.value) return nullptr;
         return &*s.value;
     }
 
-    bool remove(Handle h) {
+    bool remove(Id h) {
         if (!get(h)) return false;
         Slot& s = slots_[h.index - 1];
         s.value.reset();
@@ -58,25 +64,25 @@ public:
     }
 
     // Handles of every live entry, in slot order; safe to act on while iterating it.
-    std::vector<Handle> handles() const {
-        std::vector<Handle> out;
+    std::vector<Id> handles() const {
+        std::vector<Id> out;
         for (uint32_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].value) out.push_back(Handle{i + 1, slots_[i].generation});
+            if (slots_[i].value) out.push_back(Id{i + 1, slots_[i].generation});
         return out;
     }
 
     // The same, into a vector the caller keeps, so a frame's walk allocates nothing.
-    void handlesInto(std::vector<Handle>& out) const {
+    void handlesInto(std::vector<Id>& out) const {
         out.clear();
         for (uint32_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].value) out.push_back(Handle{i + 1, slots_[i].generation});
+            if (slots_[i].value) out.push_back(Id{i + 1, slots_[i].generation});
     }
 
     // Visits every live entry; `f` must not add or remove any.
     template <typename F>
     void forEach(F f) {
         for (uint32_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].value) f(Handle{i + 1, slots_[i].generation}, *slots_[i].value);
+            if (slots_[i].value) f(Id{i + 1, slots_[i].generation}, *slots_[i].value);
     }
 
     size_t size() const { return slots_.size() - free_.size(); }

@@ -41,7 +41,7 @@ void SceneManager::change(const std::string& name, Transition kind, long long ms
 
 // Finishes a running transition at once, so a new change starts from rest.
 void SceneManager::settle() {
-    for (Handle h : transition_) engine_.cancelTween(h);
+    for (TweenId h : transition_) engine_.cancelTween(h);
     transition_.clear();
     for (auto& [n, s] : scenes_) {
         if (n == current_) continue;

@@ -57,7 +57,7 @@ private:
     std::string current_;
     std::vector<Request> queue_;
     bool changing_ = false;
-    std::vector<Handle> transition_;
+    std::vector<TweenId> transition_;
     std::shared_ptr<Group> outgoing_;
 };
 

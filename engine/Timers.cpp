@@ -4,28 +4,28 @@
 
 namespace kal {
 
-Handle Timers::after(long long now, long long delayMs, std::function<void()> fn, Owner owner) {
+TimerId Timers::after(long long now, long long delayMs, std::function<void()> fn, Owner owner) {
     return timers_.add(Timer{now + std::max(0LL, delayMs), made_++, std::move(fn), owner});
 }
 
 void Timers::cancelOwned(Owner owner) {
     if (!owner) return;
-    for (Handle h : timers_.handles())
+    for (TimerId h : timers_.handles())
         if (timers_.get(h)->owner == owner) timers_.remove(h);
 }
 
 long long Timers::nextDue() {
     long long best = -1;
-    timers_.forEach([&](Handle, const Timer& t) {
+    timers_.forEach([&](TimerId, const Timer& t) {
         if (best < 0 || t.due < best) best = t.due;
     });
     return best;
 }
 
 bool Timers::fireNext(long long limit, const std::function<void(long long)>& setClock) {
-    Handle best{};
+    TimerId best{};
     Timer* bt = nullptr;
-    timers_.forEach([&](Handle h, Timer& t) {
+    timers_.forEach([&](TimerId h, Timer& t) {
         if (t.due > limit) return;
         if (!bt || t.due < bt->due || (t.due == bt->due && t.order < bt->order)) {
             best = h;

@@ -9,11 +9,11 @@ namespace kal {
 // callback runs, the clock reads that time.
 class Timers {
 public:
-    Handle after(long long now, long long delayMs, std::function<void()> fn, Owner owner = nullptr);
-    void cancel(Handle h) { timers_.remove(h); }
+    TimerId after(long long now, long long delayMs, std::function<void()> fn, Owner owner = nullptr);
+    void cancel(TimerId h) { timers_.remove(h); }
     // Cancels every pending timer of one owner; none cancels nothing.
     void cancelOwned(Owner owner);
-    bool pending(Handle h) { return timers_.get(h) != nullptr; }
+    bool pending(TimerId h) { return timers_.get(h) != nullptr; }
     // The earliest due time, or -1 when none is pending.
     long long nextDue();
     // Fires the earliest timer due at or before `limit`; false when there is none.
@@ -27,7 +27,7 @@ private:
         std::function<void()> fn;
         Owner owner;
     };
-    SlotMap<Timer> timers_;
+    SlotMap<Timer, TimerId> timers_;
     unsigned long long made_ = 0;
 };
 

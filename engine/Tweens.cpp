@@ -30,7 +30,7 @@ const std::optional<float>& goal(const TweenTo& t, int i) {
 }
 }  // namespace
 
-Handle Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params, Owner owner) {
+TweenId Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params, Owner owner) {
     if (!target) return {};
     Tween t{target, std::move(params), now};
     t.owner = owner;
@@ -44,7 +44,7 @@ Handle Tweens::to(long long now, const std::shared_ptr<DisplayObject>& target, T
     return tweens_.add(std::move(t));
 }
 
-bool Tweens::startTween(Handle h, DisplayObject& obj) {
+bool Tweens::startTween(TweenId h, DisplayObject& obj) {
     Tween* t = tweens_.get(h);
     t->started = true;
     if (!t->captured)
@@ -63,7 +63,7 @@ bool Tweens::startTween(Handle h, DisplayObject& obj) {
 }
 
 void Tweens::cancelAll(const DisplayObject* target) {
-    for (Handle h : tweens_.handles()) {
+    for (TweenId h : tweens_.handles()) {
         Tween* t = tweens_.get(h);
         auto obj = t->target.lock();
         if (!obj || obj.get() == target) tweens_.remove(h);
@@ -72,13 +72,13 @@ void Tweens::cancelAll(const DisplayObject* target) {
 
 void Tweens::cancelOwned(Owner owner) {
     if (!owner) return;
-    for (Handle h : tweens_.handles())
+    for (TweenId h : tweens_.handles())
         if (tweens_.get(h)->owner == owner) tweens_.remove(h);
 }
 
 long long Tweens::nextEnd() {
     long long best = -1;
-    tweens_.forEach([&](Handle, const Tween& t) {
+    tweens_.forEach([&](TweenId, const Tween& t) {
         long long end = t.start + t.to.delay + std::max(0LL, t.to.time);
         if (best < 0 || end < best) best = end;
     });
@@ -87,8 +87,8 @@ long long Tweens::nextEnd() {
 
 void Tweens::step(long long now, bool onlyEnding) {
     // An on-complete that steps the tweens again walks a list of its own.
-    std::vector<Handle> nested;
-    std::vector<Handle>& order = stepping_ ? nested : stepOrder_;
+    std::vector<TweenId> nested;
+    std::vector<TweenId>& order = stepping_ ? nested : stepOrder_;
     tweens_.handlesInto(order);
     const bool outer = !stepping_;
     stepping_ = true;
@@ -99,7 +99,7 @@ void Tweens::step(long long now, bool onlyEnding) {
             if (outer) flag = false;
         }
     } reset{stepping_, outer};
-    for (Handle h : order) {
+    for (TweenId h : order) {
         Tween* t = tweens_.get(h);
         if (!t) continue;  // cancelled by an earlier tween's callback this frame
         if (onlyEnding && t->start + t->to.delay + std::max(0LL, t->to.time) > now) continue;

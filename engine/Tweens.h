@@ -25,10 +25,10 @@ struct TweenTo {
 // weakly: a tween whose target is gone just ends.
 class Tweens {
 public:
-    Handle to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params, Owner owner = nullptr);
+    TweenId to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params, Owner owner = nullptr);
     // Stops where it stands, with no on-complete. Stale or unknown handles do nothing.
-    void cancel(Handle h) { tweens_.remove(h); }
-    bool running(Handle h) { return tweens_.get(h) != nullptr; }
+    void cancel(TweenId h) { tweens_.remove(h); }
+    bool running(TweenId h) { return tweens_.get(h) != nullptr; }
     // Cancels every tween of one object.
     void cancelAll(const DisplayObject* target);
     // Cancels every tween of one owner; none cancels nothing.
@@ -50,9 +50,9 @@ private:
         Owner owner = nullptr;
     };
     // Takes the start values (after the start callback); false if that callback cancelled it.
-    bool startTween(Handle h, DisplayObject& obj);
-    SlotMap<Tween> tweens_;
-    std::vector<Handle> stepOrder_;  // kept between frames so a step allocates nothing
+    bool startTween(TweenId h, DisplayObject& obj);
+    SlotMap<Tween, TweenId> tweens_;
+    std::vector<TweenId> stepOrder_;  // kept between frames so a step allocates nothing
     bool stepping_ = false;
 };
 

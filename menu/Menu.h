@@ -24,7 +24,7 @@ public:
 
 private:
     Game& game_;
-    Handle timer_;
+    TimerId timer_;
 };
 
 // The main menu "menu": its own copy of the animated backdrop, the title and two buttons.

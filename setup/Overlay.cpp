@@ -14,13 +14,13 @@ namespace {
 constexpr const char* kDeleteHint[] = {button::kCancel, "slab10", "slab11", "boder7"};
 }  // namespace
 
-Handle Overlay::fade(const ObjectPtr& obj, float alpha) {
+TweenId Overlay::fade(const ObjectPtr& obj, float alpha) {
     TweenTo t;
     t.alpha = alpha;
     return slide(obj, t);
 }
 
-Handle Overlay::slide(const ObjectPtr& obj, TweenTo t) {
+TweenId Overlay::slide(const ObjectPtr& obj, TweenTo t) {
     t.time = kSlideMs;
     return game_.engine.tween(obj, t);
 }

@@ -66,7 +66,7 @@ public:
     // The strip moves one page; Back and Next ride the other way so they stay put on screen.
     void slidePage(float by);
     // A 500 ms linear move of the kind the blocker covers.
-    Handle slide(const ObjectPtr& obj, TweenTo t);
+    TweenId slide(const ObjectPtr& obj, TweenTo t);
 
     // The dispatcher takes a command while this is set.
     bool wtct = true;
@@ -74,14 +74,14 @@ public:
 private:
     void startParty();
     void slideStripTo(float x);
-    Handle fade(const ObjectPtr& obj, float alpha);
+    TweenId fade(const ObjectPtr& obj, float alpha);
 
     Game& game_;
     Page page_ = Page::Title;
     std::optional<int> setst_;
     std::optional<int> set3lv_;
-    Handle blockerDrop_;
-    Handle guardLift_;
+    TimerId blockerDrop_;
+    TimerId guardLift_;
 };
 
 }  // namespace kal

@@ -78,8 +78,8 @@ private:
     std::optional<long long> lastDeletion_;
     int photos_ = 0;
     std::vector<std::string> livePhotos_;
-    Handle recheckTimer_;
-    Handle hintTimer_;
+    TimerId recheckTimer_;
+    TimerId hintTimer_;
     // Where one of the page's buttons lies on screen.
     Rect onScreen(const char* button);
     void openPlayerEdit(int k);

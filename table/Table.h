@@ -116,7 +116,7 @@ private:
     bool created_ = false;
     // The touch whose press the armed surface took; a release of any other is not a spin.
     std::optional<int> pressTouch_;
-    Handle spinTween_;
+    TweenId spinTween_;
     // The two avatars of the turn in play, as they were when the bottle was spun.
     std::shared_ptr<Avatar> spinnerAvatar_, chosenAvatar_;
 };

@@ -105,7 +105,7 @@ void BitmapText::flyOut(const FlyOut& out) { startFly(std::nullopt, out); }
 void BitmapText::fly(const FlyIn& in, const FlyOut& out) { startFly(in, out); }
 
 void BitmapText::cancelFly() {
-    for (Handle h : flyTweens_) engine_.cancelTween(h);
+    for (TweenId h : flyTweens_) engine_.cancelTween(h);
     flyTweens_.clear();
 }
 
@@ -264,7 +264,7 @@ void BitmapText::ensureTicking() {
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     // Only texts owned by a shared_ptr can run effects frame by frame.
     if (weak.expired()) return;
-    auto handle = std::make_shared<Handle>();
+    auto handle = std::make_shared<FrameListenerId>();
     Engine* engine = &engine_;
     // The listener, not the destructor, lets go of the engine: a text may be destroyed
     // while the engine itself is being torn down, when its listener table is gone.

@@ -121,9 +121,9 @@ private:
     bool wobble_ = false;
     std::optional<FlyIn> replayIn_;
     std::optional<FlyOut> replayOut_;
-    std::vector<Handle> flyTweens_;
+    std::vector<TweenId> flyTweens_;
     std::optional<Marquee> marquee_;
-    Handle tick_;
+    FrameListenerId tick_;
 };
 
 }  // namespace kal

@@ -33,16 +33,28 @@ TEST(Timers, TimerMadeInsideACallbackCountsFromThatDueTime) {
 TEST(Timers, CancelAndStaleHandlesAreHarmless) {
     EngineFixture f;
     int runs = 0;
-    Handle a = f.engine.after(50, [&] { ++runs; });
+    TimerId a = f.engine.after(50, [&] { ++runs; });
     f.engine.cancelTimer(a);
     f.engine.cancelTimer(a);
-    Handle b = f.engine.after(50, [&] { ++runs; });  // may reuse a's slot
+    TimerId b = f.engine.after(50, [&] { ++runs; });  // may reuse a's slot
     f.engine.cancelTimer(a);                          // stale: must not cancel b
     f.engine.advance(60);
     EXPECT_EQ(runs, 1);
     f.engine.cancelTimer(b);  // already fired
-    f.engine.cancelTimer(Handle{});
+    f.engine.cancelTimer(TimerId{});
 }
+
+// Each kind of slot names its own entries: a timer's handle given to a tween or
+// listener call is a compile error, not a cancel of whatever shares its slot number.
+template <typename Id>
+concept CancelsTween = requires(Engine& e, Id id) { e.cancelTween(id); };
+template <typename Id>
+concept CancelsTimer = requires(Engine& e, Id id) { e.cancelTimer(id); };
+template <typename Id>
+concept RemovesListener = requires(Engine& e, Id id) { e.removeFrameListener(id); };
+static_assert(CancelsTimer<TimerId> && !CancelsTimer<TweenId> && !CancelsTimer<FrameListenerId>);
+static_assert(CancelsTween<TweenId> && !CancelsTween<TimerId> && !CancelsTween<FrameListenerId>);
+static_assert(RemovesListener<FrameListenerId> && !RemovesListener<TimerId> && !RemovesListener<TweenId>);
 
 TEST(Timers, AnInputStampedAtTSeesTimersDueAtT) {
     EngineFixture f;
@@ -168,7 +180,7 @@ TEST(Tweens, CancelLeavesTheValueWhereItStoodWithoutCompleting) {
     t.x = 300;
     t.time = 1000;
     t.onComplete = [&] { done = true; };
-    Handle h = f.engine.tween(b, t);
+    TweenId h = f.engine.tween(b, t);
     f.engine.advanceTo(500);
     float mid = b->x;
     EXPECT_NEAR(mid, 150, 1);
