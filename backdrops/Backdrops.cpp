@@ -11,7 +11,7 @@ void Backdrop::registerScene(const std::string& name) {
     h.load = [this] { registerCharsets(game_.text); };
     h.create = [this](Group& view) { piece.build(view); };
     h.enter = [this](Group&) { piece.startMotion(); };
-    game_.engine.scenes().add(name, std::move(h));
+    game_.engine.scenes().add(name, std::move(h), this);
 }
 
 std::string backdropScene(int number) {
@@ -24,7 +24,7 @@ std::string backdropScene(int number) {
 void StillBackdrop::registerScene() {
     SceneHandlers h;
     h.create = [this](Group& view) { build(view); };
-    game_.engine.scenes().add(backdropScene(number_), std::move(h));
+    game_.engine.scenes().add(backdropScene(number_), std::move(h), this);
 }
 
 void StillBackdrop::build(Group& view) {

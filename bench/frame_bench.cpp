@@ -37,7 +37,7 @@ void BM_FrameWithMovingQuads(benchmark::State& state) {
         t.rotation = 360;
         t.xScale = 1.5f;
         t.time = 100000;
-        engine.tween(img, t);
+        engine.tween(img, t, kal::Owner::none());
         quads.push_back(img);
     }
     engine.onFrame([&](long long now) {

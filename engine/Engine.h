@@ -45,13 +45,14 @@ public:
     long long now() const { return now_; }
 
     // --- timers, tweens and per-frame listeners ---
-    // An owner lets cancelOwned end the timer, or the tween, with all the others it made.
-    TimerId after(long long ms, std::function<void()> fn, Owner owner = nullptr) {
+    // Each names its owner, so cancelOwned ends it with all the others that owner made;
+    // leaving a scene cancels its owner's.
+    TimerId after(long long ms, std::function<void()> fn, Owner owner) {
         return timers_.after(now_, ms, std::move(fn), owner);
     }
     void cancelTimer(TimerId h) { timers_.cancel(h); }
     bool timerPending(TimerId h) { return timers_.pending(h); }
-    TweenId tween(const ObjectPtr& target, TweenTo params, Owner owner = nullptr) {
+    TweenId tween(const ObjectPtr& target, TweenTo params, Owner owner) {
         return tweens_.to(now_, target, std::move(params), owner);
     }
     void cancelTween(TweenId h) { tweens_.cancel(h); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -7,8 +8,21 @@
 namespace kal {
 
 // Who made a timer or tween, so that all of one owner's can be cancelled at once (a
-// scene on its way out, say). Any stable address serves; none is no owner.
-using Owner = const void*;
+// scene on its way out, say). Any stable address serves, the module or the view the
+// timer belongs to; one that outlives every screen says so with Owner::none(), never
+// by a bare null.
+class Owner {
+public:
+    constexpr Owner(const void* key) : key_(key) {}
+    Owner(std::nullptr_t) = delete;
+    static constexpr Owner none() { return Owner(); }
+    explicit operator bool() const { return key_ != nullptr; }
+    bool operator==(const Owner&) const = default;
+
+private:
+    constexpr Owner() = default;
+    const void* key_ = nullptr;
+};
 
 // A small value naming a timer, tween or listener. Index and generation are both
 // non-zero for a live handle, so a default-constructed handle means "none" and a

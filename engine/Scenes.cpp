@@ -8,9 +8,10 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine), layer_(std::make_s
     layer_->name = "scenes";
 }
 
-void SceneManager::add(const std::string& name, SceneHandlers handlers) {
+void SceneManager::add(const std::string& name, SceneHandlers handlers, Owner owner) {
     Scene& s = scenes_[name];
     s.handlers = std::move(handlers);
+    s.owner = owner;
     if (!s.view) {
         s.view = std::make_shared<Group>();
         s.view->name = "scene:" + name;
@@ -64,6 +65,7 @@ void SceneManager::apply(const Request& r) {
         old = prev.view;
         // A scene on its way out is only a picture: no finger reaches it any more.
         old->takesTouches = false;
+        engine_.cancelOwned(prev.owner);
         if (prev.handlers.exit) prev.handlers.exit(*prev.view);
     }
     current_ = r.name;
@@ -95,7 +97,7 @@ void SceneManager::apply(const Request& r) {
             in.x = in.y = 0;
             in.easing = Easing::OutQuad;
         }
-        transition_.push_back(engine_.tween(next.view, in));
+        transition_.push_back(engine_.tween(next.view, in, this));
         TweenTo out;
         out.time = r.ms;
         out.alpha = 0;
@@ -106,7 +108,7 @@ void SceneManager::apply(const Request& r) {
                 o->alpha = 1;
             }
         };
-        transition_.push_back(engine_.tween(old, out));
+        transition_.push_back(engine_.tween(old, out, this));
     } else if (old && old != next.view) {
         old->isVisible = false;
     }

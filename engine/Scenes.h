@@ -27,7 +27,9 @@ struct SceneHandlers {
 class SceneManager {
 public:
     explicit SceneManager(Engine& engine);
-    void add(const std::string& name, SceneHandlers handlers);
+    // Leaving the scene cancels every timer and tween of its owner, before its exit
+    // handler runs, so a module that forgets one leaks no callback into the next screen.
+    void add(const std::string& name, SceneHandlers handlers, Owner owner);
     // Runs the old scene's exit and the new one's create (first time) and enter at once;
     // a change asked for from inside those handlers follows straight after.
     void change(const std::string& name, Transition kind, long long ms);
@@ -39,6 +41,7 @@ public:
 private:
     struct Scene {
         SceneHandlers handlers;
+        Owner owner = Owner::none();
         std::shared_ptr<Group> view;
         bool loaded = false;
         bool created = false;

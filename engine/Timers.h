@@ -9,7 +9,7 @@ namespace kal {
 // callback runs, the clock reads that time.
 class Timers {
 public:
-    TimerId after(long long now, long long delayMs, std::function<void()> fn, Owner owner = nullptr);
+    TimerId after(long long now, long long delayMs, std::function<void()> fn, Owner owner);
     void cancel(TimerId h) { timers_.remove(h); }
     // Cancels every pending timer of one owner; none cancels nothing.
     void cancelOwned(Owner owner);

@@ -25,7 +25,7 @@ struct TweenTo {
 // weakly: a tween whose target is gone just ends.
 class Tweens {
 public:
-    TweenId to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params, Owner owner = nullptr);
+    TweenId to(long long now, const std::shared_ptr<DisplayObject>& target, TweenTo params, Owner owner);
     // Stops where it stands, with no on-complete. Stale or unknown handles do nothing.
     void cancel(TweenId h) { tweens_.remove(h); }
     bool running(TweenId h) { return tweens_.get(h) != nullptr; }
@@ -47,7 +47,7 @@ private:
         bool started = false;
         bool captured = false;  // start values already taken
         float from[6] = {};
-        Owner owner = nullptr;
+        Owner owner = Owner::none();
     };
     // Takes the start values (after the start callback); false if that callback cancelled it.
     bool startTween(TweenId h, DisplayObject& obj);

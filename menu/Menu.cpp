@@ -25,9 +25,9 @@ void Splash::registerScene() {
     };
     h.enter = [this](Group&) {
         if (timer_) return;  // the splash is shown once a run
-        timer_ = game_.engine.after(kShowMs, [this] { game_.engine.scenes().change("menu", Transition::Zoom, kZoomMs); });
+        timer_ = game_.engine.after(kShowMs, [this] { game_.engine.scenes().change("menu", Transition::Zoom, kZoomMs); }, this);
     };
-    game_.engine.scenes().add("loading", std::move(h));
+    game_.engine.scenes().add("loading", std::move(h), this);
 }
 
 void Menu::registerScene() {
@@ -35,7 +35,7 @@ void Menu::registerScene() {
     h.load = [this] { registerCharsets(game_.text); };
     h.create = [this](Group& view) { build(view); };
     h.enter = [this](Group&) { piece.startMotion(); };
-    game_.engine.scenes().add("menu", std::move(h));
+    game_.engine.scenes().add("menu", std::move(h), this);
 }
 
 void Menu::build(Group& view) {
@@ -78,8 +78,9 @@ void Menu::dispatch(int number) {
     e.console().log("menu " + std::to_string(number));
     const bool acts = pressOpen;
     pressOpen = false;
-    // Every call re-arms the reopening, whether it acted or not.
-    e.after(kDoublePressMs, [this] { pressOpen = true; });
+    // Every call re-arms the reopening, whether it acted or not. Owned by no screen: it
+    // must reopen the buttons even when this press has left the menu.
+    e.after(kDoublePressMs, [this] { pressOpen = true; }, Owner::none());
     if (!acts) return;
     switch (number) {
         case 1:

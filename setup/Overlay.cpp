@@ -22,7 +22,7 @@ TweenId Overlay::fade(const ObjectPtr& obj, float alpha) {
 
 TweenId Overlay::slide(const ObjectPtr& obj, TweenTo t) {
     t.time = kSlideMs;
-    return game_.engine.tween(obj, t);
+    return game_.engine.tween(obj, t, this);
 }
 
 void Overlay::wtouch(int id) {
@@ -41,7 +41,7 @@ void Overlay::closeCommands() {
     wtct = false;
     // The latest guard runs its full time, even over one that was about to lift.
     game_.engine.cancelTimer(guardLift_);
-    guardLift_ = game_.engine.after(kDebounceMs, [this] { wtct = true; });
+    guardLift_ = game_.engine.after(kDebounceMs, [this] { wtct = true; }, this);
 }
 
 void Overlay::reset() {
@@ -164,7 +164,7 @@ void Overlay::callnb(long long ms) {
     game_.s0.covnb->alpha = 0.01f;
     // Drops after waiting `ms` and a 1 ms fade, on the clock rather than on a frame.
     // The page slides end at 500 ms on the dot, so they are done by then.
-    blockerDrop_ = e.after(ms + 1, [this] { game_.s0.covnb->alpha = 0; });
+    blockerDrop_ = e.after(ms + 1, [this] { game_.s0.covnb->alpha = 0; }, this);
 }
 
 void Overlay::callnb(std::string_view onOff) {

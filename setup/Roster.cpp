@@ -156,7 +156,7 @@ void Roster::openPlayerEdit(int k) {
     t.x = kEditX;
     t.y = kEditY;
     ov.slide(avatar, t);
-    game_.engine.after(Overlay::kSlideMs, [this] { icbadd(); });
+    game_.engine.after(Overlay::kSlideMs, [this] { icbadd(); }, this);
 }
 
 void Roster::showEdited(int k) {
@@ -195,7 +195,7 @@ void Roster::editStep(int by) {
     pop.xScale = pop.yScale = PlayerCircle::kAvatarScale;
     pop.time = kSwapMs;
     pop.easing = Easing::OutQuad;
-    game_.engine.tween(pn[k], pop);
+    game_.engine.tween(pn[k], pop, this);
     s0.icGroup->insert(pn[k]);  // over the one that left
     showEdited(k);
     game_.engine.console().log("editing player " + std::to_string(k));
@@ -376,7 +376,7 @@ void Roster::gallery() {
     // On the desktop a picture comes by drag and drop: the box's heading says so for a while.
     game_.ui.setCaption("la43", "Drop a photo here");
     e.cancelTimer(hintTimer_);
-    hintTimer_ = e.after(kDropHintMs, [this] { game_.ui.setCaption("la43", "Photo"); });
+    hintTimer_ = e.after(kDropHintMs, [this] { game_.ui.setCaption("la43", "Photo"); }, this);
 }
 
 // The edit page of one player, one page right of the player page. Its places are

@@ -31,7 +31,7 @@ void Setup::registerScene() {
         game_.engine.scenes().change("s1", Transition::Fade, 1000);
         sGroup->alpha = 1;
     };
-    game_.engine.scenes().add("s0", std::move(h));
+    game_.engine.scenes().add("s0", std::move(h), this);
 }
 
 void Setup::load() {

@@ -92,7 +92,7 @@ void Panel::pageButtonsHome(float alpha) {
         TweenTo t;
         t.x = home;
         t.time = kMoveMs;
-        game_.engine.tween(w, t);
+        game_.engine.tween(w, t, this);
     }
 }
 
@@ -100,7 +100,7 @@ void Panel::slideStripTo(float x) {
     TweenTo t;
     t.x = x;
     t.time = kMoveMs;
-    game_.engine.tween(game_.s0.shudGroup, t);
+    game_.engine.tween(game_.s0.shudGroup, t, this);
 }
 
 }  // namespace kal

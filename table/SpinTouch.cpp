@@ -91,7 +91,9 @@ void Table::spin(const TouchEvent&) {
     t.rotation = static_cast<float>(T);
     t.time = spin::kSpinMs;
     t.easing = Easing::OutExpo;
-    spinTween_ = e.tween(faceb, t);
+    // Owned by no screen: a bottle let go keeps turning to rest after the table is left,
+    // so it stands where it was sent when the party comes back.
+    spinTween_ = e.tween(faceb, t, Owner::none());
     e.playSound(kSpinSound);
 
     const int seated = static_cast<int>(game_.s0.circle.pn.size()) - 1;

@@ -21,7 +21,7 @@ void Table::registerScene() {
     h.create = [this](Group& view) { create(view); };
     h.enter = [this](Group&) { enter(); };
     h.exit = [this](Group&) { exit(); };
-    game_.engine.scenes().add("b1", std::move(h));
+    game_.engine.scenes().add("b1", std::move(h), this);
 }
 
 void Table::create(Group& view) {
@@ -97,7 +97,6 @@ void Table::exit() {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
     disarm();  // the fading table is no place to start a spin
-    e.cancelOwned(this);
     game_.ui.setEnabled(button::kNextTurn, false);
     tddown();
     hideRevealLettering(1);

@@ -159,7 +159,7 @@ void BitmapText::startFly(const std::optional<FlyIn>& in, const std::optional<Fl
                 if (from.yScale) glyph->yScale = *from.yScale;
                 if (from.alpha) glyph->alpha = *from.alpha;
             };
-            flyTweens_.push_back(engine_.tween(g, std::move(t)));
+            flyTweens_.push_back(engine_.tween(g, std::move(t), this));
         }
         if (out) {
             TweenTo t;
@@ -170,7 +170,7 @@ void BitmapText::startFly(const std::optional<FlyIn>& in, const std::optional<Fl
             t.onComplete = [weak] {
                 if (auto glyph = weak.lock()) glyph->isVisible = false;
             };
-            flyTweens_.push_back(engine_.tween(g, std::move(t)));
+            flyTweens_.push_back(engine_.tween(g, std::move(t), this));
         }
     }
 }

@@ -13,7 +13,7 @@ using test::EngineFixture;
 
 // A timer that re-arms itself with no delay would hold the clock at one moment for ever.
 void rearmForever(Engine& e) {
-    e.after(0, [&e] { rearmForever(e); });
+    e.after(0, [&e] { rearmForever(e); }, Owner::none());
 }
 
 TEST(ClockGuard, AClockThatMakesNoProgressStopsWithOneError) {
@@ -36,7 +36,7 @@ TEST(ClockGuard, AClockThatMakesNoProgressStopsWithOneError) {
 TEST(ClockGuard, ManyTimersAtOneMomentAreNotAStall) {
     EngineFixture f;
     int fired = 0;
-    for (int i = 0; i < 1000; ++i) f.engine.after(20, [&] { ++fired; });
+    for (int i = 0; i < 1000; ++i) f.engine.after(20, [&] { ++fired; }, Owner::none());
     f.engine.advance(40);
     EXPECT_EQ(fired, 1000);
     EXPECT_FALSE(f.engine.stalled());
@@ -48,7 +48,7 @@ TEST(ClockGuard, AScriptEndsWithAnErrorAtTheLineWhereTheClockStopped) {
     std::vector<ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(parseScript("wait 30\nwait 30\nwait 30\n", "stuck.txt", commands, error)) << error;
-    f.engine.after(40, [&] { rearmForever(f.engine); });
+    f.engine.after(40, [&] { rearmForever(f.engine); }, Owner::none());
     EXPECT_EQ(runScript(f.engine, commands, "stuck.txt", {}), "stuck.txt:2: the clock stopped at 40 ms");
 }
 

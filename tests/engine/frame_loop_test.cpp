@@ -40,7 +40,7 @@ TEST(FrameLoop, EachTouchArrivesAtItsOwnMomentAfterTheTimersDueBeforeIt) {
     FakeWindow window;
     FrameLoop loop(f.engine, window);
     std::vector<std::string> seen;
-    f.engine.after(100, [&] { seen.push_back("timer at " + std::to_string(f.engine.now())); });
+    f.engine.after(100, [&] { seen.push_back("timer at " + std::to_string(f.engine.now())); }, Owner::none());
     auto pad = f.box(160, 240, 320, 480);
     pad->onTouch = [&](const TouchEvent& e) {
         seen.push_back("touch at " + std::to_string(e.time) + " (" + std::to_string(int(e.x)) + ")");

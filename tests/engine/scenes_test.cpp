@@ -25,8 +25,8 @@ struct SceneLog {
 TEST(Scenes, CreateRunsOnFirstEntryOnlyAndExitBeforeTheNextEnter) {
     EngineFixture f;
     SceneLog log;
-    f.engine.scenes().add("a", log.handlers("a"));
-    f.engine.scenes().add("b", log.handlers("b"));
+    f.engine.scenes().add("a", log.handlers("a"), Owner::none());
+    f.engine.scenes().add("b", log.handlers("b"), Owner::none());
     f.engine.scenes().change("a", Transition::Fade, 0);
     f.engine.scenes().change("b", Transition::Zoom, 800);
     f.engine.advance(1000);
@@ -45,8 +45,8 @@ TEST(Scenes, AChangeAskedForInsideEnterIsHonoured) {
         f.engine.scenes().change("second", Transition::Fade, 1000);
         log.calls.push_back("first.enter.after");
     };
-    f.engine.scenes().add("first", first);
-    f.engine.scenes().add("second", log.handlers("second"));
+    f.engine.scenes().add("first", first, Owner::none());
+    f.engine.scenes().add("second", log.handlers("second"), Owner::none());
     f.engine.scenes().change("first", Transition::Fade, 0);
     EXPECT_EQ(f.engine.scenes().current(), "second");
     EXPECT_EQ(log.calls, (std::vector<std::string>{"first.load", "first.create", "first.enter", "first.enter.after",
@@ -55,7 +55,7 @@ TEST(Scenes, AChangeAskedForInsideEnterIsHonoured) {
 
 TEST(Scenes, UnknownSceneIsLoggedAndChangesNothing) {
     EngineFixture f;
-    f.engine.scenes().add("a", {});
+    f.engine.scenes().add("a", {}, Owner::none());
     f.engine.scenes().change("a", Transition::Fade, 0);
     f.engine.scenes().change("zz", Transition::Fade, 0);
     EXPECT_EQ(f.engine.scenes().current(), "a");
@@ -64,8 +64,8 @@ TEST(Scenes, UnknownSceneIsLoggedAndChangesNothing) {
 
 TEST(Scenes, TransitionsActOnViewsNeverOnStageObjects) {
     EngineFixture f;
-    f.engine.scenes().add("a", {});
-    f.engine.scenes().add("b", {});
+    f.engine.scenes().add("a", {}, Owner::none());
+    f.engine.scenes().add("b", {}, Owner::none());
     f.engine.scenes().change("a", Transition::Fade, 0);
     auto overlay = f.box(160, 240, 320, 480);  // placed on the stage, above the scene layer
     for (Transition kind : {Transition::Fade, Transition::Zoom}) {
@@ -86,7 +86,7 @@ TEST(Scenes, TransitionsActOnViewsNeverOnStageObjects) {
 
 TEST(Scenes, ANewChangeDuringATransitionSettlesTheOldOne) {
     EngineFixture f;
-    for (auto n : {"a", "b", "c"}) f.engine.scenes().add(n, {});
+    for (auto n : {"a", "b", "c"}) f.engine.scenes().add(n, {}, Owner::none());
     f.engine.scenes().change("a", Transition::Fade, 0);
     f.engine.scenes().change("b", Transition::Zoom, 800);
     f.engine.advance(100);
@@ -104,8 +104,8 @@ TEST(Scenes, ANewChangeDuringATransitionSettlesTheOldOne) {
 // and a view coming back takes them again.
 TEST(Scenes, ALeavingViewTakesNoTouches) {
     EngineFixture f;
-    f.engine.scenes().add("a", {});
-    f.engine.scenes().add("b", {});
+    f.engine.scenes().add("a", {}, Owner::none());
+    f.engine.scenes().add("b", {}, Owner::none());
     f.engine.scenes().change("a", Transition::Fade, 0);
     std::vector<std::string> seen;
     auto surface = [&](const char* scene) {

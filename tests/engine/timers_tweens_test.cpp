@@ -13,9 +13,9 @@ using test::EngineFixture;
 TEST(Timers, FireAtTheirExactDueTimeInOrder) {
     EngineFixture f;
     std::vector<std::pair<int, long long>> fired;
-    f.engine.after(100, [&] { fired.push_back({1, f.engine.now()}); });
-    f.engine.after(35, [&] { fired.push_back({2, f.engine.now()}); });
-    f.engine.after(35, [&] { fired.push_back({3, f.engine.now()}); });
+    f.engine.after(100, [&] { fired.push_back({1, f.engine.now()}); }, Owner::none());
+    f.engine.after(35, [&] { fired.push_back({2, f.engine.now()}); }, Owner::none());
+    f.engine.after(35, [&] { fired.push_back({3, f.engine.now()}); }, Owner::none());
     f.engine.advance(99);
     ASSERT_EQ(fired.size(), 2u);
     f.engine.advance(1);
@@ -25,7 +25,7 @@ TEST(Timers, FireAtTheirExactDueTimeInOrder) {
 TEST(Timers, TimerMadeInsideACallbackCountsFromThatDueTime) {
     EngineFixture f;
     long long inner = -1;
-    f.engine.after(10, [&] { f.engine.after(15, [&] { inner = f.engine.now(); }); });
+    f.engine.after(10, [&] { f.engine.after(15, [&] { inner = f.engine.now(); }, Owner::none()); }, Owner::none());
     f.engine.advance(1000);
     EXPECT_EQ(inner, 25);
 }
@@ -33,10 +33,10 @@ TEST(Timers, TimerMadeInsideACallbackCountsFromThatDueTime) {
 TEST(Timers, CancelAndStaleHandlesAreHarmless) {
     EngineFixture f;
     int runs = 0;
-    TimerId a = f.engine.after(50, [&] { ++runs; });
+    TimerId a = f.engine.after(50, [&] { ++runs; }, Owner::none());
     f.engine.cancelTimer(a);
     f.engine.cancelTimer(a);
-    TimerId b = f.engine.after(50, [&] { ++runs; });  // may reuse a's slot
+    TimerId b = f.engine.after(50, [&] { ++runs; }, Owner::none());  // may reuse a's slot
     f.engine.cancelTimer(a);                          // stale: must not cancel b
     f.engine.advance(60);
     EXPECT_EQ(runs, 1);
@@ -59,7 +59,7 @@ static_assert(RemovesListener<FrameListenerId> && !RemovesListener<TimerId> && !
 TEST(Timers, AnInputStampedAtTSeesTimersDueAtT) {
     EngineFixture f;
     bool fired = false, seenFired = false;
-    f.engine.after(200, [&] { fired = true; });
+    f.engine.after(200, [&] { fired = true; }, Owner::none());
     auto b = f.box(160, 240, 320, 480);
     b->onTouch = [&](const TouchEvent&) { seenFired = fired; return true; };
     f.engine.advanceTo(200);
@@ -117,7 +117,7 @@ TEST(Tweens, MoveEveryPropertyAndCompleteOnce) {
     t.time = 300;
     t.delay = 100;
     t.onComplete = [&] { ++done; };
-    f.engine.tween(b, t);
+    f.engine.tween(b, t, Owner::none());
     f.engine.advance(100);
     EXPECT_FLOAT_EQ(b->x, 0);  // still in its delay
     f.engine.advance(400);
@@ -137,7 +137,7 @@ TEST(Tweens, StartFromWhereTheObjectIsWhenTheDelayEnds) {
     t.x = 100;
     t.time = 100;
     t.delay = 200;
-    f.engine.tween(b, t);
+    f.engine.tween(b, t, Owner::none());
     b->x = 50;  // moved during the delay
     f.engine.advanceTo(250);
     EXPECT_GT(b->x, 50);
@@ -150,7 +150,7 @@ TEST(Tweens, WithoutADelayRunFromWhereTheObjectStoodWhenMade) {
     TweenTo t;
     t.x = 199;
     t.time = 99;
-    f.engine.tween(b, t);
+    f.engine.tween(b, t, Owner::none());
     b->x = 0;  // moved before the first frame: the tween still runs from 100
     f.engine.advanceTo(66);
     EXPECT_NEAR(b->x, 166, 0.01);
@@ -165,8 +165,8 @@ TEST(Tweens, EndAtTheirExactTimeEvenBetweenFrames) {
     t.x = 320;
     t.time = 500;  // ends at 500, between the frames at 499 and 533
     t.onComplete = [&] { completedAt = f.engine.now(); };
-    f.engine.tween(b, t);
-    f.engine.after(500, [&] { seenByTimer = b->x; });
+    f.engine.tween(b, t, Owner::none());
+    f.engine.after(500, [&] { seenByTimer = b->x; }, Owner::none());
     f.engine.advanceTo(510);
     EXPECT_EQ(completedAt, 500);
     EXPECT_FLOAT_EQ(seenByTimer, 320);  // a timer due at the same moment sees it done
@@ -180,7 +180,7 @@ TEST(Tweens, CancelLeavesTheValueWhereItStoodWithoutCompleting) {
     t.x = 300;
     t.time = 1000;
     t.onComplete = [&] { done = true; };
-    TweenId h = f.engine.tween(b, t);
+    TweenId h = f.engine.tween(b, t, Owner::none());
     f.engine.advanceTo(500);
     float mid = b->x;
     EXPECT_NEAR(mid, 150, 1);
@@ -199,7 +199,7 @@ TEST(Tweens, ATargetThatIsGoneJustEnds) {
         TweenTo t;
         t.x = 10;
         t.onComplete = [&] { done = true; };
-        f.engine.tween(b, t);
+        f.engine.tween(b, t, Owner::none());
         b->removeSelf();
     }
     f.engine.advance(1000);
@@ -217,9 +217,9 @@ TEST(Tweens, OnCompleteMayStartTheNextTween) {
         TweenTo second;
         second.x = 0;
         second.time = 100;
-        f.engine.tween(b, second);
+        f.engine.tween(b, second, Owner::none());
     };
-    f.engine.tween(b, first);
+    f.engine.tween(b, first, Owner::none());
     f.engine.advance(400);
     EXPECT_FLOAT_EQ(b->x, 0);
 }

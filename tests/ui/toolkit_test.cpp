@@ -361,7 +361,7 @@ TEST_F(ToolkitTest, APropertySetByNameSnapsTheWidgetBackToItsStoredPosition) {
     TweenTo away;
     away.x = 480.f;
     away.y = 100.f;
-    engine.tween(b, away);
+    engine.tween(b, away, Owner::none());
     engine.advance(500);
     ASSERT_FLOAT_EQ(b->x, 480);
     ui.setCaption("mb7", "Cancel");
