@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -37,30 +39,117 @@ struct DeckFixture : testing::Test, test::TextFixture {
     }
 };
 
+// The words of a prompt in lower case, punctuation dropped.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'') {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            out.push_back(word);
+            word.clear();
+        }
+    }
+    return out;
+}
+
+// Insertions, deletions and substitutions from `a` to `b`, element by element.
+template <typename Seq>
+size_t editDistance(const Seq& a, const Seq& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// Why two prompts are one prompt written twice: the same words in another order, one
+// word swapped, added or dropped (two in a long line), or a few letters apart. Empty
+// when they are two prompts.
+std::string nearRepeat(const std::string& a, const std::string& b) {
+    const auto wa = wordsOf(a), wb = wordsOf(b);
+    auto sa = wa, sb = wb;
+    std::sort(sa.begin(), sa.end());
+    std::sort(sb.begin(), sb.end());
+    if (sa == sb) return "the same words";
+    const size_t words = editDistance(wa, wb);
+    if (words <= 1 || (words == 2 && std::min(wa.size(), wb.size()) >= 14)) return "a word or two apart";
+    // A letter edit changes at most two words (it can join or split them).
+    if (words > 6) return "";
+    auto joined = [](const std::vector<std::string>& w) {
+        std::string s;
+        for (const auto& x : w) s += (s.empty() ? "" : " ") + x;
+        return s;
+    };
+    return editDistance(joined(wa), joined(wb)) <= 3 ? "a few letters apart" : "";
+}
+
+TEST(NearRepeats, OnePromptWrittenTwiceIsCaughtAndTwoPromptsAreNot) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool near;
+    } cases[] = {
+        {"Kiss the player on your left.", "Kiss the player on your left!", true},
+        {"Kiss the player on your left.", "On your left, kiss the player.", true},
+        {"Kiss the player on your left.", "Kiss the player on your right.", true},
+        {"Talk like a pirate until your next turn.", "Talk like a baby until your next turn.", true},
+        {"Sing a song until your next turn.", "Sing a sad song until your next turn.", true},
+        {"Hum a song until someone guesses it.", "Hum a snog until somone guesses it.", true},
+        {"Hum a song until someone guesses it.", "Humasong until someone guesses it.", true},
+        {"Kiss the player two seats to the right of the spinner on the hand, if they agree.",
+         "Kiss the player three seats to the right of the spinner on the cheek, if they agree.", true},
+        {"Kiss the player on your left on the cheek.", "Kiss the player on your right on the hand.", false},
+        {"What is the most romantic film you have ever seen?", "What is the most romantic gift you have ever given?",
+         false},
+        {"Hum a song until someone guesses it.", "Mime a film until someone guesses it.", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nearRepeat(c.a, c.b) != "", c.near) << c.a << " | " << c.b;
+        EXPECT_EQ(nearRepeat(c.b, c.a) != "", c.near) << c.b << " | " << c.a;
+    }
+}
+
 TEST_F(DeckFixture, ShippedDecksAreFullCleanAndShareNoPrompt) {
     Decks d = load("");
     EXPECT_EQ(errors(), std::vector<std::string>{});
-    std::map<std::string, std::string> seenIn;
+    struct Seen {
+        std::string text, where;
+    };
+    std::vector<Seen> seen;
     for (size_t i = 0; i < kDeckInfo.size(); ++i) {
         SCOPED_TRACE(kDeckInfo[i].file);
         const auto& prompts = d.prompts(static_cast<int>(i));
-        EXPECT_GE(prompts.size(), 30u);
+        // An evening of some 120 turns asks about 60 of one kind and topic.
+        EXPECT_GE(prompts.size(), 60u);
         for (const auto& p : prompts) {
             // Every prompt fits the reveal in the dare lettering, as the game shows it.
             EXPECT_EQ(unshowable(p.text, lettering(), dareStyle()), "") << p.text;
-            auto [at, fresh] = seenIn.emplace(shownPrompt(p.text), kDeckInfo[i].file);
-            EXPECT_TRUE(fresh) << p.text << " is also in " << at->second;
+            const std::string where = std::string(kDeckInfo[i].file) + ":" + std::to_string(p.line);
+            for (const auto& s : seen)
+                if (std::string why = nearRepeat(p.text, s.text); !why.empty())
+                    ADD_FAILURE() << where << " and " << s.where << " are " << why << ": \"" << p.text << "\" / \""
+                                  << s.text << "\"";
+            seen.push_back({p.text, where});
         }
     }
-    // Today's dares moved to their topics; one from each.
+    // Dares kept from before the decks grew; one from each.
     auto has = [&](int deck, const std::string& text) {
         for (const auto& p : d.prompts(deck))
             if (p.text == text) return true;
         return false;
     };
-    EXPECT_TRUE(has(d.index(PromptKind::Dare, 1), "Kiss the player on your left on the cheek."));
-    EXPECT_TRUE(has(d.index(PromptKind::Dare, 2), "French kiss the player on your left for five seconds."));
-    EXPECT_TRUE(has(d.index(PromptKind::Dare, 3), "Take off your socks and kiss your own bare feet!"));
+    EXPECT_TRUE(has(d.index(PromptKind::Dare, 1), "Kiss the spinner on the forehead, slowly and sweetly, if they agree."));
+    EXPECT_TRUE(has(d.index(PromptKind::Dare, 2), "French kiss the player on your left for five seconds, if they agree."));
+    EXPECT_TRUE(has(d.index(PromptKind::Dare, 3), "Walk like a crab to the door and back."));
 }
 
 TEST_F(DeckFixture, UnshowablePromptsAreNamed) {
