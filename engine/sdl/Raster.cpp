@@ -1,0 +1,238 @@
+#include "engine/sdl/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kal::sdldraw {
+
+void Raster::forget(SDL_Texture* t) {
+    texels_.erase(t);
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (it->from == t) {
+            SDL_DestroyTexture(it->to);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Raster::releaseAll() {
+    texels_.clear();
+    for (const Turned& t : turned_) SDL_DestroyTexture(t.to);
+    turned_.clear();
+}
+
+SDL_Texture* Raster::turnedCopy(SDL_Texture* t, int w, int h, int turn, bool make) {
+    for (const Turned& c : turned_)
+        if (c.from == t && c.turn == turn) return c.to;
+    if (!make) return nullptr;
+    // Turned once, by the renderer itself: a quarter turn at its own size moves whole pixels.
+    const int tw = turn % 2 ? h : w, th = turn % 2 ? w : h;
+    SDL_Texture* to = SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!to) {
+        turned_.push_back({t, turn, nullptr});
+        return nullptr;
+    }
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(t, &mode);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetRenderTarget(out.renderer, to);
+    SDL_SetRenderDrawColor(out.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(out.renderer);
+    const SDL_FRect dst{(tw - w) / 2.f, (th - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(out.renderer, t, nullptr, &dst, 90.0 * turn, nullptr, SDL_FLIP_NONE);
+    SDL_SetRenderTarget(out.renderer, nullptr);
+    SDL_SetTextureBlendMode(t, mode);
+    SDL_SetTextureBlendMode(to, SDL_BLENDMODE_BLEND);
+    turned_.push_back({t, turn, to});
+    return to;
+}
+
+bool Raster::asUpright(const Quad& q, Quad& u) {
+    const int k = quarterTurns(q);
+    if (k < 0) return false;
+    u = q;
+    if (k == 0) return true;
+    SDL_Texture* t = q.plain ? q.texture : turnedCopy(q.texture, q.texW, q.texH, k, false);
+    if (!t) return false;
+    const int W = q.texW, H = q.texH;
+    const SDL_Rect& r = q.src;
+    u.texture = t;
+    if (!q.plain) {
+        if (k == 1) u.src = {H - (r.y + r.h), r.x, r.h, r.w};
+        if (k == 2) u.src = {W - (r.x + r.w), H - (r.y + r.h), r.w, r.h};
+        if (k == 3) u.src = {r.y, W - (r.x + r.w), r.h, r.w};
+        if (k % 2) std::swap(u.texW, u.texH);
+    }
+    u.p[0] = q.p[(4 - k) % 4];
+    u.p[1] = q.p[(5 - k) % 4];
+    u.p[2] = q.p[(6 - k) % 4];
+    u.p[3] = q.p[(7 - k) % 4];
+    return true;
+}
+
+bool Raster::countShown(const SDL_Rect& dst, const SDL_FRect& clip) {
+    SDL_Rect clipI = pixelRect(clip), shown;
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&dst, &clipI, &shown)) return false;
+    ++stats.drawn;
+    stats.pixels += static_cast<double>(shown.w) * shown.h;
+    return true;
+}
+
+bool Raster::outputPolygon(const Quad& q, const SDL_FRect& clipRect, Polygon& poly) {
+    const Polygon quad = polygonOf(q);
+    // Cut to the output only (SDL's clip rectangle does the rest), so that a quad is cut
+    // into the same triangles whatever else shows: SDL rounds texels per triangle. A pixel
+    // past the edge, because SDL leaves the last column of a triangle ending there empty.
+    const SDL_FRect edge{-1, -1, static_cast<float>(out.w + 2), static_cast<float>(out.h + 2)};
+    poly = clip(quad, edge);
+    if (poly.n < 3) return false;
+    const float shown = area(clip(quad, clipRect));
+    if (shown <= 0) return false;
+    ++stats.drawn;
+    stats.pixels += 0.5 * shown;
+    return true;
+}
+
+void Raster::drawClipped(const Quad& quad, const SDL_FRect& clip) {
+    Quad q;
+    if (!asUpright(quad, q)) {
+        if (!out.software || !drawTurned(quad, clip)) drawPolygon(quad, clip, false);
+        return;
+    }
+    SDL_Rect dst = pixelRect(q);
+    if (!countShown(dst, clip)) return;
+    if (q.plain) {
+        SDL_SetRenderDrawColor(out.renderer, q.color.r, q.color.g, q.color.b, q.color.a);
+        SDL_RenderFillRect(out.renderer, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(q.texture, q.color.a);
+    SDL_RenderCopy(out.renderer, q.texture, &q.src, &dst);
+}
+
+bool Raster::drawTurned(const Quad& q, const SDL_FRect& clipRect) {
+    const Texels* texels = q.plain ? nullptr : texelsOf(q.texture);
+    if (!q.plain && !texels) return false;
+    const SDL_Rect clip = pixelRect(clipRect);
+    SDL_Texture* target = SDL_GetRenderTarget(out.renderer);
+    // What SDL has been asked to draw so far lies beneath.
+    SDL_RenderFlush(out.renderer);
+    long long written = 0;
+    if (!target) {
+        SDL_Surface* s = out.offscreen ? out.offscreen : out.window ? SDL_GetWindowSurface(out.window) : nullptr;
+        if (!s || s->format->BytesPerPixel != 4) return false;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+        const PixelTarget px{static_cast<uint32_t*>(s->pixels), s->pitch / 4, {0, 0, s->w, s->h}, s->format};
+        written = drawTurnedQuad(texels, q.src, q.p, q.color, clip, px);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (written < 0) return false;
+    } else {
+        // A picture being made: its pixels under the quad are read, drawn into and put back.
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        SDL_QueryTexture(target, &format, nullptr, &w, &h);
+        if (SDL_BYTESPERPIXEL(format) != 4) return false;
+        float left = w, right = 0, top = h, bottom = 0;
+        for (const SDL_FPoint& p : q.p) {
+            // Held near the picture, so that a corner far outside it still fits an int.
+            const float x = std::clamp(p.x, -1.f, w + 1.f), y = std::clamp(p.y, -1.f, h + 1.f);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        const SDL_Rect whole{0, 0, w, h};
+        const SDL_Rect around{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                              static_cast<int>(std::ceil(right) - std::floor(left)) + 1,
+                              static_cast<int>(std::ceil(bottom) - std::floor(top)) + 1};
+        SDL_Rect cut, area;
+        if (!SDL_IntersectRect(&around, &clip, &cut) || !SDL_IntersectRect(&cut, &whole, &area)) return true;
+        if (texels && texels->format != format) return false;
+        SDL_PixelFormat* pf = SDL_AllocFormat(format);
+        if (!pf) return false;
+        targetPixels_.resize(static_cast<size_t>(area.w) * area.h);
+        bool ok = SDL_RenderReadPixels(out.renderer, &area, format, targetPixels_.data(), area.w * 4) == 0;
+        if (ok) {
+            written = drawTurnedQuad(texels, q.src, q.p, q.color, clip, {targetPixels_.data(), area.w, area, pf});
+            ok = SDL_UpdateTexture(target, &area, targetPixels_.data(), area.w * 4) == 0;
+        }
+        SDL_FreeFormat(pf);
+        if (!ok) return false;
+    }
+    if (written > 0) {
+        ++stats.drawn;
+        stats.pixels += static_cast<double>(written);
+    }
+    return true;
+}
+
+const Texels* Raster::texelsOf(SDL_Texture* t) {
+    auto found = texels_.find(t);
+    if (found != texels_.end()) return found->second.px.empty() ? nullptr : &found->second;
+    Texels& kept = texels_[t];
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    // Copied unblended into a picture of a known layout and read back.
+    SDL_Texture* was = SDL_GetRenderTarget(out.renderer);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(out.renderer, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(out.renderer);
+    SDL_Texture* copy = SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    bool ok = copy && SDL_SetRenderTarget(out.renderer, copy) == 0;
+    if (ok) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(t, &mode);
+        SDL_RenderSetClipRect(out.renderer, nullptr);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        std::vector<uint32_t> rgba(static_cast<size_t>(w) * h);
+        ok = SDL_RenderCopy(out.renderer, t, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(out.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, rgba.data(), w * 4) == 0;
+        SDL_SetTextureBlendMode(t, mode);
+        // In the layout of the output and of the pictures drawn for it.
+        SDL_PixelFormat* layout = ok ? SDL_AllocFormat(out.pictureFormat()) : nullptr;
+        ok = layout != nullptr;
+        if (ok) {
+            toLayout(rgba, *layout, kept.px);
+            kept.format = layout->format;
+            SDL_FreeFormat(layout);
+        }
+    }
+    SDL_SetRenderTarget(out.renderer, was);
+    SDL_RenderSetClipRect(out.renderer, clipped ? &clip : nullptr);
+    if (copy) SDL_DestroyTexture(copy);
+    if (!ok) {
+        kept.px.clear();
+        return nullptr;
+    }
+    kept.w = w;
+    kept.h = h;
+    return &kept;
+}
+
+void Raster::drawPolygon(const Quad& q, const SDL_FRect& clipRect, bool twoTriangles) {
+    Polygon poly;
+    if (!outputPolygon(q, clipRect, poly)) return;
+    SDL_Texture* t = q.plain ? out.white : q.texture;
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    verts_.clear();
+    indices_.clear();
+    const int texels = out.software ? std::max(q.texW, q.texH) : 0;
+    if (twoTriangles && (texels == 0 || 0.5 * area(poly) * texels <= kSoftwareTriangleBudget)) {
+        verts_.insert(verts_.end(), poly.v, poly.v + poly.n);
+        for (int i = 1; i + 1 < poly.n; ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    } else {
+        appendFan(poly, texels, verts_, indices_);
+    }
+    SDL_RenderGeometry(out.renderer, t, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+}  // namespace kal::sdldraw

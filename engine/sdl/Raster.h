@@ -1,0 +1,77 @@
+#pragma once
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/sdl/DrawPath.h"
+#include "engine/sdl/QuadGeometry.h"
+#include "engine/sdl/TurnedQuad.h"
+
+namespace kal::sdldraw {
+
+using Stats = DrawStats;
+
+// What a frame is drawn into.
+struct Output {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* white = nullptr;  // one white texel: a plain box drawn as geometry
+    bool software = false;
+    Uint32 format = SDL_PIXELFORMAT_ABGR8888;  // decides how the renderer rounds a blend
+    int w = 0, h = 0;
+    // Where a software renderer's own drawing lands: an offscreen surface, or the window's.
+    SDL_Surface* offscreen = nullptr;
+    SDL_Window* window = nullptr;
+
+    // The format of a picture drawn from several quads: the output's own, so that drawing
+    // into it blends exactly as drawing into the output does.
+    Uint32 pictureFormat() const {
+        return SDL_BYTESPERPIXEL(format) == 4 ? format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    }
+};
+
+// Draws one quad at a time, within a clip, the quickest way the renderer has for it, and
+// counts what it writes. Keeps the texture copies that way needs: turned a quarter, or
+// read back for the painter's own turned quads on the software renderer.
+class Raster {
+public:
+    Output out;
+    Stats stats;
+
+    void drawClipped(const Quad& q, const SDL_FRect& clip);
+    // Every quad as triangles, a fan or (with `twoTriangles`) two where that is safe.
+    void drawPolygon(const Quad& q, const SDL_FRect& clip, bool twoTriangles);
+    // An upright quad drawing the same pixels, for quads upright or turned a quarter
+    // (then with a turned copy of the texture); false for anything else.
+    bool asUpright(const Quad& q, Quad& upright);
+    // The texture turned `turn` quarters, made now if `make`; nullptr if there is none.
+    SDL_Texture* turnedCopy(SDL_Texture* t, int w, int h, int turn, bool make);
+    // Counts what of an upright quad's pixels the clip leaves; false when none.
+    bool countShown(const SDL_Rect& dst, const SDL_FRect& clip);
+    // The quad as a polygon cut to the output, counted; false when nothing of it shows.
+    bool outputPolygon(const Quad& q, const SDL_FRect& clip, Polygon& poly);
+
+    // A texture is going away: its copies go with it.
+    void forget(SDL_Texture* t);
+    void releaseAll();
+
+private:
+    // A turned quad on the software renderer, drawn by the painter itself (SDL's triangles
+    // are several times slower there); false if it cannot, and SDL draws it.
+    bool drawTurned(const Quad& q, const SDL_FRect& clip);
+    // The texture's pixels, read once; nullptr if they cannot be read.
+    const Texels* texelsOf(SDL_Texture* t);
+
+    struct Turned {
+        SDL_Texture* from;
+        int turn;
+        SDL_Texture* to;
+    };
+    std::vector<Turned> turned_;
+    std::unordered_map<SDL_Texture*, Texels> texels_;  // empty: could not be read
+    std::vector<uint32_t> targetPixels_;               // a picture's pixels, drawn into
+    std::vector<SDL_Vertex> verts_;                    // kept between quads so drawing allocates nothing
+    std::vector<int> indices_;
+};
+
+}  // namespace kal::sdldraw

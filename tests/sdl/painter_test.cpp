@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/SdlDraw.h"
+
+namespace kal::sdldraw {
+namespace {
+
+// A painter drawing into a software renderer's surface, with the content area inset from
+// the output so that a veil may move a pixel and still cover it.
+struct Rig {
+    static constexpr int W = 64, H = 48;
+    const SDL_Rect content{4, 4, 56, 40};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::vector<SDL_Texture*> textures;
+    Painter painter;
+
+    Rig() {
+        painter.setRenderer(renderer, texture(0xffffffffu, false), true, SDL_PIXELFORMAT_ARGB8888);
+        painter.setSoftwareOutput(surface, nullptr);
+        painter.setLayout(W, H, toF(content));
+    }
+    ~Rig() {
+        painter.releaseAll();
+        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    // An 8 by 8 picture of one colour (0xAARRGGBB), with a lighter cross so that a changed
+    // part of it shows.
+    SDL_Texture* texture(uint32_t argb, bool cross = true) {
+        std::vector<uint32_t> px(64, argb);
+        for (int i = 0; cross && i < 8; ++i) px[3 * 8 + i] = px[i * 8 + 3] = argb | 0x00808080u;
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+        SDL_UpdateTexture(t, nullptr, px.data(), 32);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures.push_back(t);
+        return t;
+    }
+    std::vector<uint32_t> pixels() const {
+        const auto* p = static_cast<const uint32_t*>(surface->pixels);
+        return {p, p + W * H};
+    }
+    // The content area's pixels, alpha left out (nothing shows the output's own).
+    std::vector<uint32_t> shown() const {
+        std::vector<uint32_t> out;
+        const std::vector<uint32_t> all = pixels();
+        for (int y = content.y; y < content.y + content.h; ++y)
+            for (int x = content.x; x < content.x + content.w; ++x) out.push_back(all[y * W + x] & 0xffffffu);
+        return out;
+    }
+    void clear() {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    // Draws a frame as the game does, and returns its pixels.
+    std::vector<uint32_t> draw(const std::vector<Quad>& frame) {
+        clear();
+        painter.begin();
+        for (const Quad& q : frame) painter.add(q);
+        painter.flush();
+        SDL_RenderFlush(renderer);
+        return shown();
+    }
+    // The last frame again with every quad drawn whole, nothing kept.
+    std::vector<uint32_t> whole() {
+        painter.redraw(Path::Unculled);
+        SDL_RenderFlush(renderer);
+        return shown();
+    }
+    // Whether the frame drawn the quick way is what drawing every quad whole gives.
+    bool drawnAsWhole(const std::vector<Quad>& frame) {
+        const std::vector<uint32_t> quick = draw(frame);
+        return quick == whole();
+    }
+};
+
+Quad quad(SDL_Texture* t, SDL_FRect r, SDL_Color c = {255, 255, 255, 255}, bool opaque = false) {
+    Quad q;
+    q.texture = t;
+    q.opaque = opaque;
+    q.texW = q.texH = 8;
+    q.src = {0, 0, 8, 8};
+    q.p[0] = {r.x, r.y};
+    q.p[1] = {r.x + r.w, r.y};
+    q.p[2] = {r.x + r.w, r.y + r.h};
+    q.p[3] = {r.x, r.y + r.h};
+    q.color = c;
+    return q;
+}
+
+// A box of one colour, drawn with a white texel as the platform draws one.
+Quad box(SDL_Texture* white, SDL_FRect r, SDL_Color c) {
+    Quad q = quad(white, r, c);
+    q.plain = true;
+    return q;
+}
+
+// The ways a quad can change: each must make a kept picture holding it again.
+struct Change {
+    const char* what;
+    std::function<void(Quad&, SDL_Texture* other)> apply;
+};
+const std::vector<Change> kChanges = {
+    {"colour", [](Quad& q, SDL_Texture*) { q.color.g = 40; }},
+    {"alpha", [](Quad& q, SDL_Texture*) { q.color.a = q.color.a == 255 ? 200 : q.color.a - 30; }},
+    {"rectangle",
+     [](Quad& q, SDL_Texture*) {
+         for (SDL_FPoint& p : q.p) p.x += 1;
+     }},
+    {"part of the texture",
+     [](Quad& q, SDL_Texture*) {
+         q.src = {0, 0, 4, 8};
+     }},
+    {"texture", [](Quad& q, SDL_Texture* other) { q.texture = other; }},
+};
+
+// Draws `frame` for a few frames, so that what stands still is kept.
+void settle(Rig& rig, const std::vector<Quad>& frame) {
+    for (int i = 0; i < 4; ++i) rig.draw(frame);
+}
+
+TEST(PainterPictures, TheStillPictureIsMadeAgainExactlyWhenAQuadInItChanges) {
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        Rig rig;
+        SDL_Texture* other = rig.texture(0xff2060a0u);
+        std::vector<Quad> frame = {quad(rig.texture(0xff302010u), {4, 4, 56, 40}, {255, 255, 255, 255}, true),
+                                   quad(rig.texture(0xffc04040u), {10, 10, 20, 16}),
+                                   quad(rig.texture(0xff40c040u), {30, 20, 16, 16}, {255, 255, 255, 220})};
+        settle(rig, frame);
+        const int made = rig.painter.still().made();
+        ASSERT_GE(made, 1) << "nothing was kept";
+        settle(rig, frame);
+        EXPECT_EQ(rig.painter.still().made(), made) << "made again though nothing changed";
+        change.apply(frame[1], other);
+        EXPECT_TRUE(rig.drawnAsWhole(frame)) << "the first frame after the change";
+        settle(rig, frame);
+        EXPECT_GT(rig.painter.still().made(), made);
+        EXPECT_TRUE(rig.drawnAsWhole(frame));
+    }
+}
+
+TEST(PainterPictures, ClosedCurtainsAreMadeAgainWhenTheyChangeButNotForWhatMovesBehind) {
+    Rig rig;
+    SDL_Texture* other = rig.texture(0xff2060a0u);
+    SDL_Texture* cloth = rig.texture(0xffa01010u);
+    auto hung = [&](float shift) {
+        std::vector<Quad> frame = {quad(rig.texture(0xff302010u), {4, 4, 56, 40}, {255, 255, 255, 255}, true),
+                                   quad(rig.texture(0xffc0c040u), {20 + shift, 20, 8, 8}), quad(cloth, {8, 8, 24, 30}),
+                                   quad(cloth, {32, 8, 24, 30})};
+        frame[2].curtain = frame[3].curtain = true;
+        return frame;
+    };
+    std::vector<Quad> frame = hung(0);
+    settle(rig, frame);
+    const int made = rig.painter.curtains().made();
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(rig.painter.stats().curtains, 1);
+    // What moves behind closed curtains stands still in their picture until they move.
+    frame = hung(3);
+    settle(rig, frame);
+    EXPECT_EQ(rig.painter.curtains().made(), made);
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        std::vector<Quad> changed = frame;
+        change.apply(changed[2], other);
+        if (std::string(change.what) == "rectangle") change.apply(changed[3], other);  // still closed
+        const int before = rig.painter.curtains().made();
+        settle(rig, changed);
+        EXPECT_EQ(rig.painter.curtains().made(), before + 1);
+        // Around the curtains the frame is exact.
+        const std::vector<uint32_t> quick = rig.draw(changed);
+        const std::vector<uint32_t> all = rig.whole();
+        const int w = rig.content.w;
+        for (int y : {1, 38})
+            for (int x = 0; x < w; ++x) EXPECT_EQ(quick[y * w + x], all[y * w + x]) << x << "," << y;
+        // Inside them, the curtains as they now are: a pixel of the left one.
+        EXPECT_EQ(quick[10 * w + 8], all[10 * w + 8]);
+        settle(rig, frame);
+    }
+}
+
+TEST(PainterPictures, TwoVeilsArePaintedAsOneAndMadeAgainExactlyWhenOneChanges) {
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        Rig rig;
+        SDL_Texture* other = rig.texture(0xff2060a0u);
+        // Over a backdrop that moves, as the setup pages' veils are; larger than the content,
+        // so that one may move a pixel and still cover it.
+        std::vector<Quad> frame = {quad(rig.texture(0xff806040u), {4, 4, 56, 40}, {255, 255, 255, 255}, true),
+                                   quad(rig.texture(0xff202080u, false), {2, 2, 60, 44}, {255, 255, 255, 120}, true),
+                                   quad(rig.texture(0xff104010u, false), {2, 2, 60, 44}, {255, 255, 255, 90}, true)};
+        int tick = 0;
+        auto settleVeils = [&] {
+            for (int i = 0; i < 4; ++i) {
+                frame[0].color.r = ++tick % 2 ? 255 : 250;
+                rig.draw(frame);
+            }
+        };
+        settleVeils();
+        const int made = rig.painter.veils().made();
+        ASSERT_EQ(made, 1);
+        EXPECT_EQ(rig.painter.stats().veils, 1);
+        settleVeils();
+        EXPECT_EQ(rig.painter.veils().made(), made);
+        change.apply(frame[2], other);
+        settleVeils();
+        EXPECT_EQ(rig.painter.veils().made(), made + 1);
+        EXPECT_EQ(rig.painter.stats().veils, 1);
+        // Blended once instead of twice: within a level of the two veils (the cross of the
+        // texture swapped in moves where a clipped scaled copy cuts it, and is left out).
+        const std::vector<uint32_t> quick = rig.draw(frame);
+        const std::vector<uint32_t> all = rig.whole();
+        int worst = 0;
+        for (int y = 0; y < rig.content.h; ++y)
+            for (int x = 0; x < rig.content.w; ++x) {
+                const size_t i = static_cast<size_t>(y) * rig.content.w + x;
+                if (std::abs(x - 27) < 9 || std::abs(y - 17) < 9) continue;
+                for (int c = 0; c < 24; c += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((quick[i] >> c) & 0xff) -
+                                                     static_cast<int>((all[i] >> c) & 0xff)));
+            }
+        EXPECT_LE(worst, 1);
+    }
+}
+
+// An opaque picture hides what lies behind it only where it covers the whole content.
+TEST(PainterCulling, OnlyAnOpaqueQuadOverTheWholeContentHidesWhatIsBehind) {
+    const struct {
+        const char* what;
+        SDL_FRect rect;
+        SDL_Color color;
+    } cases[] = {
+        {"a row short at the bottom", {4, 4, 56, 39}, {20, 40, 200, 255}},
+        {"a row short at the top", {4, 5, 56, 39}, {20, 40, 200, 255}},
+        {"a column short", {5, 4, 55, 40}, {20, 40, 200, 255}},
+        {"translucent", {0, 0, 64, 48}, {20, 40, 200, 254}},
+        {"covering", {4, 4, 56, 40}, {20, 40, 200, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        SDL_Texture* white = rig.texture(0xffffffffu, false);
+        const std::vector<Quad> frame = {box(white, {0, 0, 64, 48}, {200, 30, 30, 255}), box(white, c.rect, c.color)};
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(rig.drawnAsWhole(frame)) << "frame " << i;
+    }
+}
+
+TEST(PainterBatch, QuadsInARowFromOneTextureGoAsOneCall) {
+    Rig rig;
+    SDL_Texture* a = rig.texture(0xffc04040u);
+    SDL_Texture* b = rig.texture(0xff40c040u);
+    Raster raster;
+    raster.out.renderer = rig.renderer;
+    raster.out.white = rig.texture(0xffffffffu, false);
+    raster.out.w = Rig::W;
+    raster.out.h = Rig::H;
+    Batch batch(raster);
+    const SDL_FRect all{0, 0, 64, 48};
+    rig.clear();
+    for (const Quad& q : {quad(a, {0, 0, 8, 8}), quad(a, {8, 0, 8, 8}), quad(b, {16, 0, 8, 8}), quad(a, {24, 0, 8, 8}),
+                          quad(a, {80, 0, 8, 8}), box(raster.out.white, {40, 20, 10, 10}, {10, 200, 30, 255})})
+        batch.add(q, all);
+    batch.flush();
+    SDL_RenderFlush(rig.renderer);
+    // a a | b | a (and one far off the output, not counted) | the box, drawn with the white texel.
+    EXPECT_EQ(batch.calls(), 4);
+    EXPECT_EQ(raster.stats.drawn, 5);
+    EXPECT_EQ(rig.pixels()[25 * Rig::W + 45] & 0xffffffu, 0x0ac81eu) << "the box's tint, in its corners";
+    batch.flush();
+    EXPECT_EQ(batch.calls(), 4) << "nothing waited";
+}
+
+}  // namespace
+}  // namespace kal::sdldraw
