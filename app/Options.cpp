@@ -21,7 +21,8 @@ bool parseNumber(const std::string& s, T& v) {
 const char* usageText() {
     return "usage: kalovra [options]\n"
            "  --headless           run with no window and no sound, on a virtual clock\n"
-           "  --script FILE        with --headless: replay FILE (wait, down, move, up, cancel, tap, shot, dump)\n"
+           "  --script FILE        with --headless: replay FILE (wait, down, move, up, cancel, tap, shot, dump,\n"
+           "                       drop)\n"
            "                       waits and tap holds up to 3600000 ms; down/move/up/cancel X Y [TOUCH]\n"
            "  --seed N             make every random draw repeatable\n"
            "  --size WxH           the screen in pixels: a window's first size, or the simulated screen\n"
@@ -33,7 +34,9 @@ const char* usageText() {
            "                       deck (truth-normal.txt ... dare-funny.txt) replaces that deck\n"
            "  --timings            print to stderr how long the start took, up to the first frame\n"
            "                       (a window) or the first shot (--headless)\n"
-           "  --help               this list\n";
+           "  --help               this list\n"
+           "The assets are looked for beside the executable (installed: ../share/kalovra/assets,\n"
+           "or the build tree's assets); KALOVRA_ASSETS=DIR names another folder instead.\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {

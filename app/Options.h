@@ -17,6 +17,7 @@ struct Options {
     std::string decks;  // --decks: a folder of decks that replace the shipped ones
     bool help = false;
     bool timings = false;  // --timings: say on stderr how long the start took
+    std::string assets;    // not an option: the assets folder main() found
 };
 
 // Parses the command line. On a bad option returns false with one line saying what is wrong.

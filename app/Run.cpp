@@ -24,16 +24,7 @@
 #include <emscripten.h>
 #endif
 
-#ifndef KALOVRA_ASSETS_DIR
-#define KALOVRA_ASSETS_DIR "assets"
-#endif
-
 namespace kal {
-
-std::string assetsDir() {
-    if (const char* env = std::getenv("KALOVRA_ASSETS"); env && *env) return env;
-    return KALOVRA_ASSETS_DIR;
-}
 
 namespace {
 
@@ -66,11 +57,11 @@ int runHeadless(const Options& o, StartTimings& timings) {
     std::string text;
     std::error_code ec;
     if (std::filesystem::is_directory(o.script, ec)) {
-        std::cerr << o.script << ":0: is a folder, not a script\n";
+        std::cerr << "script " << quoted(o.script, 200) << ": is a folder, not a script\n";
         return 2;
     }
     if (!readWholeFile(o.script, text)) {
-        std::cerr << o.script << ":0: cannot open the script\n";
+        std::cerr << "script " << quoted(o.script, 200) << ": cannot open\n";
         return 2;
     }
     std::vector<ScriptCommand> commands;
@@ -85,7 +76,7 @@ int runHeadless(const Options& o, StartTimings& timings) {
     int w = whole ? o.width : static_cast<int>(320 * o.scale + 0.5f);
     int h = whole ? o.height : static_cast<int>(480 * o.scale + 0.5f);
     Console console;
-    SdlPlatform platform({.window = false, .width = w, .height = h, .audio = false, .assetsDir = assetsDir(),
+    SdlPlatform platform({.window = false, .width = w, .height = h, .audio = false, .assetsDir = o.assets,
                           .decodeAhead = true, .firstPictures = GameRoot::firstPictures()},
                          console);
     if (!platform.ok()) {
@@ -139,7 +130,7 @@ int runWindow(const Options& o, StartTimings& timings) {
     Console console;
     console.setEcho([](const std::string& l) { std::cout << l << std::endl; });
     int w = o.width > 0 ? o.width : 480, h = o.height > 0 ? o.height : 720;
-    SdlPlatform platform({.window = true, .width = w, .height = h, .audio = true, .assetsDir = assetsDir(),
+    SdlPlatform platform({.window = true, .width = w, .height = h, .audio = true, .assetsDir = o.assets,
                           .decodeAhead = true, .firstPictures = GameRoot::firstPictures()},
                          console);
     if (!platform.ok()) return 1;

@@ -7,9 +7,6 @@
 
 namespace kal {
 
-// Where the game's assets live: $KALOVRA_ASSETS, or the folder the build was made from.
-std::string assetsDir();
-
 // Moments of the start since main() began, said on one line once the first picture is
 // out (with --timings): "timings: platform 1.2 ms, game 80.5 ms, first shot 95.0 ms".
 class StartTimings {

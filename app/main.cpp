@@ -1,7 +1,9 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/AssetsDir.h"
 #include "app/Options.h"
 #include "app/Run.h"
 
@@ -32,6 +34,16 @@ int main(int argc, char** argv) {
         std::cout << kal::usageText();
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    options.assets = "/assets";  // where the page's packed assets are mounted
+#else
+    const kal::AssetsSearch assets = kal::findAssets(kal::executablePath(argv[0]), std::getenv("KALOVRA_ASSETS"));
+    if (assets.found.empty()) {
+        std::cerr << "kalovra: " << assets.problem << "\n";
+        return 1;
+    }
+    options.assets = assets.found;
+#endif
     kal::StartTimings timings(options.timings, started);
     return leave(options.headless ? kal::runHeadless(options, timings) : kal::runWindow(options, timings));
 }
