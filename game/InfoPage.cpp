@@ -214,9 +214,9 @@ std::vector<InfoLine> aboutLines() {
         {S::Body, "The bitmap lettering is drawn from"},
         {S::Body, "DejaVu Serif and Gillius ADF."},
         {S::Body, "Licence texts: assets/fonts/LICENSE-*"},
-        {S::Heading, "Sounds and pictures"},
-        {S::Body, "Made for Kalovra by its own generator"},
-        {S::Body, "(tools/assets), under the game's terms."},
+        {S::Heading, "Licence"},
+        {S::Body, "Code, pictures and sounds: MIT License"},
+        {S::Body, "(LICENSE). The fonts keep their own."},
     };
 }
 

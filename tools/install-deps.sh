@@ -5,7 +5,7 @@
 #   tools/install-deps.sh web      also what building and testing the browser version needs
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config
+packages=(build-essential cmake
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "assets" ]]; then
@@ -14,8 +14,9 @@ if [[ "${1:-}" == "assets" ]]; then
 fi
 if [[ "${1:-}" == "web" ]]; then
   # emscripten and Debian's own library sources (tools/web/build-libs.sh), the asset
-  # packer's tools, and a browser with a driver for the tests.
-  packages+=(emscripten dpkg-dev optipng webp python3-fonttools python3-pil chromium)
+  # packer's tools, and a browser with a driver for the tests. python3-munkres meets the
+  # fonttools dependency that apt would otherwise fill with SciPy.
+  packages+=(emscripten dpkg-dev optipng webp python3-munkres python3-fonttools python3-pil chromium)
   # A node from elsewhere (NodeSource's) brings its own npm; Debian's would clash with it.
   command -v npm >/dev/null || packages+=(npm)
 fi

@@ -22,6 +22,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#else
+#include <dlfcn.h>
 #endif
 
 namespace kal {
@@ -56,8 +58,29 @@ struct AudioOpened {
     std::string why;
 };
 
+#ifndef __EMSCRIPTEN__
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// With no sound card alsa-lib writes its own lines to stderr while SDL looks for a device;
+// the game tells it once, in its own words, so alsa-lib's reporting is turned off. The
+// library is the one SDL loads itself (if it is there at all), so the setting reaches it.
+void quietAlsa() {
+#ifndef __EMSCRIPTEN__
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib) return false;
+        using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(ignoreAlsa);
+        return true;  // kept loaded: dlclose would undo the setting
+    }();
+    (void)done;
+#endif
+}
+
 AudioOpened openAudio() {
     AudioOpened a;
+    quietAlsa();
     a.open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     if (!a.open) {
         a.why = Mix_GetError();

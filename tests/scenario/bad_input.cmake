@@ -8,7 +8,7 @@ expect("no line named: ${err}" err MATCHES "unknown.txt:2: unknown command")
 
 kalovra_run(code err --headless --script missing.txt)
 expect("a missing script exited ${code}" code EQUAL 2)
-expect("the missing script is not named: ${err}" err MATCHES "missing.txt")
+expect("the missing script is not named: ${err}" err MATCHES "^script \"missing.txt\": cannot open\n$")
 
 file(WRITE ${OUT}/noshot.txt "wait 10\nshot no/such/dir/s.png\n")
 kalovra_run(code err --headless --script noshot.txt)
@@ -27,7 +27,7 @@ expect("--help exited ${code}" code EQUAL 0)
 file(MAKE_DIRECTORY ${OUT}/folder)
 kalovra_run(code err --headless --script folder)
 expect("a folder as the script exited ${code}" code EQUAL 2)
-expect("the folder is not named: ${err}" err MATCHES "folder:0: is a folder, not a script")
+expect("the folder is not named: ${err}" err MATCHES "^script \"folder\": is a folder, not a script\n$")
 
 # A wait that would never end is refused before anything runs.
 file(WRITE ${OUT}/forever.txt "wait 10\nwait 9223372036854775807\nwait 10\n")

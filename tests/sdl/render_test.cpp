@@ -318,7 +318,9 @@ double worstBlock(const PixelImage& a, const PixelImage& b, const PixelArea& con
 // pixel (the veils within a level), and with the plain way of drawing (every quad a
 // triangle fan) block by block. Offscreen, or in a hidden window with its own renderer.
 void everyScreenLooksTheSameDrawnTheQuickWay(bool window, const char* renderer = nullptr) {
-    for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}}) {
+    for (auto size : {std::pair{320, 480}, std::pair{480, 720}, std::pair{640, 960}}) {
+        // Plain names, not a structured binding: clang 14 cannot capture those in a lambda.
+        const int w = size.first, h = size.second;
         DrawnGame g(w, h, window);
         ASSERT_TRUE(g.p->ok());
         if (renderer) {
