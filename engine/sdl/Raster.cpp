@@ -19,6 +19,8 @@ void Raster::forget(SDL_Texture* t) {
 
 void Raster::releaseAll() {
     texels_.clear();
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
     for (const Turned& t : turned_) SDL_DestroyTexture(t.to);
     turned_.clear();
 }
@@ -110,9 +112,72 @@ void Raster::drawClipped(const Quad& quad, const SDL_FRect& clip) {
         SDL_RenderFillRect(out.renderer, &dst);
         return;
     }
+    if (out.software && (dst.w != q.src.w || dst.h != q.src.h) &&
+        (dst.x < 0 || dst.y < 0 || dst.x + dst.w > out.w || dst.y + dst.h > out.h)) {
+        copyCut(q, dst);
+        return;
+    }
     SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(q.texture, q.color.a);
     SDL_RenderCopy(out.renderer, q.texture, &q.src, &dst);
+}
+
+void Raster::copyCut(const Quad& q, const SDL_Rect& dst) {
+    const SDL_Rect& s = q.src;
+    const double kx = static_cast<double>(dst.w) / s.w, ky = static_cast<double>(dst.h) / s.h;
+    // The texels whose scaled pixels reach the output, and one more each side for the
+    // smoothing between texels; then where they land.
+    auto span = [](int d0, double k, int length, int outLength, int& a, int& b, int& p0, int& p1) {
+        a = std::max(0, static_cast<int>(std::floor(-d0 / k)) - 1);
+        b = std::min(length, static_cast<int>(std::ceil((outLength - d0) / k)) + 1);
+        p0 = d0 + static_cast<int>(std::lround(a * k));
+        p1 = d0 + static_cast<int>(std::lround(b * k));
+    };
+    int ax = 0, bx = 0, ay = 0, by = 0, x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    span(dst.x, kx, s.w, out.w, ax, bx, x0, x1);
+    span(dst.y, ky, s.h, out.h, ay, by, y0, y1);
+    if (ax >= bx || ay >= by || x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect src{s.x + ax, s.y + ay, bx - ax, by - ay}, cut{x0, y0, x1 - x0, y1 - y0};
+    Uint32 format = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_QueryTexture(q.texture, &format, nullptr, nullptr, nullptr);
+    SDL_GetTextureBlendMode(q.texture, &mode);
+    // Scaled at its size into a kept picture, unblended, then copied from there as it is:
+    // SDL cuts an unscaled copy to the output itself.
+    if (!scratch_ || scratchFormat_ != format || scratchW_ < cut.w || scratchH_ < cut.h) {
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        scratchW_ = std::max(cut.w, out.w + 64);
+        scratchH_ = std::max(cut.h, out.h + 64);
+        scratchFormat_ = format;
+        scratch_ = SDL_CreateTexture(out.renderer, format, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
+    }
+    SDL_Texture* was = SDL_GetRenderTarget(out.renderer);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(out.renderer, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(out.renderer);
+    const SDL_Rect at{0, 0, cut.w, cut.h};
+    bool ok = scratch_ && SDL_SetRenderTarget(out.renderer, scratch_) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(out.renderer, nullptr);
+        SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(q.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(q.texture, 255);
+        ok = SDL_RenderCopy(out.renderer, q.texture, &src, &at) == 0;
+        SDL_SetTextureBlendMode(q.texture, mode);
+        SDL_SetRenderTarget(out.renderer, was);
+        SDL_RenderSetClipRect(out.renderer, clipped ? &clip : nullptr);
+    }
+    if (!ok) {
+        // Without the kept picture SDL does the same, with one of its own every time.
+        SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
+        SDL_SetTextureAlphaMod(q.texture, q.color.a);
+        SDL_RenderCopy(out.renderer, q.texture, &q.src, &dst);
+        return;
+    }
+    SDL_SetTextureBlendMode(scratch_, mode);
+    SDL_SetTextureColorMod(scratch_, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(scratch_, q.color.a);
+    SDL_RenderCopy(out.renderer, scratch_, &at, &cut);
 }
 
 bool Raster::drawTurned(const Quad& q, const SDL_FRect& clipRect) {

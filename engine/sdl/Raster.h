@@ -59,6 +59,10 @@ private:
     // A turned quad on the software renderer, drawn by the painter itself (SDL's triangles
     // are several times slower there); false if it cannot, and SDL draws it.
     bool drawTurned(const Quad& q, const SDL_FRect& clip);
+    // A scaled copy reaching past the output's edge, on the software renderer: SDL would
+    // scale the whole picture into a surface made for it and freed again (hundreds of
+    // megabytes a frame on a phone's screen); only what shows is scaled, into a kept one.
+    void copyCut(const Quad& q, const SDL_Rect& dst);
     // The texture's pixels, read once; nullptr if they cannot be read.
     const Texels* texelsOf(SDL_Texture* t);
 
@@ -70,6 +74,9 @@ private:
     std::vector<Turned> turned_;
     std::unordered_map<SDL_Texture*, Texels> texels_;  // empty: could not be read
     std::vector<uint32_t> targetPixels_;               // a picture's pixels, drawn into
+    SDL_Texture* scratch_ = nullptr;  // where copyCut scales
+    int scratchW_ = 0, scratchH_ = 0;
+    Uint32 scratchFormat_ = 0;
     std::vector<SDL_Vertex> verts_;                    // kept between quads so drawing allocates nothing
     std::vector<int> indices_;
 };

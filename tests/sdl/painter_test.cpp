@@ -279,3 +279,54 @@ TEST(PainterBatch, QuadsInARowFromOneTextureGoAsOneCall) {
 
 }  // namespace
 }  // namespace kal::sdldraw
+
+namespace kal::sdldraw {
+namespace {
+
+// A scaled copy reaching past the output's edge is cut to what shows before it is scaled;
+// it must draw what the whole copy draws on an output wide enough to hold it.
+TEST(PainterRaster, AScaledCopyPastTheEdgeDrawsWhatTheWholeCopyDraws) {
+    std::vector<uint32_t> px(16 * 16);
+    for (int i = 0; i < 256; ++i) px[i] = (i % 16 + i / 16) % 2 ? 0xffe0c0a0u : 0x80203040u;  // a checker
+    auto drawn = [&](int w, int h, int offset, SDL_Color tint) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+        SDL_UpdateTexture(t, nullptr, px.data(), 64);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 30, 60, 90, 255);
+        SDL_RenderClear(r);
+        Raster raster;
+        raster.out = {.renderer = r, .software = true, .format = SDL_PIXELFORMAT_ARGB8888, .w = w, .h = h};
+        // 16 texels to 112 pixels, from 40 pixels left of the small output and 30 above.
+        Quad q = quad(t, {offset - 40.f, offset - 30.f, 112, 112}, tint);
+        q.texW = q.texH = 16;
+        q.src = {0, 0, 16, 16};
+        raster.drawClipped(q, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+        SDL_RenderFlush(r);
+        std::vector<uint32_t> out;
+        for (int y = offset; y < offset + 48; ++y)
+            for (int x = offset; x < offset + 64; ++x) out.push_back(static_cast<uint32_t*>(s->pixels)[y * w + x]);
+        raster.releaseAll();
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(s);
+        return out;
+    };
+    for (SDL_Color tint : {SDL_Color{255, 255, 255, 255}, SDL_Color{200, 120, 255, 160}}) {
+        SCOPED_TRACE(tint.a);
+        const std::vector<uint32_t> cut = drawn(64, 48, 0, tint), whole = drawn(256, 256, 100, tint);
+        ASSERT_EQ(cut.size(), whole.size());
+        // Cut on whole texels, the smoothing between them stays as it was, within a level.
+        int worst = 0;
+        for (size_t i = 0; i < cut.size(); ++i)
+            for (int c = 0; c < 24; c += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((cut[i] >> c) & 0xff) -
+                                                 static_cast<int>((whole[i] >> c) & 0xff)));
+        EXPECT_LE(worst, 1);
+    }
+}
+
+}  // namespace
+}  // namespace kal::sdldraw
