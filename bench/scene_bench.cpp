@@ -1,6 +1,7 @@
-// The game's busiest screens drawn the game's way and, in the same run, as a plain
-// replay of the same quads through SDL (two triangles each, nothing culled or cached).
-// Prints a table, or with --json one line a scene and size.
+// Every phase of a party drawn the game's way and, in the same run, as a plain replay of
+// the same quads through SDL (two triangles each, nothing culled or cached), beside the
+// machine's floor: one opaque full-screen picture at the same size and renderer. Prints a
+// table, or with --json one line a phase, size and renderer.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,7 +22,44 @@
 
 namespace {
 std::atomic<long long> g_allocations{0};
+std::atomic<long long> g_mallocs{0};
 }  // namespace
+
+#if defined(__GLIBC__)
+// Every allocation at malloc level, on every thread, SDL's and the drivers' included: the
+// bench's own malloc stands in front of the C library's.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+void* malloc(std::size_t n) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+void* memalign(std::size_t alignment, std::size_t n) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, n);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t n) { return memalign(alignment, n); }
+int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
+    void* p = memalign(alignment, n);
+    if (!p) return 12;  // ENOMEM
+    *out = p;
+    return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
+#endif
 
 // Every allocation of the process is counted, so a frame's own can be told.
 void* operator new(std::size_t n) {
@@ -101,14 +139,19 @@ struct Player {
     }
 };
 
+// A phase of a party: played to its start, then measured over `frames` frames, after a
+// few frames to settle when it is a screen at rest rather than a moment that passes.
 struct Scene {
     const char* name;
     std::function<bool(Player&, GameRoot&)> reach;
+    bool settle = true;
+    int frames = 20;
 };
 
 // The seed whose spin brings the longest prompt, found on the stand-in platform, whose
-// game runs the same turns without drawing anything.
-uint64_t longestPromptSeed() {
+// game runs the same turns without drawing anything; and how long after the spin's wait
+// that prompt starts to come in.
+uint64_t longestPromptSeed(long long& revealAfter) {
     uint64_t best = 1;
     size_t longest = 0;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
@@ -117,11 +160,18 @@ uint64_t longestPromptSeed() {
         GameRoot game(engine);
         game.start();
         Player p{engine};
-        if (!p.revealStart(game)) continue;
+        p.spin();
+        int waited = 0;
+        while (waited < 400 && game.b1.mtb1->alpha <= 0) {
+            p.wait(kFrameMs);
+            ++waited;
+        }
+        if (waited >= 400) continue;
         size_t n = game.b1.mtb1->text().size();
         if (n > longest) {
             longest = n;
             best = seed;
+            revealAfter = static_cast<long long>(waited) * kFrameMs;
         }
     }
     return best;
@@ -135,23 +185,62 @@ double median(std::vector<double> v) {
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+struct Target {
+    bool window;
+    int w, h;
+    const char* driver;  // the render driver asked for, or nullptr for SDL's choice
+};
+
+SdlPlatform::Options optionsFor(const Target& t) {
+    return {.window = t.window, .width = t.w, .height = t.h, .audio = false, .assetsDir = KALOVRA_ASSETS_DIR,
+            .hidden = true, .windowLayout = true};
+}
+
+// Asks SDL for the target's renderer, as the environment tells it, while a platform lives.
+struct Driver {
+    explicit Driver(const char* name) {
+        if (name) setenv("SDL_RENDER_DRIVER", name, 1);
+    }
+    ~Driver() { unsetenv("SDL_RENDER_DRIVER"); }
+};
+
 struct Result {
     std::string scene, renderer, size;
-    double frameMs = 0, rawMs = 0, fill = 0, rawFill = 0, allocs = 0;
+    double frameMs = 0, worstMs = 0, rawMs = 0, fill = 0, rawFill = 0, allocs = 0, mallocs = 0;
     int quads = 0;
 };
 
-// One scene at one size: `rounds` fresh games, each played to the moment and then
-// measured over `frames` frames, the game's frame and the raw replay taking turns.
-bool measure(const Scene& scene, bool window, int w, int h, uint64_t seed, int rounds, int frames, Result& out) {
+// The floor: one opaque full-screen picture, drawn and shown as a frame is.
+double floorMs(const Target& t, int frames) {
+    Driver driver(t.driver);
+    Console console;
+    SdlPlatform platform(optionsFor(t), console);
+    if (!platform.ok()) return 0;
+    PixelImage opaque{320, 480, std::vector<uint32_t>(320 * 480, 0x806040ffu)};
+    Texture tex = platform.createTexture(opaque);
+    Image picture(tex, {0, 0, 320, 480}, 320, 480, "floor");
+    std::vector<double> times;
+    for (int f = 0; f < frames + kSettleFrames; ++f) {
+        Clock::time_point t0 = Clock::now();
+        platform.beginFrame();
+        drawTree(picture, platform);
+        platform.finishFrame();
+        if (f >= kSettleFrames) times.push_back(ms(Clock::now() - t0));
+    }
+    return median(times);
+}
+
+// One phase at one size: `rounds` fresh games, each played to the phase and then
+// measured frame by frame, the game's frame and the raw replay taking turns.
+bool measure(const Scene& scene, const Target& t, uint64_t seed, int rounds, int frames, Result& out) {
     std::vector<double> game, raw, fill, rawFill;
-    long long allocs = 0, counted = 0;
+    long long allocs = 0, mallocs = 0, counted = 0;
     int quads = 0;
+    const double screen = static_cast<double>(t.w) * t.h;
     for (int r = 0; r < rounds; ++r) {
+        Driver driver(t.driver);
         Console console;
-        SdlPlatform platform({.window = window, .width = w, .height = h, .audio = false,
-                              .assetsDir = KALOVRA_ASSETS_DIR, .hidden = true},
-                             console);
+        SdlPlatform platform(optionsFor(t), console);
         if (!platform.ok()) return false;
         out.renderer = platform.rendererName();
         Engine engine(platform, seed);
@@ -166,34 +255,38 @@ bool measure(const Scene& scene, bool window, int w, int h, uint64_t seed, int r
         });
         // Frames to settle textures and buffers that the first drawing makes, and the
         // pictures of what stands still, made once it has held still for a few frames.
-        for (int f = 0; f < kSettleFrames; ++f) engine.advance(kFrameMs);
+        if (scene.settle)
+            for (int f = 0; f < kSettleFrames; ++f) engine.advance(kFrameMs);
         for (int f = 0; f < frames; ++f) {
-            long long before = g_allocations.load();
+            const long long before = g_allocations.load(), mallocsBefore = g_mallocs.load();
             Clock::time_point t0 = Clock::now();
             engine.advance(kFrameMs);
             Clock::time_point t1 = Clock::now();
             allocs += g_allocations.load() - before;
+            mallocs += g_mallocs.load() - mallocsBefore;
             ++counted;
             const DrawStats s = platform.drawStats();
             quads = std::max(quads, s.quads);
-            fill.push_back(s.pixels / (static_cast<double>(w) * h));
+            fill.push_back(s.pixels / screen);
             Clock::time_point t2 = Clock::now();
             platform.redraw(DrawPath::Raw);
             platform.finishFrame();
             Clock::time_point t3 = Clock::now();
-            rawFill.push_back(platform.drawStats().pixels / (static_cast<double>(w) * h));
+            rawFill.push_back(platform.drawStats().pixels / screen);
             game.push_back(ms(t1 - t0));
             raw.push_back(ms(t3 - t2));
         }
         engine.setFrameHook({});
     }
     out.scene = scene.name;
-    out.size = std::to_string(w) + "x" + std::to_string(h);
+    out.size = std::to_string(t.w) + "x" + std::to_string(t.h);
     out.frameMs = median(game);
+    out.worstMs = game.empty() ? 0 : *std::max_element(game.begin(), game.end());
     out.rawMs = median(raw);
     out.fill = median(fill);
     out.rawFill = median(rawFill);
     out.allocs = counted ? static_cast<double>(allocs) / counted : 0;
+    out.mallocs = counted ? static_cast<double>(mallocs) / counted : 0;
     out.quads = quads;
     return true;
 }
@@ -212,34 +305,69 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const uint64_t seed = longestPromptSeed();
+    long long revealAfter = 0;
+    const uint64_t seed = longestPromptSeed(revealAfter);
+    const int frames = quick ? 8 : 20;
+    // Moments that pass are measured from their start for as long as they last.
     const Scene scenes[] = {
+        {"title-first-second", [](Player&, GameRoot&) { return true; }, false, 30},
         {"title", [](Player& p, GameRoot&) { p.title(); return true; }},
+        {"page-slide",
+         [](Player& p, GameRoot&) {
+             p.title();
+             p.tap(160, 300);  // Start Party: the first page slides in
+             return true;
+         },
+         false, 18},
         {"setup18", [](Player& p, GameRoot&) { p.settingsWith18(); return true; }},
+        {"zoom-to-table",
+         [](Player& p, GameRoot&) {
+             p.settingsWith18();
+             p.tap(267, 463);
+             p.wait(600);
+             p.tap(160, 260);  // OK
+             p.wait(600);
+             p.engine.touchEvent(TouchPhase::Began, 0, 267, 463);  // to the table, measured from the release
+             p.wait(50);
+             p.engine.touchEvent(TouchPhase::Ended, 0, 267, 463);
+             return true;
+         },
+         false, 30},
         {"spin", [](Player& p, GameRoot&) { p.spin(); return true; }},
+        {"curtains-closing",
+         [revealAfter](Player& p, GameRoot&) {
+             p.spin();
+             p.wait(std::max(0LL, revealAfter - 1500));
+             return true;
+         },
+         false, 45},
         {"reveal", [](Player& p, GameRoot& g) { return p.reveal(g); }},
+        {"next-turn",
+         [](Player& p, GameRoot& g) {
+             if (!p.reveal(g)) return false;
+             p.wait(3000);
+             p.tap(160, 363);  // Next Turn
+             return true;
+         },
+         false, 30},
     };
-    struct Target {
-        bool window;
-        int w, h;
-    };
-    std::vector<Target> targets = {{false, 320, 480}, {false, 480, 720}};
+    std::vector<Target> targets = {{false, 320, 480, nullptr}, {false, 480, 720, nullptr}, {false, 1080, 1920, nullptr}};
     // A real renderer needs a display; under none the software figures stand alone.
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) {
-        targets.push_back({true, 320, 480});
-        targets.push_back({true, 480, 720});
-        targets.push_back({true, 1920, 1080});  // a full-screen desktop window
-    }
-    const int rounds = quick ? 1 : 3, frames = quick ? 8 : 20;
+    if (display && *display)
+        for (const char* driver : {"opengl", "software"})
+            for (auto [w, h] : {std::pair{320, 480}, std::pair{480, 720}, std::pair{1080, 1920}})
+                targets.push_back({true, w, h, driver});
+    const int rounds = quick ? 1 : 3;
     if (!json)
-        std::printf("%-8s %-9s %-8s %9s %8s %6s %9s %9s %7s %5s\n", "scene", "renderer", "size", "frame ms", "raw ms",
-                    "ratio", "fill", "raw fill", "allocs", "quads");
+        std::printf("%-18s %-9s %-9s %8s %8s %8s %6s %7s %7s %7s %8s %7s %7s\n", "phase", "renderer", "size", "median",
+                    "worst", "raw", "ratio", "floor", "floors", "fill", "raw fill", "news", "mallocs");
     int failures = 0;
-    for (const Target& t : targets)
+    for (const Target& t : targets) {
+        const double floor = floorMs(t, frames);
         for (const Scene& s : scenes) {
             Result r;
-            if (!measure(s, t.window, t.w, t.h, seed, rounds, frames, r)) {
+            if (!measure(s, t, seed, rounds, s.settle ? frames : (quick ? std::min(s.frames, 12) : s.frames), r)) {
                 std::fprintf(stderr, "scene_bench: could not reach \"%s\" at %dx%d%s\n", s.name, t.w, t.h,
                              t.window ? " in a window" : "");
                 ++failures;
@@ -247,14 +375,18 @@ int main(int argc, char** argv) {
             }
             if (json)
                 std::printf(
-                    "{\"scene\": \"%s\", \"renderer\": \"%s\", \"size\": \"%s\", \"frame_ms\": %.3f, \"raw_ms\": %.3f, "
-                    "\"fill_screens\": %.3f, \"allocs_per_frame\": %.2f, \"quads\": %d}\n",
-                    r.scene.c_str(), r.renderer.c_str(), r.size.c_str(), r.frameMs, r.rawMs, r.fill, r.allocs, r.quads);
+                    "{\"scene\": \"%s\", \"phase\": \"%s\", \"renderer\": \"%s\", \"size\": \"%s\", \"frame_ms\": %.3f, "
+                    "\"worst_ms\": %.3f, \"raw_ms\": %.3f, \"floor_ms\": %.3f, \"fill_screens\": %.3f, "
+                    "\"allocs_per_frame\": %.2f, \"mallocs_per_frame\": %.2f, \"quads\": %d}\n",
+                    r.scene.c_str(), r.scene.c_str(), r.renderer.c_str(), r.size.c_str(), r.frameMs, r.worstMs,
+                    r.rawMs, floor, r.fill, r.allocs, r.mallocs, r.quads);
             else
-                std::printf("%-8s %-9s %-8s %9.2f %8.2f %6.2f %9.2f %9.2f %7.2f %5d\n", r.scene.c_str(),
-                            r.renderer.c_str(), r.size.c_str(), r.frameMs, r.rawMs, r.rawMs > 0 ? r.frameMs / r.rawMs : 0,
-                            r.fill, r.rawFill, r.allocs, r.quads);
+                std::printf("%-18s %-9s %-9s %8.2f %8.2f %8.2f %6.2f %7.2f %7.2f %7.2f %8.2f %7.2f %7.2f\n",
+                            r.scene.c_str(), r.renderer.c_str(), r.size.c_str(), r.frameMs, r.worstMs, r.rawMs,
+                            r.rawMs > 0 ? r.frameMs / r.rawMs : 0, floor, floor > 0 ? r.worstMs / floor : 0, r.fill,
+                            r.rawFill, r.allocs, r.mallocs);
             std::fflush(stdout);
         }
+    }
     return failures ? 1 : 0;
 }

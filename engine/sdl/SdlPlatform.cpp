@@ -171,7 +171,8 @@ bool SdlPlatform::openOutput() {
 #endif
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, opt_.width, opt_.height, 32, SDL_PIXELFORMAT_RGBA32);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, opt_.width, opt_.height, 32,
+                                                  opt_.windowLayout ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
     if (!renderer_) {

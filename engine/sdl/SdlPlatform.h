@@ -37,6 +37,9 @@ public:
         bool audio = true;
         std::string assetsDir;
         bool hidden = false;  // a window that never shows (benchmarks)
+        // Offscreen in the layout a desktop window's pixels have (benchmarks: SDL blends
+        // into it as into a window, not through its slow generic blitter).
+        bool windowLayout = false;
         // Every picture of the assets folder decoded on a few threads from the start, so
         // the images the game asks for while it builds its screens are ready or nearly so.
         bool decodeAhead = false;
