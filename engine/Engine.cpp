@@ -12,7 +12,7 @@ Engine::Engine(Platform& platform, uint64_t seed)
     platform_.reportTo(console_);
 }
 
-void Engine::advanceTo(long long t) {
+void Engine::run(long long t, long long skipBefore) {
     if (stalled_) return;
     long long atOnce = 0, lastAt = -1;
     // Events in time order: tweens reaching their end, then timers, then the frame.
@@ -32,13 +32,14 @@ void Engine::advanceTo(long long t) {
             return;
         }
         now_ = std::max(now_, soonest);
+        SceneManager::Hold hold(*scenes_);
         if (end >= 0 && end == soonest) {
             tweens_.step(now_, true);
         } else if (due >= 0 && due == soonest) {
             timers_.fireNext(due, [this](long long at) { now_ = std::max(now_, at); });
         } else {
             ++frames_;
-            runFrame();
+            if (nextFrame >= skipBefore) runFrame();
         }
     }
     now_ = std::max(now_, t);

@@ -68,8 +68,13 @@ public:
 
     // Moves the clock to `t`, firing timers at their due times and running every frame
     // that falls on the way, in time order (a timer due at a frame's time fires first).
-    void advanceTo(long long t);
+    void advanceTo(long long t) { run(t, -1); }
     void advance(long long ms) { advanceTo(now_ + ms); }
+    // The same for a live window after a stall: timers still fire and tweens still end
+    // at their exact times, but of the frames on the way only those of the last
+    // kCatchUpMs run, so a long stall costs a few frames rather than a burst of them.
+    static constexpr long long kCatchUpMs = 250;
+    void catchUpTo(long long t) { run(t, t - kCatchUpMs); }
     // More events than this at one moment means something re-arms itself with no delay:
     // the clock stops there, with an error, rather than spin for ever.
     static constexpr long long kMaxEventsAtOnce = 100000;
@@ -79,7 +84,10 @@ public:
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
     // A touch, stamped with the current clock.
-    void touchEvent(TouchPhase phase, int id, float x, float y) { touch_.dispatch(phase, id, x, y, now_); }
+    void touchEvent(TouchPhase phase, int id, float x, float y) {
+        SceneManager::Hold hold(*scenes_);
+        touch_.dispatch(phase, id, x, y, now_);
+    }
 
     // --- assets ---
     // Loaded once and kept; a missing file writes one console error and gives an empty texture.
@@ -117,6 +125,8 @@ public:
 
 private:
     long long frameTime(long long n) const { return n * 1000 / kFps; }
+    // Frames due before `skipBefore` pass without running.
+    void run(long long t, long long skipBefore);
     void runFrame();
 
     Platform& platform_;

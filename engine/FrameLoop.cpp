@@ -8,7 +8,7 @@ bool FrameLoop::step() {
     InputEvent ev;
     while (window_.pollInput(ev)) {
         // Bring timers up to the moment of the event before it is seen.
-        engine_.advanceTo(window_.elapsedMs());
+        engine_.catchUpTo(window_.elapsedMs());
         if (ev.kind == InputEvent::Kind::Quit) {
             running_ = false;
             continue;
@@ -20,7 +20,7 @@ bool FrameLoop::step() {
         engine_.touchEvent(ev.phase, ev.id, ev.x, ev.y);
         if (onTouch) onTouch(ev);
     }
-    engine_.advanceTo(window_.elapsedMs());
+    engine_.catchUpTo(window_.elapsedMs());
     drew_ = engine_.frameCount() != drawnFrame_;
     if (drew_) {
         drawnFrame_ = engine_.frameCount();

@@ -24,20 +24,27 @@ std::shared_ptr<Group> SceneManager::view(const std::string& name) const {
     return it == scenes_.end() ? nullptr : it->second.view;
 }
 
-void SceneManager::change(const std::string& name, Transition kind, long long ms) {
+void SceneManager::change(const std::string& name, Transition kind, long long ms, std::function<void()> then) {
     if (!scenes_.count(name)) {
         engine_.console().error("no scene named \"" + name + "\"");
         return;
     }
-    queue_.push_back({name, kind, ms});
-    if (changing_) return;  // asked for from a handler: runs once that handler is done
+    queue_.push_back({name, kind, ms, std::move(then)});
+    if (holds_ == 0) applyQueued();
+}
+
+void SceneManager::applyQueued() {
+    if (changing_) return;  // asked for from a scene's handler: runs once that handler is done
     changing_ = true;
+    std::vector<std::function<void()>> thens;
     while (!queue_.empty()) {
-        Request r = queue_.front();
+        Request r = std::move(queue_.front());
         queue_.erase(queue_.begin());
         apply(r);
+        if (r.then) thens.push_back(std::move(r.then));
     }
     changing_ = false;
+    for (auto& then : thens) then();
 }
 
 // Finishes a running transition at once, so a new change starts from rest.

@@ -85,10 +85,9 @@ void Menu::dispatch(int number) {
     switch (number) {
         case 1:
             e.console().log("Let's Spin!!!");
-            e.scenes().change("s0", Transition::Fade, kSpinFadeMs);
             // "Start Party" comes up where this button was: the second tap of a double tap
             // would start the party past the title page.
-            if (game_.s0.loaded()) game_.s0.overlay.closeCommands();
+            e.scenes().change("s0", Transition::Fade, kSpinFadeMs, [this] { game_.s0.overlay.closeCommands(); });
             break;
         case 3:
             e.console().log("More Games");

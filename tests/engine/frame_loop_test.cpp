@@ -79,5 +79,38 @@ TEST(FrameLoop, DrawsOnlyWhenANewFrameFellDue) {
     }
 }
 
+// After a stall (a window dragged, a laptop woken) the loop runs only the frames of the
+// last quarter second, not a burst of the whole gap; the clock still lands exactly,
+// timers fire at their due times and tweens end where they were sent.
+TEST(FrameLoop, AStallCatchesUpAQuarterSecondOfFramesWithTheClockExact) {
+    EngineFixture f;
+    FakeWindow window;
+    FrameLoop loop(f.engine, window);
+    window.clock = 100;
+    loop.step();
+    std::vector<long long> frames;
+    f.engine.onFrame([&](long long now) { frames.push_back(now); });
+    long long timerAt = -1;
+    f.engine.after(1900, [&] { timerAt = f.engine.now(); }, Owner::none());
+    auto box = f.box(0, 0, 10, 10);
+    TweenTo t;
+    t.x = 300;
+    t.time = 3000;
+    f.engine.tween(box, t, Owner::none());
+    window.clock = 5000;
+    loop.step();
+    EXPECT_EQ(f.engine.now(), 5000);
+    EXPECT_EQ(timerAt, 2000);
+    EXPECT_FLOAT_EQ(box->x, 300);
+    // Frames fall every 1000/30 ms: those from 4750 to 5000 are 4766 to 5000, eight.
+    EXPECT_EQ(frames, (std::vector<long long>{4766, 4800, 4833, 4866, 4900, 4933, 4966, 5000}));
+    EXPECT_EQ(window.framesShown, 2);
+    // Steps close together run every frame as before.
+    frames.clear();
+    window.clock = 5100;
+    loop.step();
+    EXPECT_EQ(frames, (std::vector<long long>{5033, 5066, 5100}));
+}
+
 }  // namespace
 }  // namespace kal

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,67 @@ TEST(Scenes, AChangeAskedForInsideEnterIsHonoured) {
     EXPECT_EQ(f.engine.scenes().current(), "second");
     EXPECT_EQ(log.calls, (std::vector<std::string>{"first.load", "first.create", "first.enter", "first.enter.after",
                                                    "first.exit", "second.load", "second.create", "second.enter"}));
+}
+
+// A change asked for while a touch, a timer, a tween's end or a frame is being handled
+// waits for that handler to finish: the rest of it still runs in the scene it started
+// in, and the change is done before the next event, at the same moment.
+TEST(Scenes, AChangeAskedForByAnEventRunsWhenThatEventIsDone) {
+    struct Case {
+        const char* by;
+        std::function<void(EngineFixture&, std::function<void()>)> arm;
+    };
+    const std::vector<Case> cases = {
+        {"touch",
+         [](EngineFixture& f, std::function<void()> ask) {
+             auto pad = f.box(160, 240, 320, 480);
+             pad->onTouch = [ask](const TouchEvent&) {
+                 ask();
+                 return true;
+             };
+             f.engine.after(50, [&f] { f.engine.touchEvent(TouchPhase::Began, 1, 10, 10); }, Owner::none());
+         }},
+        {"timer", [](EngineFixture& f, std::function<void()> ask) { f.engine.after(50, ask, Owner::none()); }},
+        {"tween's end",
+         [](EngineFixture& f, std::function<void()> ask) {
+             TweenTo t;
+             t.x = 5;
+             t.time = 50;
+             t.onComplete = ask;
+             f.engine.tween(f.box(0, 0, 1, 1), t, Owner::none());
+         }},
+        {"frame",
+         [](EngineFixture& f, std::function<void()> ask) {
+             auto once = std::make_shared<bool>(false);
+             f.engine.onFrame([once, ask](long long now) {
+                 if (now < 50 || *once) return;
+                 *once = true;
+                 ask();
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        SceneLog log;
+        f.engine.scenes().add("a", log.handlers("a"), Owner::none());
+        f.engine.scenes().add("b", log.handlers("b"), Owner::none());
+        f.engine.scenes().change("a", Transition::Fade, 0);
+        log.calls.clear();
+        long long changedAt = -1;
+        c.arm(f, [&] {
+            f.engine.scenes().change("b", Transition::Fade, 300, [&] {
+                log.calls.push_back("then");
+                changedAt = f.engine.now();
+            });
+            log.calls.push_back("asked in " + f.engine.scenes().current());
+        });
+        f.engine.advance(200);
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"asked in a", "a.exit", "b.load", "b.create", "b.enter", "then"}))
+            << "asked for by a " << c.by;
+        EXPECT_EQ(f.engine.scenes().current(), "b") << c.by;
+        EXPECT_GE(changedAt, 50) << c.by;
+        EXPECT_LE(changedAt, 67) << c.by;  // the frame that asks comes at 66 ms
+    }
 }
 
 TEST(Scenes, UnknownSceneIsLoggedAndChangesNothing) {
