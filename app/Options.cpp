@@ -32,6 +32,8 @@ const char* usageText() {
            "  --record FILE        in a window: write what you do as a script for --headless --script\n"
            "  --decks DIR          play the truths and dares of DIR: a file there named like a shipped\n"
            "                       deck (truth-normal.txt ... dare-funny.txt) replaces that deck\n"
+           "  --prefs DIR          keep a remembered party in DIR instead of this device's settings\n"
+           "                       folder (a --headless run keeps nothing without it)\n"
            "  --timings            print to stderr how long the start took, up to the first frame\n"
            "                       (a window) or the first shot (--headless)\n"
            "  --help               this list\n"
@@ -65,6 +67,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.record)) return false;
         } else if (a == "--decks") {
             if (!value(out.decks)) return false;
+        } else if (a == "--prefs") {
+            if (!value(out.prefs)) return false;
+            if (out.prefs.empty()) {
+                error = "--prefs needs a folder";
+                return false;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return false;
             uint64_t s;

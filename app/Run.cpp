@@ -93,6 +93,8 @@ int runHeadless(const Options& o, StartTimings& timings) {
     });
     GameRoot game(engine);
     game.deckFolder = o.decks;
+    // A replayed script never touches the device's own remembered party.
+    game.prefsFolder = o.prefs;
     game.start(startSwitch(o));
     timings.mark("game");
 
@@ -140,6 +142,7 @@ int runWindow(const Options& o, StartTimings& timings) {
     engine.console().setEcho([](const std::string& l) { std::cout << l << std::endl; });
     GameRoot game(engine);
     game.deckFolder = o.decks;
+    game.prefsFolder = o.prefs.empty() ? platform.prefsFolder() : o.prefs;
     game.start(startSwitch(o));
     timings.mark("game");
 

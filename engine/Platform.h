@@ -86,6 +86,13 @@ public:
     virtual void vibrate(int ms) { (void)ms; }
     // Ends every play of one sound still under way, faded out over fadeMs (0: at once).
     virtual void stopSound(const std::string& /*path*/, int /*fadeMs*/) {}
+    // The folder this device keeps a player's settings in, made if missing; "" where it
+    // keeps none.
+    virtual std::string prefsFolder() { return {}; }
+    // The picture as a PNG file's bytes; "" leaves it to the caller (an uncompressed PNG).
+    virtual std::string encodePng(const PixelImage& /*image*/) { return {}; }
+    // After the settings folder changed: a browser copies it to its lasting storage.
+    virtual void flushPrefs() {}
     // Device pixels per content point: captions are rendered at this density.
     virtual float pixelScale() const = 0;
     virtual Renderer& renderer() = 0;

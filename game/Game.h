@@ -34,6 +34,9 @@ public:
     // The truths and dares, and a folder of a group's own that replace them (--decks).
     Decks decks;
     std::string deckFolder;
+    // Where "Remember this party" keeps the party; empty: nothing is ever kept (headless
+    // runs without --prefs).
+    std::string prefsFolder;
 
     Setup& s0;
     Backdrop& s1;

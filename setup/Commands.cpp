@@ -66,7 +66,7 @@ const Command kCommands[] = {
     {CommandId::PlayerEdit, "Player Edit", L::Panel, {kPanelX, 230, 176, 16}, [](Game& g) { g.b1.panel.openPage(3); }},
     {CommandId::Help, "Help", L::Panel, {kPanelX, 285, 176, 16}, [](Game& g) { g.s0.help.open(); }},
     {CommandId::PanelMoreGames, "More Games", L::Panel, {kPanelX, 325, 176, 16}, [](Game& g) { g.s0.about.open(); }},
-    {CommandId::PanelBack, "Back", L::Panel, {kPanelX, 380, 88, 16}, [](Game& g) { g.b1.panel.close(); }},
+    {CommandId::PanelBack, "Back", L::Panel, {kPanelX, 396, 88, 16}, [](Game& g) { g.b1.panel.close(); }},
     {CommandId::StartParty, "Start Party", L::Strip, {kTitleX, 300, 168, 20}, [](Game& g) { g.s0.overlay.leaveTitle(); }},
     {CommandId::MoreGames, "More Games", L::Strip, {kTitleX, 420, 168, 20}, [](Game& g) { g.s0.about.open(); }},
     {CommandId::Confirm, "Confirm", L::Confirm, {240, kPageButtonY, 160, 20, 15}, [](Game& g) { g.s0.roster.confirm(); }},

@@ -318,10 +318,7 @@ void Roster::photoDropped(const std::string& path) {
     const int orientation = exifOrientation(bytes);
     // As big as the drawn avatars, so it shows at the same size everywhere they do.
     const int size = std::max(64, e.texture("hm1.png").width);
-    Texture tex = e.platform().createTexture(avatarPhoto(upright(picture, orientation), size));
-    const std::string id = "photo" + std::to_string(++photos_);
-    e.addTexture(id + ".png", tex);
-    livePhotos_.push_back(id);
+    const std::string id = adoptPhoto(avatarPhoto(upright(picture, orientation), size));
     const int k = *pednow;
     game_.s0.party.pDataImage[k - 1] = id;
     wearAvatar(k);
@@ -339,6 +336,20 @@ bool drawsTexture(const DisplayObject& o, int id) {
 }
 }  // namespace
 
+std::string Roster::adoptPhoto(PixelImage avatar) {
+    Engine& e = game_.engine;
+    const std::string id = "photo" + std::to_string(++photos_);
+    e.addTexture(id + ".png", e.platform().createTexture(avatar));
+    livePhotos_.push_back(id);
+    photoPixels_[id] = std::move(avatar);
+    return id;
+}
+
+const PixelImage* Roster::photoPixels(const std::string& id) const {
+    auto it = photoPixels_.find(id);
+    return it == photoPixels_.end() ? nullptr : &it->second;
+}
+
 void Roster::releaseUnusedPhotos() {
     Engine& e = game_.engine;
     const auto& slots = game_.s0.party.pDataImage;
@@ -355,6 +366,7 @@ void Roster::releaseUnusedPhotos() {
             return false;
         }
         e.releaseTexture(id + ".png");
+        photoPixels_.erase(id);
         return true;
     });
     e.cancelTimer(recheckTimer_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "engine/Display.h"
 #include "engine/Handle.h"
+#include "engine/Platform.h"
 
 namespace kal {
 
@@ -56,6 +58,11 @@ public:
     // when it fades out, is looked at again a little later.
     void releaseUnusedPhotos();
     static constexpr long long kPhotoRecheckMs = 1000;
+    // A photo avatar made from its avatar-sized picture (a dropped photo's, or one kept
+    // from an earlier party): its new id ("photo4"), held until no slot wears it.
+    std::string adoptPhoto(PixelImage avatar);
+    // The picture behind a photo id; nullptr for a drawn avatar or a photo let go.
+    const PixelImage* photoPixels(const std::string& id) const;
     // The photos whose textures are held, oldest first ("photo3", ...).
     const std::vector<std::string>& livePhotos() const { return livePhotos_; }
     // The avatar picker takes touches from now on.
@@ -78,6 +85,7 @@ private:
     std::optional<long long> lastDeletion_;
     int photos_ = 0;
     std::vector<std::string> livePhotos_;
+    std::map<std::string, PixelImage> photoPixels_;
     TimerId recheckTimer_;
     TimerId hintTimer_;
     // Where one of the page's buttons lies on screen.

@@ -55,6 +55,8 @@ void Setup::load() {
     roster.buildHints();
     buildPageHeader(4, "");
     roster.buildEditPage();
+    // A kept party comes back before the circle is first drawn.
+    memory.restore();
     circle.reloadp();
     keyboard.build();
     help.build(*sGroup, "helpGroup", "HOW TO PLAY", helpLines());
@@ -62,6 +64,7 @@ void Setup::load() {
     // Back sits over the title page's "More Games": the second tap of a double tap on
     // Back would open the page again.
     help.onClose = about.onClose = [this] { overlay.closeCommands(); };
+    memory.build();
 }
 
 void Setup::buildLayers() {
@@ -234,6 +237,7 @@ void Setup::dumpInto(nlohmann::json& state) const {
     state["txtold"] = keyboard.txtold;
     state["capon"] = keyboard.capon;
     state["soundOn"] = game_.engine.soundOn();
+    memory.dumpInto(state);
 }
 
 }  // namespace kal

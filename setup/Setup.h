@@ -10,6 +10,7 @@
 #include "game/InfoPage.h"
 #include "setup/Keyboard.h"
 #include "setup/Overlay.h"
+#include "setup/PartyMemory.h"
 #include "setup/PartySettings.h"
 #include "setup/PlayerCircle.h"
 #include "setup/Roster.h"
@@ -24,7 +25,7 @@ class Game;
 class Setup {
 public:
     explicit Setup(Game& game)
-        : overlay(game), circle(game), settings(game), themePage(game), roster(game), keyboard(game), help(game), about(game), game_(game) {}
+        : overlay(game), circle(game), settings(game), themePage(game), roster(game), keyboard(game), help(game), about(game), memory(game), game_(game) {}
     void registerScene();
     // Runs once, on the first change to "s0".
     void load();
@@ -45,6 +46,7 @@ public:
     Keyboard keyboard;
     // "Help" of the in-game panel, and "More Games", which tells about the game.
     InfoPage help, about;
+    PartyMemory memory;
 
     // The overlay root and its layers, bottom to top.
     std::shared_ptr<Group> sGroup, bcovGroup, naGroup, icGroup, shudGroup, gameGroup, setbGroup, nbmGroup,

@@ -4,6 +4,7 @@
 
 #include "backdrops/Backdrops.h"
 #include "engine/Engine.h"
+#include "engine/ui/IconBar.h"
 #include "game/Game.h"
 #include "setup/Setup.h"
 
@@ -40,6 +41,12 @@ void ThemePage::tchange(int k) {
     }
     shown_ = k;
     scenes.change(scene, Transition::Fade, kFadeMs);
+}
+
+void ThemePage::restore(int k) {
+    if (!game_.engine.scenes().has(backdropScene(k))) k = 1;
+    shown_ = k;
+    if (auto bar = game_.ui.get<ui::IconBar>("BAR1")) bar->select(k);
 }
 
 }  // namespace kal

@@ -14,6 +14,9 @@ public:
     void build();
     // Fades the backdrop to theme k's scene, "s" followed by k.
     void tchange(int k);
+    // A kept party's theme: the marker goes to icon k, the backdrop changes when the
+    // theme next shows.
+    void restore(int k);
 
 private:
     Game& game_;

@@ -23,7 +23,7 @@ void Panel::buildFrame() {
     Setup& s0 = game_.s0;
     auto& ui = game_.ui;
     constexpr float width = Engine::kWidth * 0.67f;
-    for (auto [name, top] : {std::pair{"panelTop", 70.f}, std::pair{"panelBottom", 370.f}}) {
+    for (auto [name, top] : {std::pair{"panelTop", 70.f}, std::pair{"panelBottom", 386.f}}) {
         ui::LabelSpec l;
         l.name = name;
         l.x = (Engine::kWidth - width) / 2;

@@ -557,6 +557,46 @@ PixelImage SdlPlatform::capture(bool whole) {
     return out;
 }
 
+// In the browser the page mounts its lasting storage there before the game starts.
+std::string SdlPlatform::prefsFolder() {
+#ifdef __EMSCRIPTEN__
+    return "/prefs";
+#else
+    char* path = SDL_GetPrefPath("Kalovra", "Kalovra");
+    if (!path) return {};
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+#endif
+}
+
+std::string SdlPlatform::encodePng(const PixelImage& image) {
+    if (image.width <= 0 || image.height <= 0) return {};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA8888);
+    if (!s) return {};
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, image.width,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch));
+    // Compressed, it is never larger than the pixels themselves and a little more.
+    std::string out(static_cast<size_t>(image.width) * image.height * 4 + 65536, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+    const Sint64 size = rw ? SDL_RWtell(rw) : -1;
+    if (rw) SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    if (!ok || size <= 0) return {};
+    out.resize(static_cast<size_t>(size));
+    return out;
+}
+
+void SdlPlatform::flushPrefs() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (window.kalovra && kalovra.flushPrefs) kalovra.flushPrefs();
+    });
+#endif
+}
+
 std::string SdlPlatform::savePng(const std::string& file, bool whole) {
     if (!renderer_) return "no renderer";
     painter_->flush();

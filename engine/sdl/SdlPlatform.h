@@ -68,6 +68,9 @@ public:
     bool pickPicture(bool fromCamera, const Rect& button) override;
     void vibrate(int ms) override;
     void stopSound(const std::string& path, int fadeMs) override;
+    std::string prefsFolder() override;
+    std::string encodePng(const PixelImage& image) override;
+    void flushPrefs() override;
     float pixelScale() const override { return scale_; }
     Renderer& renderer() override { return *this; }
     void reportTo(Console& console) override;

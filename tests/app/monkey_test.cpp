@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +20,15 @@ TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
     test::MonkeyFigures all;
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        test::GameFixture g;
+        // One party keeps itself on a disk as it goes, so the fingers can remember and forget it.
+        const auto prefs = std::filesystem::temp_directory_path() / ("kalovra-monkey-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(prefs);
+        test::GameFixture g(false);
+        if (seed == 2) g.game.prefsFolder = prefs.string();
+        g.game.start();
         test::MonkeyFigures figures;
         test::Monkey(g, seed).run(700, figures);
+        std::filesystem::remove_all(prefs);
         EXPECT_EQ(figures.brokenRules, 0);
         EXPECT_EQ(figures.failedRecoveries, 0);
         for (const auto& fault : figures.firstFaults) ADD_FAILURE() << fault;

@@ -27,7 +27,8 @@ constexpr Window kWindows[] = {{480, 720}, {480, 720}, {640, 720}, {480, 900}};
 constexpr Vec2 kHot[] = {{160, 300}, {267, 463}, {53, 463}, {160, 260}, {160, 362}, {273, 461}, {160, 110},
                          {160, 150}, {160, 190}, {160, 230}, {160, 380}, {240, 463}, {53, 426}, {267, 426},
                          {160, 100}, {300, 240}, {20, 240}, {160, 452}, {294, 440}, {0, 463}, {319.7f, 463},
-                         {200, 93}, {160, 285}, {160, 325}, {160, 420}};
+                         {200, 93}, {160, 285}, {160, 325}, {160, 420}, {160, 360}, {160, 396},
+                         {94, 296}, {226, 296}, {160, 426}};
 
 Vec2 centre(const DisplayObject& obj) {
     Rect r = obj.screenBounds();
@@ -87,6 +88,7 @@ std::string Monkey::screen(GameFixture& g) {
     if (scene == "menu") return g.game.menu.about.isOpen() ? "menu about" : "menu";
     Setup& s0 = g.game.s0;
     const Overlay& ov = s0.overlay;
+    if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) return "forget";
     if (s0.keyboard.keyhere) return "keyboard";
     if (s0.help.isOpen()) return "help";
     if (s0.about.isOpen()) return "about";
@@ -400,7 +402,9 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
             continue;
         }
         const bool strip = s0.shudGroup->alpha > 0;
-        if (s0.keyboard.keyhere) {
+        if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) {
+            press("forgetNo");
+        } else if (s0.keyboard.keyhere) {
             g.tap(294, 440);  // Enter
             g.wait(700);
         } else if (s0.help.isOpen()) {

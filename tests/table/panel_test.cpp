@@ -70,7 +70,7 @@ TEST_F(PanelTest, LiesHiddenOverTheTableWithItsFrameUnderTheVeilAndTheButtonsOnT
     EXPECT_NEAR(frame.left, 53, 0.5);
     EXPECT_NEAR(frame.top, 70, 0.5);
     EXPECT_NEAR(frame.right, 267, 0.5);
-    EXPECT_NEAR(frame.bottom, 410, 0.5);
+    EXPECT_NEAR(frame.bottom, 426, 0.5);
     EXPECT_FLOAT_EQ(alpha("boder31"), 0.9f);
 
     const auto& veil = *b1().panel.cov5;
