@@ -2,25 +2,51 @@
 # Both install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 WEB_BUILD ?= build-web
 PORT ?= 8080
+VERSION := $(shell sed -n 's/^project.kalovra VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-.PHONY: all deps build run test sanitize bench monkey assets contact-sheet screenshots clean web serve web-test web-bench
+.PHONY: all deps build game run test install dist deb sanitize bench monkey assets contact-sheet screenshots clean web serve web-test web-bench
 
 all: build
 
 deps:
 	@tools/install-deps.sh
 
-$(BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The game alone: no test library needed. A tree that `make test` configured keeps its
+# tests but builds only the game here.
+game:
+	@tools/install-deps.sh play
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALOVRA_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target kalovra
 
-build: deps $(BUILD)/Makefile
+# Everything: the game, the tests, the galleries and the benchmarks.
+build: deps
+	@grep -qs '^KALOVRA_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALOVRA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: game
 	$(BUILD)/kalovra $(ARGS)
+
+# Into PREFIX (DESTDIR= stages it elsewhere, as a package does).
+install: game
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The source of the checked-in HEAD as kalovra-VERSION.tar.gz.
+dist:
+	mkdir -p $(BUILD)
+	git archive --format=tar.gz --prefix=kalovra-$(VERSION)/ -o $(BUILD)/kalovra-$(VERSION).tar.gz HEAD
+	@echo $(BUILD)/kalovra-$(VERSION).tar.gz
+
+# A Debian package of the game, built apart from the tests: kalovra_VERSION_ARCH.deb.
+deb:
+	@tools/install-deps.sh play
+	cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=Release -DKALOVRA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(BUILD)-deb -j $(JOBS) --target kalovra
+	packaging/make-deb.sh $(BUILD)-deb $(BUILD)-deb
 
 # Every test sets its own time limit; --timeout is the limit of any that does not.
 test: build
@@ -28,7 +54,7 @@ test: build
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole test suite.
 sanitize: deps
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKALOVRA_SANITIZE=ON -DKALOVRA_BENCH=OFF
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKALOVRA_SANITIZE=ON -DKALOVRA_TESTS=ON -DKALOVRA_BENCH=OFF
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
@@ -77,4 +103,4 @@ screenshots: build
 	/usr/bin/python3 tools/screenshots/strip.py $(BUILD)/shots docs/screenshots.png
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(WEB_BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-deb $(WEB_BUILD)

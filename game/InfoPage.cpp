@@ -9,7 +9,7 @@
 
 namespace kal {
 
-const char* const kGameVersion = "1.0";
+const char* const kGameVersion = KALOVRA_VERSION;
 
 namespace {
 const Color kInk{0, 0, 0, 1};

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, and only those that are missing.
-#   tools/install-deps.sh          what building, running and testing need
+#   tools/install-deps.sh play     what building and playing the game needs
+#   tools/install-deps.sh          also what the tests and benchmarks need
+#   tools/install-deps.sh ci       also a virtual display for the window tests, and clang
 #   tools/install-deps.sh assets   also what regenerating the art and sound needs
 #   tools/install-deps.sh web      also what building and testing the browser version needs
 set -euo pipefail
 
 packages=(build-essential cmake
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev)
+if [[ "${1:-}" != "play" ]]; then
+  # appstream and desktop-file-utils check the menu entry and the metadata an install puts in.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils)
+fi
+if [[ "${1:-}" == "ci" ]]; then
+  packages+=(xvfb xauth clang)
+fi
 if [[ "${1:-}" == "assets" ]]; then
   packages+=(python3-pil librsvg2-bin sox libsox-fmt-mp3 lame imagemagick
     fonts-noto-core fonts-dejavu-core fonts-adf-gillius)

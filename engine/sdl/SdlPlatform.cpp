@@ -154,6 +154,15 @@ bool SdlPlatform::openOutput() {
             console_->error(std::string("cannot open a window: ") + SDL_GetError());
             return false;
         }
+#ifndef __EMSCRIPTEN__
+        // The task bar and the window switcher show the game's own icon.
+        if (SDL_Surface* icon = IMG_Load((opt_.assetsDir + "/icon.png").c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            console_->error("cannot load image \"icon.png\"");
+        }
+#endif
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
 #ifdef __EMSCRIPTEN__
         // With no WebGL, SDL draws into a window surface of the canvas's CSS size but
