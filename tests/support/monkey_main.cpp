@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     const long long seeds = argc > 2 ? number(argv[2], "SEEDS") : 8;
     const long long first = argc > 3 ? number(argv[3], "FIRST") : 1;
     kal::test::MonkeyFigures total;
+    long long failedSeeds = 0;
     const auto began = std::chrono::steady_clock::now();
     for (long long s = first; s < first + seeds; ++s) {
         kal::test::GameFixture g;
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         std::printf("  fingers down by screen:");
         for (const auto& [name, n] : f.screens) std::printf(" %s %lld;", name.c_str(), n);
         std::printf("\n");
+        failedSeeds += f.brokenRules || f.failedRecoveries ? 1 : 0;
         total.touches += f.touches;
         total.events += f.events;
         total.bursts += f.bursts;
@@ -51,5 +53,7 @@ int main(int argc, char** argv) {
     std::printf("all: %lld touches, %lld events, %lld bursts, %.1f h of play in %.1f s; %lld broken rules, %lld failed recoveries\n",
                 total.touches, total.events, total.bursts, static_cast<double>(total.virtualMs) / 3.6e6, secs,
                 total.brokenRules, total.failedRecoveries);
+    // The closing line a CI log is read by, as ctest ends with its own.
+    std::printf("%lld seeds passed, %lld failed\n", seeds - failedSeeds, failedSeeds);
     return total.brokenRules || total.failedRecoveries ? 1 : 0;
 }
