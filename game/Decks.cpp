@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/Console.h"
@@ -11,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/text/Charset.h"
 #include "engine/text/TextLayout.h"
+#include "game/PartyState.h"
 
 namespace kal {
 
@@ -56,7 +58,90 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(b, s.find_last_not_of(blanks) - b + 1);
 }
 
+// A tag as a message quotes it: braces included, unprintable bytes as \xNN, a long one cut.
+std::string quotedTag(std::string_view tag) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "\"{";
+    for (size_t i = 0; i < tag.size() && i < 40; ++i) {
+        const unsigned char c = static_cast<unsigned char>(tag[i]);
+        if (c < 0x20 || c >= 0x7F)
+            out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else
+            out += static_cast<char>(c);
+    }
+    return out + (tag.size() > 40 ? "...}\"" : "}\"");
+}
+
+// The number a tag holds, when it is nothing but up to four digits.
+std::optional<int> tagNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 }  // namespace
+
+std::string readTags(std::string_view line, Prompt& prompt) {
+    prompt.seconds = 0;
+    prompt.minPlayers = 0;
+    std::string text;
+    std::string firstEndTag;  // once one is read, only blanks and more end tags may follow
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] != '{') {
+            if (!firstEndTag.empty() && line[i] != ' ' && line[i] != '\t')
+                return "the tag " + firstEndTag + " stands inside the text; it belongs at the end of the line";
+            text += line[i++];
+            continue;
+        }
+        const size_t close = line.find('}', i);
+        if (close == std::string_view::npos) return "a \"{\" is never closed by \"}\"";
+        const std::string_view tag = line.substr(i + 1, close - i - 1);
+        i = close + 1;
+        if ("{" + std::string(tag) + "}" == kOtherTag) {
+            if (!firstEndTag.empty())
+                return "the tag " + firstEndTag + " stands inside the text; it belongs at the end of the line";
+            text += kOtherTag;
+            continue;
+        }
+        const bool timed = !tag.empty() && tag.back() == 's' && tagNumber(tag.substr(0, tag.size() - 1));
+        const bool seats = tag.substr(0, 4) == "min " && tagNumber(tag.substr(4));
+        if (timed) {
+            const int n = *tagNumber(tag.substr(0, tag.size() - 1));
+            if (prompt.seconds) return "it has two time tags";
+            if (n < 1 || n > kMaxTimedSeconds)
+                return "the time tag " + quotedTag(tag) + " is not between 1 and " + std::to_string(kMaxTimedSeconds) +
+                       " seconds";
+            prompt.seconds = n;
+        } else if (seats) {
+            const int n = *tagNumber(tag.substr(4));
+            if (prompt.minPlayers) return "it has two seat tags";
+            if (n < PartyState::kMinPlayers || n > PartyState::kMaxPlayers)
+                return "the seat tag " + quotedTag(tag) + " is not between " + std::to_string(PartyState::kMinPlayers) +
+                       " and " + std::to_string(PartyState::kMaxPlayers) + " players";
+            prompt.minPlayers = n;
+        } else {
+            return "it has the unknown tag " + quotedTag(tag) + " (tags: {other}, {30s}, {min 4})";
+        }
+        if (firstEndTag.empty()) firstEndTag = quotedTag(tag);
+    }
+    prompt.text = std::string(trimmed(text));
+    return "";
+}
+
+std::string withOther(std::string_view text, std::string_view name) {
+    std::string out;
+    for (size_t at = 0;;) {
+        const size_t tag = text.find(kOtherTag, at);
+        out.append(text.substr(at, tag == std::string_view::npos ? std::string_view::npos : tag - at));
+        if (tag == std::string_view::npos) return out;
+        out.append(name);
+        at = tag + kOtherTag.size();
+    }
+}
 
 std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style) {
     if (lettering.empty()) return "";
@@ -91,12 +176,16 @@ std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
         pos = end + 1;
         if (line.empty() || line.front() == '#') continue;
         const std::string where = source + ":" + std::to_string(lineNo) + ": ";
-        if (std::string why = check(line); !why.empty())
+        Prompt prompt;
+        prompt.line = lineNo;
+        std::string why = readTags(line, prompt);
+        if (why.empty()) why = check(withOther(prompt.text, kWidestName));
+        if (!why.empty())
             errors.push_back(where + why + "; the prompt is left out");
-        else if (auto [at, fresh] = seen.emplace(shownPrompt(line), lineNo); !fresh)
+        else if (auto [at, fresh] = seen.emplace(shownPrompt(prompt.text), lineNo); !fresh)
             errors.push_back(where + "the same prompt as line " + std::to_string(at->second) + "; left out");
         else
-            out.push_back({std::string(line), lineNo});
+            out.push_back(std::move(prompt));
     }
     return out;
 }
@@ -186,8 +275,18 @@ const Prompt* Decks::draw(int deck, Random& random, const std::function<bool(con
     if (d.bag.empty()) reshuffle(d, random);
     auto pick = std::prev(d.bag.end());
     if (fits) {
-        auto it = std::find_if(d.bag.rbegin(), d.bag.rend(), [&](int i) { return fits(d.prompts[static_cast<size_t>(i)]); });
-        if (it != d.bag.rend()) pick = std::prev(it.base());
+        auto find = [&] {
+            return std::find_if(d.bag.rbegin(), d.bag.rend(), [&](int i) { return fits(d.prompts[static_cast<size_t>(i)]); });
+        };
+        auto it = find();
+        // What is left of this round cannot be asked now: a new round opens, and what did
+        // not fit waits in it for a turn it fits.
+        if (it == d.bag.rend()) {
+            reshuffle(d, random);
+            it = find();
+        }
+        if (it == d.bag.rend()) return nullptr;
+        pick = std::prev(it.base());
     }
     d.last = *pick;
     d.bag.erase(pick);

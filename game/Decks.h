@@ -16,10 +16,28 @@ struct TextOptions;
 enum class PromptKind { Truth, Dare };
 const char* kindName(PromptKind kind);  // "truth" or "dare"
 
+// Tags a deck line may carry, the same in every language. `{other}` stands in the text
+// for another seated player's name; `{30s}` (a dare's time) and `{min 4}` (the fewest
+// seated players it makes sense with) end the line and are never shown.
+inline constexpr std::string_view kOtherTag = "{other}";
+// The widest name a player can type: a prompt naming another player must fit with it.
+inline constexpr std::string_view kWidestName = "WWWWWWWWWW";
+inline constexpr int kMaxTimedSeconds = 600;
+
 struct Prompt {
-    std::string text;  // as written in its file
-    int line = 0;      // its line in that file
+    std::string text;     // as written in its file, without its end tags
+    int line = 0;         // its line in that file
+    int seconds = 0;      // the time it names, counted down on the reveal; 0 for none
+    int minPlayers = 0;   // held back while fewer players are seated
+    bool namesOther() const { return text.find(kOtherTag) != std::string::npos; }
 };
+
+// Splits a deck line into its prompt and end tags. The reason it cannot, or empty: an
+// unknown tag, a time or seat tag inside the text, a tag given twice, a "{" left open.
+std::string readTags(std::string_view line, Prompt& prompt);
+
+// The prompt's text with each `{other}` replaced by `name`.
+std::string withOther(std::string_view text, std::string_view name);
 
 // One topic of one kind, as the party settings page names it.
 struct DeckInfo {
@@ -59,8 +77,9 @@ std::string unshowable(std::string_view text, const Charset& lettering, const Te
 
 // Reads a deck file: one prompt a line, blank lines and lines starting with "#" skipped,
 // surrounding blanks trimmed, a leading UTF-8 byte order mark and CR line ends
-// allowed. A prompt `check` turns away, or the same prompt again, is left out with one
-// message "source:line: why" in `errors`.
+// allowed, end tags read off. A prompt `check` turns away (it is shown the text with the
+// widest name for `{other}`), a tag `readTags` refuses, or the same prompt again, is left
+// out with one message "source:line: why" in `errors`.
 std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
                               const std::function<std::string(std::string_view)>& check,
                               std::vector<std::string>& errors);
@@ -82,9 +101,10 @@ public:
     // Where the deck was read from, for messages: "decks/truth-funny.txt" or a path in `dir`.
     const std::string& source(int deck) const { return decks_[static_cast<size_t>(deck)].source; }
 
-    // The next prompt of the deck's bag; nullptr only when the deck has no prompt at all.
-    // With `fits`, the next one in the bag that fits, and the skipped ones stay for later
-    // in this round; when none left in the bag fits, the next one all the same.
+    // The next prompt of the deck's bag; nullptr when the deck has no prompt at all.
+    // With `fits`, the next one in the bag that fits, and the skipped ones stay for later;
+    // when none left in the bag fits, the first that fits in a new round, and nullptr
+    // when no prompt of the deck fits.
     const Prompt* draw(int deck, Random& random, const std::function<bool(const Prompt&)>& fits = {});
 
 private:

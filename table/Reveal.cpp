@@ -81,19 +81,26 @@ void Table::drawPrompt(PromptKind kind) {
     // prompts, of the same kind first. Each such deck was told at start-up.
     int deck = -1;
     const Prompt* p = nullptr;
-    // A player who chose themself cannot kiss or toast "the spinner": such prompts wait.
-    std::function<bool(const Prompt&)> fits;
-    if (pped == ppod)
-        fits = [](const Prompt& q) { return shownPrompt(q.text).find("SPINNER") == std::string::npos; };
-    auto tryKind = [&](PromptKind k, int first) {
+    // A player who chose themself cannot kiss or toast "the spinner", and a seat prompt
+    // would point back at the one asked in a party too small for it: such prompts wait.
+    const bool self = pped == ppod;
+    const int seated = seatedPlayers();
+    std::function<bool(const Prompt&)> fits = [self, seated](const Prompt& q) {
+        if (q.minPlayers > seated) return false;
+        return !self || shownPrompt(q.text).find("SPINNER") == std::string::npos;
+    };
+    auto tryKind = [&](PromptKind k, int first, const std::function<bool(const Prompt&)>& f) {
         for (int i = 0; i < kTopicsPerKind && !p; ++i) {
             deck = decks.index(k, (first + i) % kTopicsPerKind);
-            p = decks.draw(deck, e.random(), fits);
+            p = decks.draw(deck, e.random(), f);
         }
     };
-    tryKind(kind, topic);
     const PromptKind other = kind == PromptKind::Truth ? PromptKind::Dare : PromptKind::Truth;
-    if (!p) tryKind(other, game_.s0.settings.topic(other));
+    // Only where no deck has a prompt that fits does one that does not come.
+    for (const auto& f : {fits, std::function<bool(const Prompt&)>{}}) {
+        if (!p) tryKind(kind, topic, f);
+        if (!p) tryKind(other, game_.s0.settings.topic(other), f);
+    }
     if (!p) {
         heading->setText(kind == PromptKind::Truth ? "TRUTH" : "DARE");
         e.console().error("no prompt to draw: every deck is empty");
@@ -102,9 +109,9 @@ void Table::drawPrompt(PromptKind kind) {
     const DeckInfo& info = kDeckInfo[static_cast<size_t>(deck)];
     promptKind = info.kind;
     promptTopic = info.topic;
-    promptText = p->text;
+    promptText = p->namesOther() ? withOther(p->text, nameOf(otherPlayer())) : p->text;
     heading->setText(info.kind == PromptKind::Truth ? "TRUTH" : "DARE");
-    mtb1->setText(shownPrompt(p->text));
+    mtb1->setText(shownPrompt(promptText));
     // The prompt hangs from just under the heading, however many lines it takes.
     if (const Charset* cs = game_.text.charset(mtb1->options().charset)) {
         const float lines = static_cast<float>(mtb1->layout().lines.size());
@@ -140,6 +147,20 @@ void Table::nameUnder(BitmapText& label, int player, float cornerX) {
     const float half = label.layout().widest / 2 + 4;
     label.x = std::clamp(cornerX, std::min(half, Game::ax), std::max(2 * Game::ax - half, Game::ax));
     label.y = kNameY;
+}
+
+int Table::seatedPlayers() const {
+    const int seated = static_cast<int>(game_.s0.circle.pn.size()) - 1;
+    return std::max(1, std::min(game_.s0.party.playern, seated));
+}
+
+int Table::otherPlayer() {
+    // Any seated player but the one asked; with two seated, that is the other one.
+    const int n = seatedPlayers();
+    const int chosen = pped.value_or(ppod);
+    if (n < 2) return chosen;
+    const int k = game_.engine.random().range(1, n - 1);
+    return k >= chosen ? k + 1 : k;
 }
 
 std::string Table::nameOf(int player) const {

@@ -76,7 +76,8 @@ public:
     // "TRUTH" or "DARE" over the prompt, and who acts: the chosen player and the spinner.
     std::shared_ptr<BitmapText> heading, chosenName, spinnerName;
 
-    // The prompt of the turn, once drawn: its kind, topic caption and text as written.
+    // The prompt of the turn, once drawn: its kind, topic caption and text as shown
+    // (another player's name in for `{other}`), in the case it was written in.
     std::optional<PromptKind> promptKind;
     std::string promptTopic, promptText;
     // Under Hand Pick, the reveal waits for "Truth" or "Dare".
@@ -98,6 +99,10 @@ private:
     // Writes the name of player i under the avatar's corner, kept on screen.
     void nameUnder(BitmapText& label, int player, float cornerX);
     std::string nameOf(int player) const;
+    // How many players the circle seats for this turn.
+    int seatedPlayers() const;
+    // A seated player other than the chosen one, at random, for a prompt's `{other}`.
+    int otherPlayer();
     // Hand Pick's buttons go at once, the two names fade out over `ms`.
     void hideRevealLettering(long long ms);
     // The player who spins next: the last chosen one while that seat still exists.

@@ -131,14 +131,22 @@ TEST_F(DeckFixture, ShippedDecksAreFullCleanAndShareNoPrompt) {
         // An evening of some 120 turns asks about 60 of one kind and topic.
         EXPECT_GE(prompts.size(), 60u);
         for (const auto& p : prompts) {
-            // Every prompt fits the reveal in the dare lettering, as the game shows it.
-            EXPECT_EQ(unshowable(p.text, lettering(), dareStyle()), "") << p.text;
+            // Every prompt fits the reveal in the dare lettering, as the game shows it,
+            // with the widest name in it.
+            EXPECT_EQ(unshowable(withOther(p.text, kWidestName), lettering(), dareStyle()), "") << p.text;
             const std::string where = std::string(kDeckInfo[i].file) + ":" + std::to_string(p.line);
             for (const auto& s : seen)
                 if (std::string why = nearRepeat(p.text, s.text); !why.empty())
                     ADD_FAILURE() << where << " and " << s.where << " are " << why << ": \"" << p.text << "\" / \""
                                   << s.text << "\"";
             seen.push_back({p.text, where});
+            // A prompt that counts seats is held back where the count comes round to the
+            // one asked.
+            const std::string shown = shownPrompt(p.text);
+            for (auto [words, fewest] : {std::pair{"THIRD PLAYER", 4}, {"TWO SEATS", 3}, {"THREE SEATS", 4}})
+                if (shown.find(words) != std::string::npos) {
+                    EXPECT_GE(p.minPlayers, fewest) << where << ": " << p.text;
+                }
         }
     }
     // Dares kept from before the decks grew; one from each.
@@ -288,18 +296,88 @@ TEST_F(DeckFixture, EachRoundOfADeckAsksEveryPromptOnceAndNeverTheSameTwiceRunni
     for (int k = 0; k < 3; ++k) EXPECT_EQ(d.draw(one, engine.random())->text, "Only this.");
 }
 
-TEST_F(DeckFixture, APromptThatDoesNotFitWaitsForLaterInTheRound) {
+TEST_F(DeckFixture, APromptThatDoesNotFitWaitsForATurnItFits) {
     write("dare-funny.txt", "One.\nTwo.\nThree.\n");
     Decks d = load(dir.string());
     const int deck = d.index(PromptKind::Dare, 3);
     auto notTwo = [](const Prompt& p) { return p.text != "Two."; };
     for (int round = 0; round < 20; ++round) {
-        std::vector<std::string> order;
-        for (int k = 0; k < 3; ++k) order.push_back(d.draw(deck, engine.random(), notTwo)->text);
-        // Only the last draw of a round has nothing else left to give.
-        EXPECT_EQ(order[2], "Two.") << "round " << round;
-        EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), 3u) << "round " << round;
+        std::set<std::string> first{d.draw(deck, engine.random(), notTwo)->text,
+                                    d.draw(deck, engine.random(), notTwo)->text};
+        EXPECT_EQ(first, (std::set<std::string>{"One.", "Three."})) << "round " << round;
+        // The one that waited comes on the first turn it fits, before the round ends.
+        EXPECT_EQ(d.draw(deck, engine.random())->text, "Two.") << "round " << round;
     }
+    // Left alone in its round and still unfit, it stays back: a new round gives the rest.
+    d.draw(deck, engine.random(), notTwo);
+    d.draw(deck, engine.random(), notTwo);
+    for (int k = 0; k < 10; ++k) EXPECT_NE(d.draw(deck, engine.random(), notTwo)->text, "Two.");
+    // A deck with nothing that fits gives nothing.
+    EXPECT_EQ(d.draw(deck, engine.random(), [](const Prompt&) { return false; }), nullptr);
+}
+
+TEST(DeckTags, EndTagsAreReadOffAndOtherStaysInTheText) {
+    const struct {
+        const char* line;
+        const char* text;
+        int seconds, minPlayers;
+        std::string why;
+    } cases[] = {
+        {"Hop. {30s}", "Hop.", 30, 0, ""},
+        {"Hop.{30s}{min 4}", "Hop.", 30, 4, ""},
+        {"Hop. {min 18} {600s}", "Hop.", 600, 18, ""},
+        {"Kiss {other} twice.", "Kiss {other} twice.", 0, 0, ""},
+        {"{other}, hop! {5s}", "{other}, hop!", 5, 0, ""},
+        {"Hop.", "Hop.", 0, 0, ""},
+        {"Hop. {30s} now", "", 0, 0, "the tag \"{30s}\" stands inside the text; it belongs at the end of the line"},
+        {"Hop. {min 3} {other}", "", 0, 0,
+         "the tag \"{min 3}\" stands inside the text; it belongs at the end of the line"},
+        {"Hop. {30s} {10s}", "", 0, 0, "it has two time tags"},
+        {"Hop. {min 3} {min 4}", "", 0, 0, "it has two seat tags"},
+        {"Hop. {0s}", "", 0, 0, "the time tag \"{0s}\" is not between 1 and 600 seconds"},
+        {"Hop. {601s}", "", 0, 0, "the time tag \"{601s}\" is not between 1 and 600 seconds"},
+        {"Hop. {min 1}", "", 0, 0, "the seat tag \"{min 1}\" is not between 2 and 18 players"},
+        {"Hop. {min 19}", "", 0, 0, "the seat tag \"{min 19}\" is not between 2 and 18 players"},
+        {"Hop. {30 s}", "", 0, 0, "it has the unknown tag \"{30 s}\" (tags: {other}, {30s}, {min 4})"},
+        {"Hop. {Other}", "", 0, 0, "it has the unknown tag \"{Other}\" (tags: {other}, {30s}, {min 4})"},
+        {"Hop. {a\x1b[31m}", "", 0, 0, "it has the unknown tag \"{a\\x1B[31m}\" (tags: {other}, {30s}, {min 4})"},
+        {"Hop. {30s", "", 0, 0, "a \"{\" is never closed by \"}\""},
+    };
+    for (const auto& c : cases) {
+        Prompt p;
+        EXPECT_EQ(readTags(c.line, p), c.why) << c.line;
+        if (!c.why.empty()) continue;
+        EXPECT_EQ(p.text, c.text) << c.line;
+        EXPECT_EQ(p.seconds, c.seconds) << c.line;
+        EXPECT_EQ(p.minPlayers, c.minPlayers) << c.line;
+    }
+    EXPECT_EQ(withOther("Kiss {other}, then {other} again.", "ANA"), "Kiss ANA, then ANA again.");
+    EXPECT_EQ(withOther("No tag.", "ANA"), "No tag.");
+}
+
+TEST_F(DeckFixture, ADeckFolderUsesTagsAndAnUnknownOneIsToldByFileAndLine) {
+    write("dare-normal.txt",
+          "Hop. {20s}\n"
+          "Hop twice. {jump}\n"
+          "Wave at {other}. {min 3}\n"
+          // With the widest name a player can type it no longer fits the reveal.
+          "{other} {other} {other} {other} {other} {other} {other} {other} {other} {other} {other} {other}\n"
+          "Hop. {10s}\n");
+    Decks d = load(dir.string());
+    const auto& prompts = d.prompts(d.index(PromptKind::Dare, 0));
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0].seconds, 20);
+    EXPECT_EQ(prompts[1].text, "Wave at {other}.");
+    EXPECT_EQ(prompts[1].minPlayers, 3);
+    EXPECT_TRUE(prompts[1].namesOther());
+    const std::string file = (dir / "dare-normal.txt").string();
+    const auto e = errors();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0], file + ":2: it has the unknown tag \"{jump}\" (tags: {other}, {30s}, {min 4}); the prompt is left out");
+    EXPECT_EQ(e[1].substr(0, file.size() + 4), file + ":4: ");
+    EXPECT_NE(e[1].find("the reveal has room for 5"), std::string::npos) << e[1];
+    // The same prompt with another time is the same prompt.
+    EXPECT_EQ(e[2], file + ":5: the same prompt as line 1; left out");
 }
 
 TEST_F(DeckFixture, ABagIsShuffledNotDealtInFileOrder) {

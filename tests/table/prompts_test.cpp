@@ -247,6 +247,73 @@ TEST(Prompts, LeavingWhileThePlayerPicksPutsThePickAway) {
     EXPECT_TRUE(t.nextTurnEnabled());
 }
 
+// One turn played through to its prompt; the draw's "file:line".
+std::string playTurn(PromptTable& t) {
+    t.tap(100, 200);
+    t.wait(4850);
+    const std::string line = t.lastDrawLine();
+    t.finishTurn();
+    return line.substr(line.find(": ") + 2);
+}
+
+TEST(Prompts, AnEveningOfTurnsAtTheDefaultsAsksNoPromptTwice) {
+    PromptTable t;
+    std::map<std::string, int> askedOn;
+    for (int turn = 1; turn <= 120; ++turn) {
+        const std::string at = playTurn(t);
+        auto [it, fresh] = askedOn.emplace(at, turn);
+        EXPECT_TRUE(fresh) << at << " asked on turn " << it->second << " and again on turn " << turn;
+    }
+}
+
+TEST(Prompts, ASmallPartyIsNeverAskedASeatPromptItIsTooSmallFor) {
+    for (int seated : {2, 3}) {
+        SCOPED_TRACE(std::to_string(seated) + " players");
+        PromptTable t;
+        t.s0().party.playern = seated;
+        t.s0().pnppupdd();
+        t.s0().overlay.icadd();
+        t.s0().party.tdpn = 100;
+        t.mark("rg3b");  // Kiss: more seat prompts than any other deck
+        std::map<int, int> minPlayersOf;
+        for (const auto& p : t.game.decks.prompts(t.game.decks.index(PromptKind::Dare, 1))) minPlayersOf[p.line] = p.minPlayers;
+        // Past a whole round of the deck, so the held-back ones are all that is left.
+        for (int turn = 1; turn <= 70; ++turn) {
+            const std::string at = playTurn(t);
+            ASSERT_EQ(at.rfind("decks/dare-kiss.txt:", 0), 0u) << at;
+            EXPECT_LE(minPlayersOf[std::stoi(at.substr(at.find(':') + 1))], seated) << at;
+        }
+    }
+}
+
+TEST(Prompts, OtherNamesASeatedPlayerButTheOneAsked) {
+    PromptTable t;
+    test::DeckFolder folder(t.game, {{"dare-normal.txt", "Wave at {other}, then at {other} again.\n"}});
+    t.s0().party.tdpn = 100;
+    for (int seated : {2, 5}) {
+        t.s0().party.playern = seated;
+        t.s0().pnppupdd();
+        t.s0().overlay.icadd();
+        std::set<std::string> named;
+        for (int turn = 1; turn <= 30; ++turn) {
+            t.tap(100, 200);
+            t.wait(4850);
+            const int chosen = *t.b1().pped;
+            const std::string text = t.game.state()["promptText"];
+            std::string other;
+            for (int i = 1; i <= seated; ++i)
+                if (text == "Wave at " + t.name(i) + ", then at " + t.name(i) + " again.") other = t.name(i);
+            ASSERT_NE(other, "") << text;
+            EXPECT_NE(other, t.name(chosen));
+            EXPECT_EQ(t.b1().mtb1->text(), shownPrompt(text));
+            named.insert(other);
+            t.finishTurn();
+        }
+        // Every other player comes up: with two seated, the one who is not asked.
+        EXPECT_EQ(named.size(), static_cast<size_t>(seated)) << seated << " players";
+    }
+}
+
 TEST(Prompts, LongNamesStayOnScreenUnderTheCornerAvatars) {
     PromptTable t;
     for (size_t i = 1; i < t.s0().circle.pnt.size(); ++i) t.s0().circle.pnt[i]->setText("WWWWWWWWWW");
