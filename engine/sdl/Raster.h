@@ -24,9 +24,14 @@ struct Output {
     SDL_Window* window = nullptr;
 
     // The format of a picture drawn from several quads: the output's own, so that drawing
-    // into it blends exactly as drawing into the output does.
+    // into it blends exactly as drawing into the output does. A GPU's keeps an alpha
+    // channel: WebGL blends a translucent copy of a texture without one (the curtains at
+    // 0.9) into a target without one as if the copy were not there.
     Uint32 pictureFormat() const {
-        return SDL_BYTESPERPIXEL(format) == 4 ? format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+        if (SDL_BYTESPERPIXEL(format) != 4) return SDL_PIXELFORMAT_RGBA32;
+        if (!software && format == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_ARGB8888;
+        if (!software && format == SDL_PIXELFORMAT_BGR888) return SDL_PIXELFORMAT_ABGR8888;
+        return format;
     }
 };
 
