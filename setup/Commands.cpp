@@ -5,7 +5,6 @@
 #include "game/Game.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
-#include "table/Table.h"
 
 namespace kal {
 
@@ -53,20 +52,18 @@ const Command kCommands[] = {
     {CommandId::EditPrevious, "Previous", L::Strip, {kEditLeft, 420, 116, 16},
      [](Game& g) { g.s0.roster.editStep(-1); }},
     {CommandId::EditNext, "Next", L::Strip, {kEditRight, 420, 116, 16}, [](Game& g) { g.s0.roster.editStep(1); }},
-    {CommandId::Setting, "Setting", L::TableBar, {273, 461, 90, 12}, [](Game& g) { g.b1.panel.open(); }},
-    {CommandId::NextTurn, "Next Turn", L::NextTurn, {Game::ax, 362, 188, 18}, [](Game& g) { g.b1.settd(); }},
+    {CommandId::Setting, "Setting", L::TableBar, {273, 461, 90, 12}},
+    {CommandId::NextTurn, "Next Turn", L::NextTurn, {Game::ax, 362, 188, 18}},
     // Hand Pick's choice, over where the prompt will show; they ride up with "Next Turn".
-    {CommandId::Truth, "Truth", L::NextTurn, {92, 268, 124, 22}, [](Game& g) { g.b1.pick(PromptKind::Truth); }},
-    {CommandId::Dare, "Dare", L::NextTurn, {228, 268, 124, 22}, [](Game& g) { g.b1.pick(PromptKind::Dare); }},
-    {CommandId::NewParty, "New Party", L::Panel, {kPanelX, 110, 176, 16}, [](Game& g) { g.b1.panel.newParty(); }},
-    {CommandId::ThemeSelection, "Theme Selection", L::Panel, {kPanelX, 150, 176, 16},
-     [](Game& g) { g.b1.panel.openPage(1); }},
-    {CommandId::PartySetting, "Party Setting", L::Panel, {kPanelX, 190, 176, 16},
-     [](Game& g) { g.b1.panel.openPage(2); }},
-    {CommandId::PlayerEdit, "Player Edit", L::Panel, {kPanelX, 230, 176, 16}, [](Game& g) { g.b1.panel.openPage(3); }},
+    {CommandId::Truth, "Truth", L::NextTurn, {92, 268, 124, 22}},
+    {CommandId::Dare, "Dare", L::NextTurn, {228, 268, 124, 22}},
+    {CommandId::NewParty, "New Party", L::Panel, {kPanelX, 110, 176, 16}},
+    {CommandId::ThemeSelection, "Theme Selection", L::Panel, {kPanelX, 150, 176, 16}},
+    {CommandId::PartySetting, "Party Setting", L::Panel, {kPanelX, 190, 176, 16}},
+    {CommandId::PlayerEdit, "Player Edit", L::Panel, {kPanelX, 230, 176, 16}},
     {CommandId::Help, "Help", L::Panel, {kPanelX, 285, 176, 16}, [](Game& g) { g.s0.help.open(); }},
     {CommandId::PanelMoreGames, "More Games", L::Panel, {kPanelX, 325, 176, 16}, [](Game& g) { g.s0.about.open(); }},
-    {CommandId::PanelBack, "Back", L::Panel, {kPanelX, 396, 88, 16}, [](Game& g) { g.b1.panel.close(); }},
+    {CommandId::PanelBack, "Back", L::Panel, {kPanelX, 396, 88, 16}},
     {CommandId::StartParty, "Start Party", L::Strip, {kTitleX, 300, 168, 20}, [](Game& g) { g.s0.overlay.leaveTitle(); }},
     {CommandId::MoreGames, "More Games", L::Strip, {kTitleX, 420, 168, 20}, [](Game& g) { g.s0.about.open(); }},
     {CommandId::Confirm, "Confirm", L::Confirm, {240, kPageButtonY, 160, 20, 15}, [](Game& g) { g.s0.roster.confirm(); }},

@@ -59,7 +59,8 @@ struct Command {
     const char* caption;
     CommandLayer layer;
     CommandPlace place;
-    // What the dispatcher does; none when the console line is all there is to it.
+    // What the dispatcher does for the overlay's own commands; the table's are set by
+    // the table (Overlay::setAction), and with neither the console line is all there is.
     void (*action)(Game&) = nullptr;
 
     // The console's name for it: the caption without the room left for its icon.

@@ -5,7 +5,6 @@
 #include "setup/Commands.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
-#include "table/Table.h"
 
 namespace kal {
 
@@ -32,7 +31,12 @@ void Overlay::wtouch(int id) {
     wtct = false;
     const Command* command = findCommand(id);
     if (command) e.console().log(std::string(command->name()));
-    if (command && command->action) command->action(game_);
+    if (command && command->action) {
+        command->action(game_);
+    } else if (command) {
+        auto it = actions_.find(command->id);
+        if (it != actions_.end() && it->second) it->second();
+    }
     game_.s0.labupdd();
     closeCommands();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -6,6 +8,7 @@
 #include "engine/Display.h"
 #include "engine/Handle.h"
 #include "engine/Tweens.h"
+#include "setup/Commands.h"
 
 namespace kal {
 
@@ -41,6 +44,9 @@ public:
 
     // The dispatcher: one command per id, at most one every 570 ms.
     void wtouch(int id);
+    // What a command of another module does: the table's buttons live in the overlay's
+    // layers, their actions in the table.
+    void setAction(CommandId id, std::function<void()> action) { actions_[id] = std::move(action); }
     // Shuts the dispatcher for its usual time, for an action that is not a button
     // (Enter, say, which uncovers the edit page's Next as the keyboard drops).
     void closeCommands();
@@ -72,6 +78,7 @@ public:
     bool wtct = true;
 
 private:
+    std::map<CommandId, std::function<void()>> actions_;
     void startParty();
     void slideStripTo(float x);
     TweenId fade(const ObjectPtr& obj, float alpha);

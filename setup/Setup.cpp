@@ -8,7 +8,6 @@
 #include "game/TextStyles.h"
 #include "setup/Commands.h"
 #include "setup/Layout.h"
-#include "table/Table.h"
 
 namespace kal {
 
@@ -42,9 +41,9 @@ void Setup::load() {
     party.fillDefaultRoster(game_.engine.random());
     overlay.reset();
     party.firstplay = true;
-    game_.b1.panel.buildVeil();
+    if (buildUnderTableFrame) buildUnderTableFrame();
     buildTableFrame();
-    game_.b1.panel.buildFrame();
+    if (buildOverTableFrame) buildOverTableFrame();
     buildTitleAndCovers();
     buildPageHeader(1, "THEME SELECTION");
     themePage.build();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,10 @@ public:
     void load();
     bool loaded() const { return loaded_; }
     void dumpInto(nlohmann::json& state) const;
+
+    // What another module lays into the table's layers as the overlay is made, in its
+    // place in the stacking: under the table's bars and sound switch, and over them.
+    std::function<void()> buildUnderTableFrame, buildOverTableFrame;
 
     // The module's own names for what its helpers do.
     void wtouch(int id) { overlay.wtouch(id); }

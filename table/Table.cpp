@@ -16,6 +16,23 @@ namespace kal {
 Table::Table(Game& game) : piece(game), panel(game), game_(game) {}
 
 void Table::registerScene() {
+    // The in-game panel and the table's buttons live in the overlay's layers; what they
+    // do is the table's.
+    Setup& s0 = game_.s0;
+    s0.buildUnderTableFrame = [this] { panel.buildVeil(); };
+    s0.buildOverTableFrame = [this] { panel.buildFrame(); };
+    const std::pair<CommandId, void (*)(Table&)> actions[] = {
+        {CommandId::Setting, [](Table& t) { t.panel.open(); }},
+        {CommandId::NextTurn, [](Table& t) { t.settd(); }},
+        {CommandId::Truth, [](Table& t) { t.pick(PromptKind::Truth); }},
+        {CommandId::Dare, [](Table& t) { t.pick(PromptKind::Dare); }},
+        {CommandId::NewParty, [](Table& t) { t.panel.newParty(); }},
+        {CommandId::ThemeSelection, [](Table& t) { t.panel.openPage(1); }},
+        {CommandId::PartySetting, [](Table& t) { t.panel.openPage(2); }},
+        {CommandId::PlayerEdit, [](Table& t) { t.panel.openPage(3); }},
+        {CommandId::PanelBack, [](Table& t) { t.panel.close(); }},
+    };
+    for (auto [id, act] : actions) s0.overlay.setAction(id, [this, act] { act(*this); });
     SceneHandlers h;
     h.load = [this] { registerTableCharsets(game_.text); };
     h.create = [this](Group& view) { create(view); };

@@ -4,8 +4,10 @@
 #   engine/ui         engine, engine/text
 #   engine/sdl        engine; the only place that includes SDL
 #   game              engine, engine/text, engine/ui
-#   setup table backdrops menu (the modules)   the above and each other
+#   each module       the above, itself and the modules tools/modules.cmake lets it use
 #   app               anything but SDL
+# SDL is told by its headers' names, however they are written: <SDL.h>, "SDL_image.h",
+# <SDL2/SDL_mixer.h>.
 # tests/, bench/ and tools/ sit on top and are not checked.
 # Usage: cmake -DSRC=<source root> [-DSTAMP=<file to touch when clean>] -P check_layers.cmake
 
@@ -16,7 +18,7 @@ if(NOT SRC)
 endif()
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)
-set(KAL_MODULES setup table backdrops menu)
+include(${CMAKE_CURRENT_LIST_DIR}/modules.cmake)
 
 # The layer of a path relative to the source root, or "" for what is not checked.
 function(kal_layer_of path out)
@@ -33,7 +35,7 @@ function(kal_layer_of path out)
   elseif(top STREQUAL "game" OR top STREQUAL "app")
     set(layer "${top}")
   elseif(top IN_LIST KAL_MODULES)
-    set(layer "module")
+    set(layer "${top}")
   endif()
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
@@ -43,10 +45,18 @@ set(allowed_engine/text "engine;engine/text")
 set(allowed_engine/ui "engine;engine/text;engine/ui")
 set(allowed_engine/sdl "engine;engine/sdl")
 set(allowed_game "engine;engine/text;engine/ui;game")
-set(allowed_module "engine;engine/text;engine/ui;game;module")
+set(folders engine game app)
+foreach(module IN LISTS KAL_MODULES)
+  set(allowed_${module} "engine;engine/text;engine/ui;game;${module};${KAL_MODULE_USES_${module}}")
+  list(FILTER allowed_${module} EXCLUDE REGEX "^$")
+  list(APPEND folders ${module})
+endforeach()
 
-file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/engine/*" "${SRC}/game/*" "${SRC}/app/*"
-     "${SRC}/setup/*" "${SRC}/table/*" "${SRC}/backdrops/*" "${SRC}/menu/*")
+set(globs)
+foreach(folder IN LISTS folders)
+  list(APPEND globs "${SRC}/${folder}/*")
+endforeach()
+file(GLOB_RECURSE files RELATIVE "${SRC}" ${globs})
 list(FILTER files INCLUDE REGEX "\\.(h|hpp|cpp|cc)$")
 list(SORT files)
 
@@ -66,11 +76,12 @@ foreach(file IN LISTS files)
     set(quote "${CMAKE_MATCH_1}")
     set(target "${CMAKE_MATCH_2}")
     set(bad "")
-    if(quote STREQUAL "<")
-      if(target MATCHES "^SDL" AND NOT from STREQUAL "engine/sdl")
+    get_filename_component(leaf "${target}" NAME)
+    if(leaf MATCHES "^SDL([_.]|$)" OR target MATCHES "(^|/)SDL2/")
+      if(NOT from STREQUAL "engine/sdl")
         set(bad "only engine/sdl includes SDL")
       endif()
-    else()
+    elseif(quote STREQUAL "\"")
       kal_layer_of("${target}" to)
       if(NOT from STREQUAL "app" AND NOT to STREQUAL "" AND NOT to IN_LIST allowed_${from})
         string(REPLACE ";" ", " may "${allowed_${from}}")
