@@ -4,6 +4,7 @@
 
 #include "engine/Dump.h"
 #include "engine/Engine.h"
+#include "engine/Quote.h"
 #include "game/Charsets.h"
 #include "game/TextStyles.h"
 
@@ -16,6 +17,7 @@ GameRoot::GameRoot(Engine& e)
 void GameRoot::start(int startSwitch) {
     // A desktop has no status bar to hide.
     ui.loadThemes();
+    loadWords();
     loadDecks();
     s0.registerScene();
     s1.registerScene("s1");
@@ -36,6 +38,30 @@ void GameRoot::loadDecks() {
     decks.load(engine.platform(), engine.console(), lettering ? *lettering : Charset{}, dareStyle(), deckFolder);
 }
 
+std::vector<std::string> GameRoot::languages() const {
+    std::vector<std::string> out;
+    for (const std::string& f : engine.platform().assetFiles("texts"))
+        if (f.size() > 4 && f.compare(f.size() - 4, 4, ".txt") == 0) out.push_back(f.substr(0, f.size() - 4));
+    return out;
+}
+
+void GameRoot::loadWords() {
+    const std::vector<std::string> shipped = languages();
+    std::string language = Texts::choose(engine.platform().preferredLanguages(), shipped);
+    if (!requestedLanguage.empty()) {
+        language = Texts::choose({requestedLanguage}, shipped);
+        // Only English is the answer to what matches nothing shipped.
+        if (!Texts::matches(requestedLanguage, language)) {
+            std::string list;
+            for (const auto& l : shipped) list += (list.empty() ? "" : ", ") + l;
+            engine.console().error("--lang " + kal::quoted(requestedLanguage) + ": the game has no such language (it has " +
+                                   list + "); playing in English");
+        }
+    }
+    words.load(language, [this](const std::string& file, std::string& out) { return engine.platform().readAssetText(file, out); },
+               engine.console());
+}
+
 std::vector<std::string> GameRoot::firstPictures() {
     std::vector<std::string> out = ui::builtinThemePictures();
     for (auto& p : charsetPictures()) out.push_back(std::move(p));
@@ -44,6 +70,7 @@ std::vector<std::string> GameRoot::firstPictures() {
 
 nlohmann::json GameRoot::state() const {
     nlohmann::json st = nlohmann::json::object();
+    st["language"] = words.language();
     s0.dumpInto(st);
     b1.dumpInto(st);
     return st;

@@ -27,6 +27,9 @@ public:
     nlohmann::json dump() const;
     // Reads the shipped decks and those of deckFolder; start() does it.
     void loadDecks();
+    // The languages shipped (each a texts/CODE.txt), and the one this run plays in.
+    std::vector<std::string> languages() const;
+    void loadWords();
 
 private:
     Setup s0_;

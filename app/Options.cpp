@@ -32,6 +32,7 @@ const char* usageText() {
            "  --record FILE        in a window: write what you do as a script for --headless --script\n"
            "  --decks DIR          play the truths and dares of DIR: a file there named like a shipped\n"
            "                       deck (truth-normal.txt ... dare-funny.txt) replaces that deck\n"
+           "  --lang CODE          play in that language (en, de, pt-BR, ...) instead of the device's\n"
            "  --prefs DIR          keep a remembered party in DIR instead of this device's settings\n"
            "                       folder (a --headless run keeps nothing without it)\n"
            "  --timings            print to stderr how long the start took, up to the first frame\n"
@@ -67,6 +68,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.record)) return false;
         } else if (a == "--decks") {
             if (!value(out.decks)) return false;
+        } else if (a == "--lang") {
+            if (!value(out.lang)) return false;
         } else if (a == "--prefs") {
             if (!value(out.prefs)) return false;
             if (out.prefs.empty()) {

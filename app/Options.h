@@ -15,6 +15,7 @@ struct Options {
     bool startMenu = false;
     std::string record;
     std::string decks;  // --decks: a folder of decks that replace the shipped ones
+    std::string lang;   // --lang: the language to play in, instead of the device's
     std::string prefs;  // --prefs: where a remembered party is kept, instead of the device's own folder
     bool help = false;
     bool timings = false;  // --timings: say on stderr how long the start took

@@ -95,6 +95,7 @@ int runHeadless(const Options& o, StartTimings& timings) {
     game.deckFolder = o.decks;
     // A replayed script never touches the device's own remembered party.
     game.prefsFolder = o.prefs;
+    game.requestedLanguage = o.lang;
     game.start(startSwitch(o));
     timings.mark("game");
 
@@ -143,6 +144,7 @@ int runWindow(const Options& o, StartTimings& timings) {
     GameRoot game(engine);
     game.deckFolder = o.decks;
     game.prefsFolder = o.prefs.empty() ? platform.prefsFolder() : o.prefs;
+    game.requestedLanguage = o.lang;
     game.start(startSwitch(o));
     timings.mark("game");
 

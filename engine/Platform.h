@@ -67,6 +67,10 @@ public:
         if (t) releaseTexture(t);
         return static_cast<bool>(t);
     }
+    // The plain files of a folder under the assets folder, sorted; none when it has none.
+    virtual std::vector<std::string> assetFiles(const std::string& /*folder*/) { return {}; }
+    // The languages the device's user prefers, most preferred first ("pt-BR", "tr").
+    virtual std::vector<std::string> preferredLanguages() { return {}; }
     // Reads a text file under the assets folder; false when it cannot be read.
     virtual bool readAssetText(const std::string& path, std::string& out) = 0;
     virtual bool loadSound(const std::string& path) = 0;

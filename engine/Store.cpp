@@ -173,15 +173,16 @@ bool Store::remove(const std::string& name) {
     return ::unlink(path(name).c_str()) == 0;
 }
 
-std::vector<std::string> Store::files() const {
+std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> out;
     std::error_code ec;
-    if (!enabled()) return out;
-    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) out.push_back(it->path().filename().string());
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec)) out.push_back(it->path().filename().string());
     }
     std::sort(out.begin(), out.end());
     return out;
 }
+
+std::vector<std::string> Store::files() const { return enabled() ? filesIn(folder_) : std::vector<std::string>{}; }
 
 }  // namespace kal

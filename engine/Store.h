@@ -6,6 +6,9 @@
 
 namespace kal {
 
+// The plain files of a folder (no folders, no links to elsewhere), sorted by name.
+std::vector<std::string> filesIn(const std::string& folder);
+
 // A folder of small files the game keeps between runs (a remembered party). A file is
 // written to a temporary name, flushed to the disk and renamed over the old one, so a
 // crash or a power cut in the middle leaves the previous version whole. Only plain

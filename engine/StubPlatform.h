@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Platform.h"
+#include "engine/Store.h"
 
 namespace kal {
 
@@ -34,6 +35,7 @@ public:
     void releaseTexture(const Texture& tex) override { released.push_back(tex.id); }
     Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
     bool readAssetText(const std::string& path, std::string& out) override;
+    std::vector<std::string> assetFiles(const std::string& folder) override { return filesIn(dir_ + "/" + folder); }
     bool loadSound(const std::string& path) override;
     void playSound(const std::string&) override {}
     // Reads the size from the header, as the real decoder would, and fills it with one colour.

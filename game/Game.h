@@ -4,6 +4,7 @@
 #include "engine/text/TextFacility.h"
 #include "engine/ui/Toolkit.h"
 #include "game/Decks.h"
+#include "game/Texts.h"
 
 namespace kal {
 
@@ -37,6 +38,10 @@ public:
     // Where "Remember this party" keeps the party; empty: nothing is ever kept (headless
     // runs without --prefs).
     std::string prefsFolder;
+    // The words of the party's language, and the language a run asks for (--lang; empty:
+    // the device's own choice).
+    Texts words;
+    std::string requestedLanguage;
 
     Setup& s0;
     Backdrop& s1;

@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include "engine/Store.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -373,6 +375,21 @@ Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, cons
     SDL_BlitSurface(line, nullptr, padded, &at);
     SDL_FreeSurface(line);
     return fromSurface(padded);
+}
+
+std::vector<std::string> SdlPlatform::assetFiles(const std::string& folder) {
+    return filesIn(opt_.assetsDir + "/" + folder);
+}
+
+// In the browser SDL asks navigator.languages.
+std::vector<std::string> SdlPlatform::preferredLanguages() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l)
+        out.push_back(std::string(l->language) + (l->country ? "-" + std::string(l->country) : ""));
+    SDL_free(locales);
+    return out;
 }
 
 bool SdlPlatform::readAssetText(const std::string& path, std::string& out) {

@@ -59,6 +59,8 @@ public:
     Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
     bool measureText(const std::string& fontPath, int pixelSize, const std::string& text, int& w, int& h) override;
     bool readAssetText(const std::string& path, std::string& out) override;
+    std::vector<std::string> assetFiles(const std::string& folder) override;
+    std::vector<std::string> preferredLanguages() override;
     bool loadSound(const std::string& path) override;
     void playSound(const std::string& path) override;
     void stopSounds() override;
