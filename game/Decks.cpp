@@ -254,6 +254,19 @@ void Decks::load(Platform& platform, Console& console, const Charset& lettering,
                 "\"");
 }
 
+void Decks::putBack(int deck, const Prompt& prompt, Random& random) {
+    Deck& d = decks_[static_cast<size_t>(deck)];
+    const auto& all = d.prompts;
+    if (all.empty() || &prompt < all.data() || &prompt >= all.data() + all.size()) return;
+    const int i = static_cast<int>(&prompt - all.data());
+    if (std::find(d.bag.begin(), d.bag.end(), i) != d.bag.end()) return;
+    // The back of the bag comes next: the prompt goes anywhere before it.
+    // An empty bag is a round gone through: the next one holds it anyway.
+    if (d.bag.empty()) return;
+    const int at = random.range(0, static_cast<int>(d.bag.size()) - 1);
+    d.bag.insert(d.bag.begin() + at, i);
+}
+
 int Decks::index(PromptKind kind, int topic) const {
     topic = std::clamp(topic, 0, kTopicsPerKind - 1);
     return (kind == PromptKind::Truth ? 0 : kTopicsPerKind) + topic;

@@ -107,6 +107,9 @@ public:
     // when no prompt of the deck fits.
     const Prompt* draw(int deck, Random& random, const std::function<bool(const Prompt&)>& fits = {});
 
+    // Puts a prompt drawn from the deck back into its bag at a random place, not next.
+    void putBack(int deck, const Prompt& prompt, Random& random);
+
 private:
     struct Deck {
         std::string source;

@@ -22,7 +22,8 @@ static_assert(names(button::kBack, CommandId::Back) && names(button::kNext, Comm
               names(button::kDelete, CommandId::Delete) && names(button::kAdd, CommandId::Add) &&
               names(button::kOk, CommandId::Ok) && names(button::kCancel, CommandId::Cancel) &&
               names(button::kNextTurn, CommandId::NextTurn) && names(button::kConfirm, CommandId::Confirm) &&
-              names(button::kTruth, CommandId::Truth) && names(button::kDare, CommandId::Dare));
+              names(button::kTruth, CommandId::Truth) && names(button::kDare, CommandId::Dare) &&
+              names(button::kPass, CommandId::Pass));
 
 using L = CommandLayer;
 using A = ui::Align;
@@ -57,6 +58,8 @@ const Command kCommands[] = {
     // Hand Pick's choice, over where the prompt will show; they ride up with "Next Turn".
     {CommandId::Truth, "Truth", L::NextTurn, {92, 268, 124, 22}},
     {CommandId::Dare, "Dare", L::NextTurn, {228, 268, 124, 22}},
+    // Under "Next Turn": the chosen player's way out of a prompt, once a round.
+    {CommandId::Pass, "Pass", L::NextTurn, {Game::ax, 404, 96, 14}},
     {CommandId::NewParty, "New Party", L::Panel, {kPanelX, 110, 176, 16}},
     {CommandId::ThemeSelection, "Theme Selection", L::Panel, {kPanelX, 150, 176, 16}},
     {CommandId::PartySetting, "Party Setting", L::Panel, {kPanelX, 190, 176, 16}},

@@ -35,6 +35,7 @@ enum class CommandId : int {
     Confirm = 33,
     Truth = 34,
     Dare = 35,
+    Pass = 36,
 };
 
 // The overlay layer a command's button lives in.
@@ -85,6 +86,7 @@ inline constexpr const char* kNextTurn = "mb20";
 inline constexpr const char* kConfirm = "mb33";
 inline constexpr const char* kTruth = "mb34";
 inline constexpr const char* kDare = "mb35";
+inline constexpr const char* kPass = "mb36";
 }  // namespace button
 
 }  // namespace kal

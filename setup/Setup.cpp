@@ -215,7 +215,7 @@ void Setup::buildButtons() {
     ui.setEnabled(button::kNextTurn, false);
     ui.setAlpha(button::kCancel, 0);
     // Hand Pick's two buttons show only while the chosen player picks.
-    for (const char* name : {button::kTruth, button::kDare}) {
+    for (const char* name : {button::kTruth, button::kDare, button::kPass}) {
         ui.setEnabled(name, false);
         ui.setAlpha(name, 0);
     }

@@ -5,6 +5,7 @@
 #include "setup/Commands.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
+#include "table/Table.h"
 
 namespace kal {
 
@@ -52,6 +53,7 @@ void Panel::newParty() {
     Setup& s0 = game_.s0;
     s0.b1tp3Group->alpha = 0;
     s0.party.newParty(game_.engine.random());
+    game_.b1.resetPasses();
     s0.gameGroup->alpha = 0;
     s0.naGroup->alpha = 0;
     s0.icGroup->alpha = 0;

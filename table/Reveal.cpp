@@ -14,6 +14,7 @@ namespace kal {
 namespace {
 constexpr const char* kPickButtons[] = {button::kTruth, button::kDare};
 constexpr float kSpinnerCornerX = 40, kChosenCornerX = 280, kCornerY = 130;
+constexpr float kSpentPassAlpha = 0.4f;
 }  // namespace
 
 void Table::settt() {
@@ -32,7 +33,14 @@ void Table::settt() {
     // left every glyph hidden far below.
     mtb1->setText("");
     heading->setText("");
+    promptDeck_ = promptIndex_ = -1;
+    countdown.hide();
+    ++turns_;
+    game_.ui.setEnabled(button::kPass, false);
     picking = s0.settings.handPick();
+    // Under Hand Pick the pass shows once there is a prompt to pass; it is live once
+    // "Next Turn" is.
+    game_.ui.setAlpha(button::kPass, picking ? 0.f : passReady() ? 1.f : kSpentPassAlpha);
     if (picking) {
         heading->setText("TRUTH OR DARE?");
         showPickButtons(true);
@@ -73,6 +81,17 @@ void Table::settt() {
     e.after(kRevealMs, [this] { tp2on(); }, this);
 }
 
+std::function<bool(const Prompt&)> Table::fitsThisTurn() const {
+    // A player who chose themself cannot kiss or toast "the spinner", and a seat prompt
+    // would point back at the one asked in a party too small for it: such prompts wait.
+    const bool self = pped == ppod;
+    const int seated = seatedPlayers();
+    return [self, seated](const Prompt& q) {
+        if (q.minPlayers > seated) return false;
+        return !self || shownPrompt(q.text).find("SPINNER") == std::string::npos;
+    };
+}
+
 void Table::drawPrompt(PromptKind kind) {
     Engine& e = game_.engine;
     Decks& decks = game_.decks;
@@ -81,14 +100,6 @@ void Table::drawPrompt(PromptKind kind) {
     // prompts, of the same kind first. Each such deck was told at start-up.
     int deck = -1;
     const Prompt* p = nullptr;
-    // A player who chose themself cannot kiss or toast "the spinner", and a seat prompt
-    // would point back at the one asked in a party too small for it: such prompts wait.
-    const bool self = pped == ppod;
-    const int seated = seatedPlayers();
-    std::function<bool(const Prompt&)> fits = [self, seated](const Prompt& q) {
-        if (q.minPlayers > seated) return false;
-        return !self || shownPrompt(q.text).find("SPINNER") == std::string::npos;
-    };
     auto tryKind = [&](PromptKind k, int first, const std::function<bool(const Prompt&)>& f) {
         for (int i = 0; i < kTopicsPerKind && !p; ++i) {
             deck = decks.index(k, (first + i) % kTopicsPerKind);
@@ -97,7 +108,7 @@ void Table::drawPrompt(PromptKind kind) {
     };
     const PromptKind other = kind == PromptKind::Truth ? PromptKind::Dare : PromptKind::Truth;
     // Only where no deck has a prompt that fits does one that does not come.
-    for (const auto& f : {fits, std::function<bool(const Prompt&)>{}}) {
+    for (const auto& f : {fitsThisTurn(), std::function<bool(const Prompt&)>{}}) {
         if (!p) tryKind(kind, topic, f);
         if (!p) tryKind(other, game_.s0.settings.topic(other), f);
     }
@@ -106,21 +117,68 @@ void Table::drawPrompt(PromptKind kind) {
         e.console().error("no prompt to draw: every deck is empty");
         return;
     }
+    showPrompt(deck, *p);
+}
+
+void Table::showPrompt(int deck, const Prompt& p) {
+    Engine& e = game_.engine;
     const DeckInfo& info = kDeckInfo[static_cast<size_t>(deck)];
+    promptDeck_ = deck;
+    promptIndex_ = static_cast<int>(&p - game_.decks.prompts(deck).data());
     promptKind = info.kind;
     promptTopic = info.topic;
-    promptText = p->namesOther() ? withOther(p->text, nameOf(otherPlayer())) : p->text;
+    promptText = p.namesOther() ? withOther(p.text, nameOf(otherPlayer())) : p.text;
     heading->setText(info.kind == PromptKind::Truth ? "TRUTH" : "DARE");
     mtb1->setText(shownPrompt(promptText));
+    countdown.set(p.seconds);
     // The prompt hangs from just under the heading, however many lines it takes.
     if (const Charset* cs = game_.text.charset(mtb1->options().charset)) {
         const float lines = static_cast<float>(mtb1->layout().lines.size());
         const float pitch = (cs->lineHeight() + mtb1->options().lineSpacing) * cs->scale;
         mtb1->y = kPromptTop + ((lines - 1) * pitch + cs->lineHeight() * cs->scale) / 2;
     }
-    e.console().log(std::string(kindName(info.kind)) + ", " + info.topic + ": " + decks.source(deck) + ":" +
-                    std::to_string(p->line));
+    e.console().log(std::string(kindName(info.kind)) + ", " + info.topic + ": " + game_.decks.source(deck) + ":" +
+                    std::to_string(p.line));
     tdstart();
+}
+
+bool Table::passReady() const {
+    if (!pped || *pped < 1 || *pped > PartyState::kMaxPlayers) return false;
+    const int last = lastPassTurn_[static_cast<size_t>(*pped - 1)];
+    return last == 0 || turns_ - last >= seatedPlayers();
+}
+
+void Table::pass() {
+    if (!promptKind || picking || promptDeck_ < 0 || !passReady()) return;
+    Decks& decks = game_.decks;
+    const auto& all = decks.prompts(promptDeck_);
+    if (promptIndex_ < 0 || promptIndex_ >= static_cast<int>(all.size())) return;
+    const Prompt& passed = all[static_cast<size_t>(promptIndex_)];
+    auto fits = fitsThisTurn();
+    const Prompt* p = decks.draw(promptDeck_, game_.engine.random(),
+                                 [&](const Prompt& q) { return &q != &passed && fits(q); });
+    // A deck with nothing else to ask leaves the prompt, and the pass, where they are.
+    if (!p) return;
+    decks.putBack(promptDeck_, passed, game_.engine.random());
+    const size_t seat = static_cast<size_t>(*pped - 1);
+    lastPassTurn_[seat] = turns_;
+    ++passes[seat];
+    game_.engine.console().log("pass: player " + std::to_string(*pped));
+    showPrompt(promptDeck_, *p);
+    showPassButton();
+}
+
+void Table::resetPasses() {
+    passes.fill(0);
+    lastPassTurn_.fill(0);
+    turns_ = 0;
+}
+
+void Table::showPassButton() {
+    // Shown faded while the pass is spent, so the player sees it comes back later.
+    const bool ready = passReady() && promptKind.has_value();
+    game_.ui.setEnabled(button::kPass, ready);
+    game_.ui.setAlpha(button::kPass, ready ? 1.f : kSpentPassAlpha);
 }
 
 void Table::pick(PromptKind kind) {
@@ -131,7 +189,13 @@ void Table::pick(PromptKind kind) {
     drawPrompt(kind);
     // "Next Turn" waits until the first letters have landed, so the pick's own tap
     // cannot run on into it.
-    game_.engine.after(kPickedToNextTurnMs, [this] { game_.ui.setEnabled(button::kNextTurn, true); }, this);
+    game_.engine.after(
+        kPickedToNextTurnMs,
+        [this] {
+            game_.ui.setEnabled(button::kNextTurn, true);
+            showPassButton();
+        },
+        this);
 }
 
 void Table::showPickButtons(bool shown) {
@@ -184,11 +248,14 @@ void Table::tp2on() {
         return;
     }
     game_.ui.setEnabled(button::kNextTurn, true);
+    showPassButton();
 }
 
 void Table::hideRevealLettering(long long ms) {
     picking = false;
     showPickButtons(false);
+    game_.ui.setEnabled(button::kPass, false);
+    countdown.hide();
     for (const auto& label : {chosenName, spinnerName}) {
         if (!label) continue;
         TweenTo t;

@@ -13,7 +13,7 @@
 
 namespace kal {
 
-Table::Table(Game& game) : piece(game), panel(game), game_(game) {}
+Table::Table(Game& game) : piece(game), panel(game), countdown(game, this), game_(game) {}
 
 void Table::registerScene() {
     // The in-game panel and the table's buttons live in the overlay's layers; what they
@@ -26,6 +26,7 @@ void Table::registerScene() {
         {CommandId::NextTurn, [](Table& t) { t.settd(); }},
         {CommandId::Truth, [](Table& t) { t.pick(PromptKind::Truth); }},
         {CommandId::Dare, [](Table& t) { t.pick(PromptKind::Dare); }},
+        {CommandId::Pass, [](Table& t) { t.pass(); }},
         {CommandId::NewParty, [](Table& t) { t.panel.newParty(); }},
         {CommandId::ThemeSelection, [](Table& t) { t.panel.openPage(1); }},
         {CommandId::PartySetting, [](Table& t) { t.panel.openPage(2); }},
@@ -90,6 +91,8 @@ void Table::create(Group& view) {
         (*label)->alpha = 0;
         s0.b1Group->insert(*label);
     }
+
+    countdown.create(*s0.b1tp2Group);
 
     s0.rGroup->alpha = 1;
 }
@@ -195,6 +198,12 @@ void Table::dumpInto(nlohmann::json& state) const {
     state["promptTopic"] = promptKind ? nlohmann::json(promptTopic) : nlohmann::json(nullptr);
     state["promptText"] = promptKind ? nlohmann::json(promptText) : nlohmann::json(nullptr);
     state["picking"] = picking;
+    // One count a seated player, seat 1 first.
+    nlohmann::json counts = nlohmann::json::array();
+    for (int i = 0; i < seatedPlayers() && i < static_cast<int>(passes.size()); ++i) counts.push_back(passes[static_cast<size_t>(i)]);
+    state["passes"] = counts;
+    state["passReady"] = passReady();
+    countdown.dumpInto(state);
 }
 
 }  // namespace kal

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 #include "engine/Handle.h"
 #include "engine/text/BitmapText.h"
 #include "game/Decks.h"
+#include "game/PartyState.h"
+#include "table/Countdown.h"
 #include "table/Panel.h"
 
 namespace kal {
@@ -58,6 +62,13 @@ public:
     void settt();
     // "Truth" or "Dare" under Hand Pick: the chosen player's pick of the prompt.
     void pick(PromptKind kind);
+    // "Pass": the chosen player's prompt goes back into its bag and another of the same
+    // kind and topic comes at once. Each seat may pass once in as many turns as there are
+    // seated players.
+    void pass();
+    bool passReady() const;
+    // A new party: every seat has its pass again.
+    void resetPasses();
     // "Next Turn": sends the dare away and hands the turn on.
     void settd();
     void tdstart();
@@ -71,6 +82,8 @@ public:
     AnimatedBackdrop piece;
     // The in-game settings panel.
     Panel panel;
+    // The ring that counts a timed dare's seconds down.
+    Countdown countdown;
     std::shared_ptr<Image> faceb, mbk1, mbk2;
     std::shared_ptr<BitmapText> mtb1;
     // "TRUTH" or "DARE" over the prompt, and who acts: the chosen player and the spinner.
@@ -82,6 +95,8 @@ public:
     std::string promptTopic, promptText;
     // Under Hand Pick, the reveal waits for "Truth" or "Dare".
     bool picking = false;
+    // Passes so far by seat (index 0 is seat 1), and the turn of each seat's last one.
+    std::array<int, PartyState::kMaxPlayers> passes{};
 
     std::optional<long long> startt;
     std::optional<float> ex, ey;
@@ -94,6 +109,13 @@ private:
     void spin(const TouchEvent& event);
     // Draws the next prompt of that kind's marked topic and flies it in.
     void drawPrompt(PromptKind kind);
+    // Shows prompt `p` of `deck` as the turn's prompt and flies it in.
+    void showPrompt(int deck, const Prompt& p);
+    // Which prompts this turn can ask: none about "the spinner" for a player who chose
+    // themself, no seat prompt for more players than are seated.
+    std::function<bool(const Prompt&)> fitsThisTurn() const;
+    // The Pass button as the turn stands: live while the chosen player may pass.
+    void showPassButton();
     // Shows or hides Hand Pick's two buttons; they are enabled separately.
     void showPickButtons(bool shown);
     // Writes the name of player i under the avatar's corner, kept on screen.
@@ -122,6 +144,11 @@ private:
     // The touch whose press the armed surface took; a release of any other is not a spin.
     std::optional<int> pressTouch_;
     TweenId spinTween_;
+    // The turns revealed so far this party, and the turn of each seat's last pass.
+    int turns_ = 0;
+    std::array<int, PartyState::kMaxPlayers> lastPassTurn_{};
+    // The deck and number in it of the prompt shown, for a pass to put back.
+    int promptDeck_ = -1, promptIndex_ = -1;
     // The two avatars of the turn in play, as they were when the bottle was spun.
     std::shared_ptr<Avatar> spinnerAvatar_, chosenAvatar_;
 };

@@ -253,7 +253,7 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
     if (!ov.wtct) fail("dispatcher closed");
     for (int id : {0, 1})
         if (g.engine.touch().focus(id)) fail("touch " + std::to_string(id) + " still held by " + g.engine.touch().focus(id)->name);
-    for (int id : {7, 8, 10, 11, 12, 19, 20, 22, 23, 24, 25, 28, 29, 33}) {
+    for (int id : {7, 8, 10, 11, 12, 19, 20, 22, 23, 24, 25, 28, 29, 33, 36}) {
         auto b = ui.get<ui::Button>("mb" + std::to_string(id));
         if (b && b->pressed()) fail("mb" + std::to_string(id) + " stuck pressed");
     }
@@ -299,6 +299,10 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
         if (!revealed) fail("avatars lifted with no dare shown");
     }
     if (revealed && lifted.empty()) fail("a dare shown with nobody lifted");
+    // "Pass" and the countdown ring belong to a prompt on show.
+    if (ui.isEnabled("mb36") && (!revealed || !b1.promptKind || !b1.passReady())) fail("Pass live with no pass to give");
+    if (b1.countdown.running() && !revealed) fail("a countdown running with no dare shown");
+    if (b1.countdown.shown() && !b1.promptKind) fail("a countdown ring with no prompt");
 
     // The pages, and Back and Next where their page needs them.
     const float circleX = editing ? -Roster::kCircleSlide : 0;

@@ -15,6 +15,7 @@
 #include "game/TextStyles.h"
 #include "support/AtTable.h"
 #include "support/DeckFolder.h"
+#include "table/Countdown.h"
 #include "table/Spin.h"
 
 namespace kal {
@@ -312,6 +313,199 @@ TEST(Prompts, OtherNamesASeatedPlayerButTheOneAsked) {
         // Every other player comes up: with two seated, the one who is not asked.
         EXPECT_EQ(named.size(), static_cast<size_t>(seated)) << seated << " players";
     }
+}
+
+struct PassTable : PromptTable {
+    void tapPass() { tap(160, 404); }
+    void tapRing() { tap(Countdown::kX, Countdown::kY); }
+    int litDots() {
+        int lit = 0;
+        for (const auto& o : b1().countdown.group->children())
+            if (dynamic_cast<const Box*>(o.get()) && o->name.empty() && o->tint.a == 1) ++lit;
+        return lit;
+    }
+    void seat(int n) {
+        s0().party.playern = n;
+        s0().pnppupdd();
+        s0().overlay.icadd();
+    }
+    void reveal() {
+        tap(100, 200);
+        wait(4850);
+    }
+    int passesOf(int player) { return game.state()["passes"][static_cast<size_t>(player - 1)]; }
+};
+
+TEST(Pass, EachSeatPassesOnceInAsManyTurnsAsThereArePlayersAndGetsAnotherPromptAtOnce) {
+    PassTable t;
+    t.seat(3);
+    t.s0().party.tdpn = 100;
+    t.mark("rg3d");  // Funny dares
+    std::map<int, int> lastPass;  // seat to the turn of its pass
+    int passed = 0, refused = 0;
+    for (int turn = 1; turn <= 30; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        t.reveal();
+        const int chosen = *t.b1().pped;
+        const bool ready = !lastPass.count(chosen) || turn - lastPass[chosen] >= 3;
+        EXPECT_EQ(t.game.state()["passReady"], ready);
+        EXPECT_EQ(t.enabled("mb36"), ready);
+        EXPECT_FLOAT_EQ(t.button("mb36")->alpha, ready ? 1.f : 0.4f);
+        const nlohmann::json before = t.game.state();
+        const std::string drawn = t.lastDrawLine();
+        t.tapPass();
+        const nlohmann::json after = t.game.state();
+        EXPECT_EQ(after["promptKind"], "dare");
+        EXPECT_EQ(after["promptTopic"], "Funny");
+        if (ready) {
+            ++passed;
+            lastPass[chosen] = turn;
+            EXPECT_NE(after["promptText"], before["promptText"]);
+            EXPECT_NE(t.lastDrawLine(), drawn);
+            EXPECT_EQ(t.b1().mtb1->text(), shownPrompt(after["promptText"].get<std::string>()));
+            EXPECT_EQ(t.passesOf(chosen), before["passes"][static_cast<size_t>(chosen - 1)].get<int>() + 1);
+            EXPECT_FALSE(after["passReady"]);
+            EXPECT_FALSE(t.enabled("mb36"));
+            EXPECT_FLOAT_EQ(t.button("mb36")->alpha, 0.4f);
+            // A second tap, past the buttons' guard against double taps, finds it spent.
+            t.wait(600);
+            t.tapPass();
+            EXPECT_EQ(t.game.state()["promptText"], after["promptText"]);
+        } else {
+            ++refused;
+            EXPECT_EQ(after["promptText"], before["promptText"]);
+            EXPECT_EQ(after["passes"], before["passes"]);
+        }
+        EXPECT_TRUE(t.nextTurnEnabled());
+        t.wait(600);
+        t.finishTurn();
+        EXPECT_FALSE(t.enabled("mb36"));
+    }
+    EXPECT_GT(passed, 5);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(t.game.state()["passes"].size(), 3u);
+}
+
+TEST(Pass, APassedPromptGoesBackIntoTheBagAndComesBeforeTheRoundEnds) {
+    PassTable t;
+    test::DeckFolder folder(t.game, {{"dare-normal.txt", "One.\nTwo.\nThree.\nFour.\n"}});
+    t.s0().party.tdpn = 100;
+    t.reveal();
+    const std::string passed = t.game.state()["promptText"];
+    t.tapPass();
+    std::vector<std::string> round{t.game.state()["promptText"]};
+    EXPECT_NE(round[0], passed);
+    for (int turn = 2; turn <= 4; ++turn) {
+        t.wait(600);
+        t.finishTurn();
+        t.reveal();
+        round.push_back(t.game.state()["promptText"]);
+    }
+    // The four turns of the round ask all four prompts, the passed one among them.
+    EXPECT_EQ(std::set<std::string>(round.begin(), round.end()),
+              (std::set<std::string>{"One.", "Two.", "Three.", "Four."}));
+}
+
+TEST(Pass, HandPickKeepsItsChoiceAndAPromptAloneInItsDeckStays) {
+    PassTable t;
+    test::DeckFolder folder(t.game, {{"dare-kiss.txt", "Kiss a hand, if they agree.\nBlow a kiss.\n"},
+                                     {"truth-normal.txt", "Only this?\n"}});
+    t.mark("rg1b");  // Hand Pick
+    t.mark("rg3b");  // Kiss dares
+    t.reveal();
+    // Nothing to pass while the player picks.
+    EXPECT_FLOAT_EQ(t.button("mb36")->alpha, 0);
+    t.tapPass();
+    EXPECT_TRUE(t.b1().picking);
+    t.tapDare();
+    t.wait(600);
+    const std::string first = t.game.state()["promptText"];
+    t.tapPass();
+    EXPECT_EQ(t.game.state()["promptKind"], "dare");
+    EXPECT_EQ(t.game.state()["promptTopic"], "Kiss");
+    EXPECT_NE(t.game.state()["promptText"], first);
+    t.wait(600);
+    t.finishTurn();
+
+    // A truth with no other in its deck stays, and the pass is still there.
+    t.b1().resetPasses();
+    t.reveal();
+    t.tapTruth();
+    t.wait(600);
+    ASSERT_EQ(t.game.state()["promptText"], "Only this?");
+    t.tapPass();
+    EXPECT_EQ(t.game.state()["promptText"], "Only this?");
+    EXPECT_TRUE(t.game.state()["passReady"]);
+}
+
+TEST(Countdown, ATimedDareCountsDownFromATapAndEndsWithASound) {
+    PassTable t;
+    test::DeckFolder folder(t.game, {{"dare-normal.txt", "Hop for three seconds. {3s}\nHop twice. {3s}\n"}});
+    t.s0().party.tdpn = 100;
+    t.reveal();
+    EXPECT_EQ(t.b1().mtb1->text(), shownPrompt(t.game.state()["promptText"].get<std::string>()));
+    EXPECT_EQ(t.game.state()["countdown"], 3);
+    EXPECT_FLOAT_EQ(t.b1().countdown.group->alpha, 1);
+    // It waits for its tap.
+    t.wait(5000);
+    EXPECT_EQ(t.game.state()["countdown"], 3);
+    EXPECT_FALSE(t.game.state()["countdownRunning"]);
+    const size_t sounds = t.soundsOf(Countdown::kEndSound);
+    t.tapRing();
+    EXPECT_TRUE(t.game.state()["countdownRunning"]);
+    t.tapRing();  // a second tap does not start it again
+    t.wait(1000);
+    EXPECT_EQ(t.game.state()["countdown"], 2);
+    EXPECT_EQ(t.litDots(), 16);
+    t.wait(1000);
+    EXPECT_EQ(t.game.state()["countdown"], 1);
+    EXPECT_EQ(t.soundsOf(Countdown::kEndSound), sounds);
+    t.wait(1000);
+    EXPECT_EQ(t.game.state()["countdown"], 0);
+    EXPECT_FALSE(t.game.state()["countdownRunning"]);
+    EXPECT_EQ(t.litDots(), 0);
+    EXPECT_EQ(t.soundsOf(Countdown::kEndSound), sounds + 1);
+    t.wait(3000);
+    EXPECT_EQ(t.soundsOf(Countdown::kEndSound), sounds + 1);
+    t.finishTurn();
+    EXPECT_TRUE(t.game.state()["countdown"].is_null());
+    EXPECT_FLOAT_EQ(t.b1().countdown.group->alpha, 0);
+}
+
+TEST(Countdown, APassALeaveOrAnUntimedPromptStopsOrHidesIt) {
+    PassTable t;
+    test::DeckFolder folder(t.game, {{"dare-normal.txt", "Hop. {5s}\nWave.\n"}});
+    t.s0().party.tdpn = 100;
+    for (int turn = 0; turn < 2; ++turn) {
+        t.reveal();
+        const bool timed = t.game.state()["promptText"] == "Hop.";
+        EXPECT_EQ(t.game.state()["countdown"].is_null(), !timed);
+        t.tapRing();
+        EXPECT_EQ(t.game.state()["countdownRunning"], timed);
+        const size_t sounds = t.soundsOf(Countdown::kEndSound);
+        if (timed) {
+            // The pass brings the untimed one: the ring goes with the running seconds.
+            t.wait(2000);
+            t.tapPass();
+            EXPECT_TRUE(t.game.state()["countdown"].is_null());
+            t.wait(6000);
+            EXPECT_EQ(t.soundsOf(Countdown::kEndSound), sounds);
+        }
+        t.finishTurn();
+    }
+    // Leaving the table mid-count ends it without a sound.
+    t.b1().resetPasses();
+    for (int turn = 0; turn < 2 && t.game.state()["promptText"] != "Hop."; ++turn) {
+        t.reveal();
+        if (t.game.state()["promptText"] != "Hop.") t.finishTurn();
+    }
+    ASSERT_EQ(t.game.state()["promptText"], "Hop.");
+    t.tapRing();
+    const size_t sounds = t.soundsOf(Countdown::kEndSound);
+    t.leaveTable();
+    t.wait(8000);
+    EXPECT_EQ(t.soundsOf(Countdown::kEndSound), sounds);
+    EXPECT_FALSE(t.game.state()["countdownRunning"]);
 }
 
 TEST(Prompts, LongNamesStayOnScreenUnderTheCornerAvatars) {
