@@ -36,7 +36,10 @@ Texture StubPlatform::loadImage(const std::string& path) {
     return {nextId_++, w, h};
 }
 
-Texture StubPlatform::createTexture(const PixelImage& image) { return {nextId_++, image.width, image.height}; }
+Texture StubPlatform::createTexture(const PixelImage& image) {
+    lastMade = image;
+    return {nextId_++, image.width, image.height};
+}
 
 Texture StubPlatform::renderText(const std::string&, int pixelSize, const std::string& text, Color) {
     if (text.empty()) return {};
@@ -56,9 +59,13 @@ bool StubPlatform::loadSound(const std::string& path) {
 bool StubPlatform::decodeImage(const std::string& bytes, PixelImage& out) {
     ImageProbe probe;
     if (!probeImage(bytes, probe)) return false;
+    if (static_cast<long long>(probe.width) * probe.height > (1LL << 26)) return false;
     out.width = probe.width;
     out.height = probe.height;
-    out.pixels.assign(static_cast<size_t>(probe.width) * probe.height, 0x336699ffu);
+    out.pixels.resize(static_cast<size_t>(probe.width) * probe.height);
+    for (int y = 0; y < probe.height; ++y)
+        for (int x = 0; x < probe.width; ++x)
+            out.pixels[static_cast<size_t>(y) * probe.width + x] = 2 * x < probe.width ? 0xdd2222ffu : 0x2222ddffu;
     return true;
 }
 

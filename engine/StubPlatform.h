@@ -38,7 +38,9 @@ public:
     std::vector<std::string> assetFiles(const std::string& folder) override { return filesIn(dir_ + "/" + folder); }
     bool loadSound(const std::string& path) override;
     void playSound(const std::string&) override {}
-    // Reads the size from the header, as the real decoder would, and fills it with one colour.
+    // Reads the size from the header, as the real decoder would, and fills its left half
+    // red and its right half blue, so a picture turned on the way shows it. Refuses one
+    // too big to hold, as the real decoder would run out of memory.
     bool decodeImage(const std::string& bytes, PixelImage& out) override;
     void vibrate(int ms) override { vibrations.push_back(ms); }
     bool hasCamera() const override { return camera; }
@@ -55,6 +57,8 @@ public:
     std::map<std::string, std::pair<int, int>> fakeSizes;
     // Every buzz asked for, in milliseconds.
     std::vector<int> vibrations;
+    // The pixels of the latest texture made from a picture (an avatar photo).
+    PixelImage lastMade;
     // Every texture id let go of, in order.
     std::vector<int> released;
     // A stand-in for a browser's picker and a phone's camera: off, as on the desktop.

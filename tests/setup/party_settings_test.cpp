@@ -220,6 +220,11 @@ TEST_F(PartySettingsTest, EachChoiceGroupKeepsOneMark) {
             EXPECT_EQ(soundsOf(kRadioSound), ++presses);
             for (size_t i = 0; i < g.members.size(); ++i)
                 EXPECT_EQ(marked(g.members[i]), i == pick) << g.members[i] << " after " << g.members[pick];
+            // Every topic of both kinds is one a party can play.
+            if (&g != &groups[0]) {
+                const PromptKind kind = &g == &groups[1] ? PromptKind::Truth : PromptKind::Dare;
+                EXPECT_EQ(game.s0.settings.topic(kind), static_cast<int>(pick)) << g.members[pick];
+            }
         }
         // The groups not yet pressed keep their first buttons marked.
         for (const Group* later = &g + 1; later != std::end(groups); ++later)

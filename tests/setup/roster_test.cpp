@@ -317,6 +317,8 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
     };
     for (const Bad& b : {Bad{files.write("notes.txt", "just some words"), "not a picture"},
                          Bad{files.write("huge.png", DroppedFiles::png(5000, 4001)), "5000 x 4001 is over 20 megapixels"},
+                         // Its pixels overflow 32 bits to 65536, far under the limit.
+                         Bad{files.write("vast.png", DroppedFiles::png(65536, 65537)), "65536 x 65537 is over 20 megapixels"},
                          Bad{(files.dir / "gone.png").string(), "cannot be read"}}) {
         const auto errorsBefore = errors();
         engine.dropFile(b.file);
@@ -337,6 +339,25 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
     seat(10);  // a rebuilt circle, as the table gets it, wears the photo too
     EXPECT_EQ(avatar(2)->file, "photo1.png");
     EXPECT_EQ(avatar(2)->texture.width, 256);
+}
+
+// A camera photo stored sideways (red left, blue right as stored, EXIF orientation 6)
+// is worn standing: red above blue.
+TEST_F(RosterTest, ACameraPhotoStoredSidewaysIsWornUpright) {
+    tapAvatar(2);
+    wait(600);
+    engine.dropFile(std::string(KALOVRA_ASSETS_DIR) + "/../tests/photos/sideways.jpg");
+    ASSERT_EQ(s0().party.pDataImage[1], "photo1");
+    const PixelImage& worn = platform.lastMade;
+    ASSERT_GT(worn.width, 0);
+    auto at = [&](int x, int y) { return worn.pixels[static_cast<size_t>(y) * worn.width + x]; };
+    auto red = [](uint32_t p) { return (p >> 24) > 160 && ((p >> 8) & 0xff) < 100; };
+    auto blue = [](uint32_t p) { return (p >> 24) < 100 && ((p >> 8) & 0xff) > 160; };
+    const int s = worn.width;
+    for (int x : {s * 3 / 8, s / 2, s * 5 / 8}) {
+        EXPECT_TRUE(red(at(x, s / 4))) << "above, at " << x;
+        EXPECT_TRUE(blue(at(x, s * 3 / 4))) << "below, at " << x;
+    }
 }
 
 TEST_F(RosterTest, GalleryWithoutAPickerSaysToDropAPictureForAWhile) {

@@ -119,27 +119,30 @@ TEST(TextLayout, WrapsAtTheLaterOfLastSpaceAndLastHyphen) {
 TEST(TextLayout, AFitWidthShrinksAnOverlongLineAboutTheOriginInsteadOfWrapping) {
     struct Case {
         const char* what;
+        const char* text;
         HOrigin origin;
         float fit;
         std::vector<Placed> want;
         float widthA;
     };
     // "AB A" at spacing -2 is 42 wide; a wrap width of 20 is asked for too and must not break it.
+    // "AB|A" is 28 wide on lines 20 apart: halved, they close up to 10 apart.
     const std::vector<Case> cases = {
-        {"fits as it is", HOrigin::Centre, 42, {{'A', -16, 0}, {'B', -3, 0}, {'A', 16, 0}}, 10},
-        {"half, centred", HOrigin::Centre, 21, {{'A', -8, 0}, {'B', -1.5f, 0}, {'A', 8, 0}}, 5},
-        {"half, left end kept", HOrigin::Left, 21, {{'A', 2.5f, 0}, {'B', 9, 0}, {'A', 18.5f, 0}}, 5},
+        {"fits as it is", "AB A", HOrigin::Centre, 42, {{'A', -16, 0}, {'B', -3, 0}, {'A', 16, 0}}, 10},
+        {"half, centred", "AB A", HOrigin::Centre, 21, {{'A', -8, 0}, {'B', -1.5f, 0}, {'A', 8, 0}}, 5},
+        {"half, left end kept", "AB A", HOrigin::Left, 21, {{'A', 2.5f, 0}, {'B', 9, 0}, {'A', 18.5f, 0}}, 5},
+        {"half, two lines, both ways", "AB|A", HOrigin::Centre, 14, {{'A', -4.5f, -5}, {'B', 2, -5}, {'A', 0, 5}}, 5},
     };
     for (const auto& c : cases) {
         TextFixture f;
-        TextOptions o = f.tiny("AB A");
+        TextOptions o = f.tiny(c.text);
         o.origin = c.origin;
         o.charSpacing = -2;
         o.wrapWidth = 20;
         o.fitWidth = c.fit;
         auto t = f.make(o);
         expectPlaced(*t, c.want, c.what);
-        EXPECT_EQ(t->layout().lines.size(), 1u) << c.what;
+        EXPECT_EQ(t->layout().lines.size(), std::string(c.text).find('|') == std::string::npos ? 1u : 2u) << c.what;
         EXPECT_FLOAT_EQ(t->glyphs()[0]->width, c.widthA) << c.what;
         EXPECT_FLOAT_EQ(t->glyphs()[0]->height, c.widthA * 2) << c.what;
         EXPECT_LE(t->layout().widest, c.fit + 1e-4f) << c.what;

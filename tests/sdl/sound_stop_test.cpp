@@ -1,0 +1,31 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/Console.h"
+#include "engine/sdl/SdlPlatform.h"
+
+namespace kal {
+namespace {
+
+// Turning the sound off reaches the mixer: the spin's whir, seconds long, stops at once.
+TEST(SdlSound, StoppingEverySoundHaltsTheMixer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Console console;
+    SdlPlatform::Options o;
+    o.window = false;
+    o.audio = true;
+    o.assetsDir = KALOVRA_ASSETS_DIR;
+    SdlPlatform platform(o, console);
+    ASSERT_TRUE(platform.ok());
+    ASSERT_TRUE(platform.loadSound("snd_spin.mp3"));
+    platform.playSound("snd_spin.mp3");
+    ASSERT_GT(Mix_Playing(-1), 0) << "the dummy driver opened no mixer";
+    platform.stopSounds();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+}  // namespace
+}  // namespace kal
