@@ -16,6 +16,7 @@
 #include "engine/Files.h"
 #include "engine/FrameLoop.h"
 #include "engine/Quote.h"
+#include "engine/Rest.h"
 #include "engine/Script.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlWindow.h"
@@ -155,7 +156,9 @@ int runWindow(const Options& o, StartTimings& timings) {
 
     SdlWindow window(platform);
     FrameLoop loop(engine, window);
+    Rest rest;
     loop.onTouch = [&](const InputEvent& ev) {
+        rest.touched(engine.now());
         if (!record) return;
         // Line by line, so a party cut short still leaves what was played.
         recorder.touch(ev.phase, ev.id, ev.x, ev.y, engine.now());
@@ -170,9 +173,10 @@ int runWindow(const Options& o, StartTimings& timings) {
         if (!browserLoop->step()) emscripten_cancel_main_loop();
     }, 0, true);
 #else
+    // Asleep until the next frame or timer falls due, or input comes.
     while (loop.step()) {
-        if (!loop.drew()) window.idle(2);
-        else timings.finish("first frame");
+        if (loop.drew()) timings.finish("first frame");
+        window.waitInput(rest.waitMs(engine.now(), engine.nextFrameTime(), engine.nextTimerDue()));
     }
 #endif
     if (record) {

@@ -80,6 +80,9 @@ public:
     static constexpr long long kMaxEventsAtOnce = 100000;
     bool stalled() const { return stalled_; }
     long long frameCount() const { return frames_; }
+    // When the next frame falls due, and the next timer (-1 when none waits).
+    long long nextFrameTime() const { return frameTime(frames_ + 1); }
+    long long nextTimerDue() { return timers_.nextDue(); }
     // Called after each frame's update, e.g. to draw it.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 

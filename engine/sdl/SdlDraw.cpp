@@ -11,7 +11,7 @@ void Painter::setRenderer(SDL_Renderer* r, SDL_Texture* white, bool software, Ui
 
 void Painter::setLayout(int outW, int outH, SDL_FRect content) {
     if (outW != raster_.out.w || outH != raster_.out.h || content.x != content_.x || content.y != content_.y ||
-        content.w != content_.w)
+        content.w != content_.w || content.h != content_.h)
         dropPictures();
     raster_.out.w = outW;
     raster_.out.h = outH;
@@ -24,7 +24,18 @@ void Painter::begin() {
     raster_.stats = {};
 }
 
+bool Painter::repeatsShown() const {
+    return shownValid_ && flushed_ == 0 && holds(frame_, 0, frame_.size(), shown_);
+}
+
+void Painter::keepShown() {
+    if (shown_.capacity() < frame_.capacity()) shown_.reserve(frame_.capacity());
+    shown_.assign(frame_.begin(), frame_.end());
+    shownValid_ = true;
+}
+
 void Painter::dropPictures() {
+    shownValid_ = false;
     still_.drop();
     veils_.drop();
     curtains_.drop();
@@ -36,6 +47,7 @@ void Painter::forget(SDL_Texture* t) {
 }
 
 void Painter::releaseAll() {
+    shownValid_ = false;
     still_.release();
     veils_.release();
     curtains_.release();
@@ -64,6 +76,7 @@ void Painter::flush(Path path) {
 
 void Painter::redraw(Path path) {
     if (!raster_.out.renderer) return;
+    shownValid_ = false;
     SDL_RenderSetClipRect(raster_.out.renderer, nullptr);
     SDL_SetRenderDrawColor(raster_.out.renderer, 0, 0, 0, 255);
     SDL_RenderClear(raster_.out.renderer);

@@ -41,6 +41,13 @@ public:
     // Clears the output and draws the whole frame again (for comparing the paths).
     void redraw(Path path);
     const Stats& stats() const { return raster_.stats; }
+    // Whether the frame added since `begin` repeats quad for quad the one last kept with
+    // `keepShown` (on the screen still: a window need not draw or show it again).
+    bool repeatsShown() const;
+    // Keeps the frame as the one on the screen; `forgetShown` forgets it (the layout, a
+    // texture or the window's pixels changed).
+    void keepShown();
+    void forgetShown() { shownValid_ = false; }
     // A texture is going away: its turned copies go with it.
     void forget(SDL_Texture* t);
     void releaseAll();
@@ -70,6 +77,8 @@ private:
     SDL_FRect content_{0, 0, 0, 0};
     std::vector<Quad> frame_;
     size_t flushed_ = 0;
+    std::vector<Quad> shown_;  // the frame on the screen, as it was added
+    bool shownValid_ = false;
 };
 
 }  // namespace kal::sdldraw

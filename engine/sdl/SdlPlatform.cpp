@@ -519,9 +519,15 @@ void SdlPlatform::beginFrame() {
 }
 
 void SdlPlatform::endFrame() {
+    // A window keeps showing its last frame: one that repeats it quad for quad is neither
+    // drawn nor shown again.
+    if (window_ && painter_->repeatsShown()) return;
+    if (window_) painter_->keepShown();
     painter_->flush();
     if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
+
+void SdlPlatform::windowExposed() { painter_->forgetShown(); }
 
 void SdlPlatform::addQuad(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint, bool cover,
                           bool curtain) {

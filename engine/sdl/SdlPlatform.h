@@ -81,9 +81,12 @@ public:
     void drawCover(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
     void drawCurtain(const Texture& tex, const SourceRect& src, const Vec2 corners[4], Color tint) override;
 
-    // Frame: clear, (draw through the engine), present.
+    // Frame: clear, (draw through the engine), present; in a window, a frame that repeats
+    // the one it shows is not drawn or presented again.
     void beginFrame();
     void endFrame();
+    // The window's pixels were lost (uncovered, say): the next frame is drawn whatever it is.
+    void windowExposed();
     // Draws what is pending and waits until the renderer has done it, without presenting.
     void finishFrame();
     // SDL's name for the renderer in use ("software", "opengl", ...).

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/sdl/SdlPlatform.h"
@@ -28,6 +29,11 @@ long long SdlWindow::elapsedMs() { return static_cast<long long>(SDL_GetTicks64(
 void SdlWindow::beginFrame() { platform_.beginFrame(); }
 void SdlWindow::endFrame() { platform_.endFrame(); }
 void SdlWindow::idle(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
+void SdlWindow::waitInput(long long ms) {
+    if (ms <= 0 || !pending_.empty() || !picked().empty()) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 1000LL)));
+}
 
 int SdlWindow::freeFingerId() const {
     for (int id = 1;; ++id) {
@@ -85,6 +91,7 @@ bool SdlWindow::pollInput(InputEvent& out) {
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) platform_.updateLayout();
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) platform_.windowExposed();
                 // A press held while another window takes over would never see its release.
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
                 break;

@@ -24,6 +24,9 @@ public:
     void endFrame() override;
     // Gives the processor back for a moment, between frames.
     void idle(int ms);
+    // Sleeps until an event comes or `ms` pass (at most a second), leaving the event for
+    // the next poll.
+    void waitInput(long long ms);
     // A picture the browser's picker wrote into the in-memory file system: the next poll
     // hands it to the game as a dropped file, and the poll after that removes it, the
     // game having read it by then.

@@ -330,3 +330,55 @@ TEST(PainterRaster, AScaledCopyPastTheEdgeDrawsWhatTheWholeCopyDraws) {
 
 }  // namespace
 }  // namespace kal::sdldraw
+
+namespace kal::sdldraw {
+namespace {
+
+// A window frame that repeats the one on the screen quad for quad is not drawn again; any
+// change of a quad, the layout or a texture makes it draw.
+TEST(PainterShown, OnlyAFrameThatRepeatsTheOneShownIsLeftUndrawn) {
+    Rig rig;
+    SDL_Texture* other = rig.texture(0xff2060a0u);
+    SDL_Texture* gone = rig.texture(0xff40c040u);
+    const std::vector<Quad> frame = {quad(rig.texture(0xff302010u), {4, 4, 56, 40}, {255, 255, 255, 255}, true),
+                                     quad(gone, {30, 20, 16, 16})};
+    auto add = [&](const std::vector<Quad>& quads) {
+        rig.painter.begin();
+        for (const Quad& q : quads) rig.painter.add(q);
+    };
+    add(frame);
+    EXPECT_FALSE(rig.painter.repeatsShown()) << "nothing was shown yet";
+    rig.painter.keepShown();
+    add(frame);
+    EXPECT_TRUE(rig.painter.repeatsShown());
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        std::vector<Quad> changed = frame;
+        change.apply(changed[1], other);
+        add(changed);
+        EXPECT_FALSE(rig.painter.repeatsShown());
+    }
+    add({frame[0]});
+    EXPECT_FALSE(rig.painter.repeatsShown()) << "a quad fewer";
+    std::vector<Quad> more = frame;
+    more.push_back(frame[1]);
+    add(more);
+    EXPECT_FALSE(rig.painter.repeatsShown()) << "a quad more";
+    const std::pair<const char*, std::function<void()>> lost[] = {
+        {"the content's height", [&] { rig.painter.setLayout(Rig::W, Rig::H, {4, 4, 56, 41}); }},
+        {"the output's size", [&] { rig.painter.setLayout(Rig::W, Rig::H + 1, {4, 4, 56, 41}); }},
+        {"a texture gone", [&] { rig.painter.forget(gone); }},
+        {"the window's pixels", [&] { rig.painter.forgetShown(); }},
+    };
+    for (const auto& [what, lose] : lost) {
+        SCOPED_TRACE(what);
+        add(frame);
+        rig.painter.keepShown();
+        lose();
+        add(frame);
+        EXPECT_FALSE(rig.painter.repeatsShown());
+    }
+}
+
+}  // namespace
+}  // namespace kal::sdldraw
