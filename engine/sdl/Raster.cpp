@@ -5,7 +5,34 @@
 
 namespace kal::sdldraw {
 
+void Raster::newFrame() {
+    ++frames_;
+    std::swap(askedNow_, askedLast_);
+    askedNow_.clear();
+    // Two seconds unused, a kept scaled copy goes.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->used < frames_ - 60) {
+            scaledPixels_ -= static_cast<long long>(it->key.w) * it->key.h;
+            SDL_DestroyTexture(it->to);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Raster::forget(SDL_Texture* t) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->key.from == t) {
+            scaledPixels_ -= static_cast<long long>(it->key.w) * it->key.h;
+            SDL_DestroyTexture(it->to);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    askedNow_.clear();
+    askedLast_.clear();
     texels_.erase(t);
     for (auto it = turned_.begin(); it != turned_.end();) {
         if (it->from == t) {
@@ -18,6 +45,11 @@ void Raster::forget(SDL_Texture* t) {
 }
 
 void Raster::releaseAll() {
+    for (const Scaled& c : scaled_) SDL_DestroyTexture(c.to);
+    scaled_.clear();
+    scaledPixels_ = 0;
+    askedNow_.clear();
+    askedLast_.clear();
     texels_.clear();
     if (scratch_) SDL_DestroyTexture(scratch_);
     scratch_ = nullptr;
@@ -117,9 +149,64 @@ void Raster::drawClipped(const Quad& quad, const SDL_FRect& clip) {
         copyCut(q, dst);
         return;
     }
+    if (out.software && (dst.w != q.src.w || dst.h != q.src.h) && copyScaled(q, dst)) return;
     SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(q.texture, q.color.a);
     SDL_RenderCopy(out.renderer, q.texture, &q.src, &dst);
+}
+
+bool Raster::scaleInto(SDL_Texture* from, const SDL_Rect& src, SDL_Texture* to, const SDL_Rect& at) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(from, &mode);
+    SDL_Texture* was = SDL_GetRenderTarget(out.renderer);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(out.renderer, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(out.renderer);
+    if (SDL_SetRenderTarget(out.renderer, to) != 0) return false;
+    SDL_RenderSetClipRect(out.renderer, nullptr);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, 255);
+    const bool ok = SDL_RenderCopy(out.renderer, from, &src, &at) == 0;
+    SDL_SetTextureBlendMode(from, mode);
+    SDL_SetRenderTarget(out.renderer, was);
+    SDL_RenderSetClipRect(out.renderer, clipped ? &clip : nullptr);
+    return ok;
+}
+
+bool Raster::copyScaled(const Quad& q, const SDL_Rect& dst) {
+    const ScaledKey key{q.texture, q.src, dst.w, dst.h};
+    Scaled* kept = nullptr;
+    for (Scaled& c : scaled_)
+        if (c.key == key) kept = &c;
+    if (!kept) {
+        const bool again = std::find(askedLast_.begin(), askedLast_.end(), key) != askedLast_.end();
+        const long long pixels = static_cast<long long>(dst.w) * dst.h;
+        // Kept within two screens of pixels; what changes size every frame is never kept.
+        if (!again || scaledPixels_ + pixels > 2LL * out.w * out.h) {
+            askedNow_.push_back(key);
+            return false;
+        }
+        Uint32 format = 0;
+        SDL_QueryTexture(q.texture, &format, nullptr, nullptr, nullptr);
+        SDL_Texture* to = SDL_CreateTexture(out.renderer, format, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+        if (!to || !scaleInto(q.texture, q.src, to, {0, 0, dst.w, dst.h})) {
+            if (to) SDL_DestroyTexture(to);
+            return false;
+        }
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(q.texture, &mode);
+        SDL_SetTextureBlendMode(to, mode);
+        scaled_.push_back({key, to, frames_});
+        scaledPixels_ += pixels;
+        kept = &scaled_.back();
+    }
+    kept->used = frames_;
+    SDL_SetTextureColorMod(kept->to, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(kept->to, q.color.a);
+    const SDL_Rect whole{0, 0, dst.w, dst.h};
+    SDL_RenderCopy(out.renderer, kept->to, &whole, &dst);
+    return true;
 }
 
 void Raster::copyCut(const Quad& q, const SDL_Rect& dst) {
@@ -151,23 +238,8 @@ void Raster::copyCut(const Quad& q, const SDL_Rect& dst) {
         scratchFormat_ = format;
         scratch_ = SDL_CreateTexture(out.renderer, format, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
     }
-    SDL_Texture* was = SDL_GetRenderTarget(out.renderer);
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(out.renderer, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(out.renderer);
     const SDL_Rect at{0, 0, cut.w, cut.h};
-    bool ok = scratch_ && SDL_SetRenderTarget(out.renderer, scratch_) == 0;
-    if (ok) {
-        SDL_RenderSetClipRect(out.renderer, nullptr);
-        SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(q.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(q.texture, 255);
-        ok = SDL_RenderCopy(out.renderer, q.texture, &src, &at) == 0;
-        SDL_SetTextureBlendMode(q.texture, mode);
-        SDL_SetRenderTarget(out.renderer, was);
-        SDL_RenderSetClipRect(out.renderer, clipped ? &clip : nullptr);
-    }
-    if (!ok) {
+    if (!scratch_ || !scaleInto(q.texture, src, scratch_, at)) {
         // Without the kept picture SDL does the same, with one of its own every time.
         SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
         SDL_SetTextureAlphaMod(q.texture, q.color.a);

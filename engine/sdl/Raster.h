@@ -56,6 +56,10 @@ public:
     // The quad as a polygon cut to the output, counted; false when nothing of it shows.
     bool outputPolygon(const Quad& q, const SDL_FRect& clip, Polygon& poly);
 
+    // How many scaled copies are kept.
+    int keptScaled() const { return static_cast<int>(scaled_.size()); }
+    // A new frame begins: scaled copies unused for a while go.
+    void newFrame();
     // A texture is going away: its copies go with it.
     void forget(SDL_Texture* t);
     void releaseAll();
@@ -68,6 +72,13 @@ private:
     // scale the whole picture into a surface made for it and freed again (hundreds of
     // megabytes a frame on a phone's screen); only what shows is scaled, into a kept one.
     void copyCut(const Quad& q, const SDL_Rect& dst);
+    // An upright scaled copy within the output on the software renderer, from a copy kept
+    // at that size once it was asked for two frames in a row: SDL's smoothed scaling makes
+    // a surface of its own and frees it every time (four allocations a copy), and scales
+    // every frame what stands still. False when there is no kept copy (SDL draws it).
+    bool copyScaled(const Quad& q, const SDL_Rect& dst);
+    // Scales the part `src` of the texture unblended into `to` at `at`.
+    bool scaleInto(SDL_Texture* from, const SDL_Rect& src, SDL_Texture* to, const SDL_Rect& at);
     // The texture's pixels, read once; nullptr if they cannot be read.
     const Texels* texelsOf(SDL_Texture* t);
 
@@ -79,6 +90,23 @@ private:
     std::vector<Turned> turned_;
     std::unordered_map<SDL_Texture*, Texels> texels_;  // empty: could not be read
     std::vector<uint32_t> targetPixels_;               // a picture's pixels, drawn into
+    struct ScaledKey {
+        SDL_Texture* from;
+        SDL_Rect src;
+        int w, h;
+        bool operator==(const ScaledKey& o) const {
+            return from == o.from && SDL_RectEquals(&src, &o.src) && w == o.w && h == o.h;
+        }
+    };
+    struct Scaled {
+        ScaledKey key;
+        SDL_Texture* to;
+        long long used;  // the frame it was last drawn in
+    };
+    std::vector<Scaled> scaled_;
+    std::vector<ScaledKey> askedNow_, askedLast_;  // scaled copies drawn without a kept one
+    long long frames_ = 0;
+    long long scaledPixels_ = 0;
     SDL_Texture* scratch_ = nullptr;  // where copyCut scales
     int scratchW_ = 0, scratchH_ = 0;
     Uint32 scratchFormat_ = 0;

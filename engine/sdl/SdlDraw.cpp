@@ -19,6 +19,7 @@ void Painter::setLayout(int outW, int outH, SDL_FRect content) {
 }
 
 void Painter::begin() {
+    raster_.newFrame();
     frame_.clear();
     flushed_ = 0;
     raster_.stats = {};

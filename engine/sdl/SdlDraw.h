@@ -56,6 +56,7 @@ public:
     const StillPicture& still() const { return still_; }
     const CurtainPicture& curtains() const { return curtains_; }
     const VeilPicture& veils() const { return veils_; }
+    const Raster& raster() const { return raster_; }
 
 private:
     void drawRange(size_t from, size_t to, Path path);

@@ -94,6 +94,9 @@ Quad quad(SDL_Texture* t, SDL_FRect r, SDL_Color c = {255, 255, 255, 255}, bool 
     return q;
 }
 
+// An opaque picture over the whole content, as a backdrop is.
+Quad backdrop(Rig& rig, uint32_t argb) { return quad(rig.texture(argb), {4, 4, 56, 40}, {255, 255, 255, 255}, true); }
+
 // A box of one colour, drawn with a white texel as the platform draws one.
 Quad box(SDL_Texture* white, SDL_FRect r, SDL_Color c) {
     Quad q = quad(white, r, c);
@@ -130,7 +133,7 @@ TEST(PainterPictures, TheStillPictureIsMadeAgainExactlyWhenAQuadInItChanges) {
         SCOPED_TRACE(change.what);
         Rig rig;
         SDL_Texture* other = rig.texture(0xff2060a0u);
-        std::vector<Quad> frame = {quad(rig.texture(0xff302010u), {4, 4, 56, 40}, {255, 255, 255, 255}, true),
+        std::vector<Quad> frame = {backdrop(rig, 0xff302010u),
                                    quad(rig.texture(0xffc04040u), {10, 10, 20, 16}),
                                    quad(rig.texture(0xff40c040u), {30, 20, 16, 16}, {255, 255, 255, 220})};
         settle(rig, frame);
@@ -151,7 +154,7 @@ TEST(PainterPictures, ClosedCurtainsAreMadeAgainWhenTheyChangeButNotForWhatMoves
     SDL_Texture* other = rig.texture(0xff2060a0u);
     SDL_Texture* cloth = rig.texture(0xffa01010u);
     auto hung = [&](float shift) {
-        std::vector<Quad> frame = {quad(rig.texture(0xff302010u), {4, 4, 56, 40}, {255, 255, 255, 255}, true),
+        std::vector<Quad> frame = {backdrop(rig, 0xff302010u),
                                    quad(rig.texture(0xffc0c040u), {20 + shift, 20, 8, 8}), quad(cloth, {8, 8, 24, 30}),
                                    quad(cloth, {32, 8, 24, 30})};
         frame[2].curtain = frame[3].curtain = true;
@@ -193,7 +196,7 @@ TEST(PainterPictures, TwoVeilsArePaintedAsOneAndMadeAgainExactlyWhenOneChanges) 
         SDL_Texture* other = rig.texture(0xff2060a0u);
         // Over a backdrop that moves, as the setup pages' veils are; larger than the content,
         // so that one may move a pixel and still cover it.
-        std::vector<Quad> frame = {quad(rig.texture(0xff806040u), {4, 4, 56, 40}, {255, 255, 255, 255}, true),
+        std::vector<Quad> frame = {backdrop(rig, 0xff806040u),
                                    quad(rig.texture(0xff202080u, false), {2, 2, 60, 44}, {255, 255, 255, 120}, true),
                                    quad(rig.texture(0xff104010u, false), {2, 2, 60, 44}, {255, 255, 255, 90}, true)};
         int tick = 0;
@@ -340,7 +343,7 @@ TEST(PainterShown, OnlyAFrameThatRepeatsTheOneShownIsLeftUndrawn) {
     Rig rig;
     SDL_Texture* other = rig.texture(0xff2060a0u);
     SDL_Texture* gone = rig.texture(0xff40c040u);
-    const std::vector<Quad> frame = {quad(rig.texture(0xff302010u), {4, 4, 56, 40}, {255, 255, 255, 255}, true),
+    const std::vector<Quad> frame = {backdrop(rig, 0xff302010u),
                                      quad(gone, {30, 20, 16, 16})};
     auto add = [&](const std::vector<Quad>& quads) {
         rig.painter.begin();
@@ -378,6 +381,37 @@ TEST(PainterShown, OnlyAFrameThatRepeatsTheOneShownIsLeftUndrawn) {
         add(frame);
         EXPECT_FALSE(rig.painter.repeatsShown());
     }
+}
+
+}  // namespace
+}  // namespace kal::sdldraw
+
+namespace kal::sdldraw {
+namespace {
+
+// On the software renderer a scaled copy asked for two frames in a row is kept at its size
+// and copied from then on: the same pixels as SDL's own scaling, while what changes size
+// every frame is never kept, and a kept copy goes with its texture.
+TEST(PainterRaster, AScaledCopyThatStandsStillIsKeptAtItsSize) {
+    Rig rig;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Texture* t = rig.texture(0x80c04040u);
+    // Behind it a plain box, which is no copy.
+    const std::vector<Quad> frame = {box(rig.texture(0xffffffffu, false), {4, 4, 56, 40}, {48, 32, 16, 255}),
+                                     quad(t, {10, 9, 21, 17}, {200, 255, 120, 180})};
+    const std::vector<uint32_t> first = rig.draw(frame);
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept when asked once";
+    rig.draw(frame);
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 1);
+    EXPECT_EQ(rig.draw(frame), first);
+    rig.painter.forget(t);
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 0);
+    for (int f = 0; f < 5; ++f) {
+        std::vector<Quad> growing = frame;
+        for (SDL_FPoint& p : growing[1].p) p.x += f * (p.x - 10) * 0.1f;
+        rig.draw(growing);
+    }
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept though it changed size every frame";
 }
 
 }  // namespace
