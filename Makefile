@@ -58,11 +58,12 @@ sanitize: deps
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
-# The start measures open windows: under xvfb-run where it is installed.
+# The scene, start and rest measures open windows: under xvfb-run where it is installed.
 bench: build
-	$(BUILD)/bench/scene_bench
+	$(if $(shell command -v xvfb-run),xvfb-run -a )$(BUILD)/bench/scene_bench
 	$(BUILD)/bench/frame_bench
 	$(if $(shell command -v xvfb-run),xvfb-run -a )$(BUILD)/bench/start_bench
+	$(if $(shell command -v xvfb-run),xvfb-run -a $(BUILD)/bench/idle_bench)
 
 # A million random touches over seeds 1 to 8 (TOUCHES=, SEEDS=, FIRST= to change): run
 # before a release.

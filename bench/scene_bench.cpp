@@ -295,13 +295,19 @@ bool measure(const Scene& scene, const Target& t, uint64_t seed, int rounds, int
 
 int main(int argc, char** argv) {
     bool json = false, quick = false;
+    std::string only, onlySize;  // one phase, one size
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--json")) {
             json = true;
         } else if (!std::strcmp(argv[i], "--quick")) {
             quick = true;
+        } else if (!std::strcmp(argv[i], "--phase") && i + 1 < argc) {
+            only = argv[++i];
+        } else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
+            onlySize = argv[++i];
         } else {
-            std::fprintf(stderr, "scene_bench: unknown option \"%s\" (use --json, --quick)\n", argv[i]);
+            std::fprintf(stderr, "scene_bench: unknown option \"%s\" (use --json, --quick, --phase NAME, --size WxH)\n",
+                         argv[i]);
             return 2;
         }
     }
@@ -364,8 +370,10 @@ int main(int argc, char** argv) {
                     "worst", "raw", "ratio", "floor", "floors", "fill", "raw fill", "news", "mallocs");
     int failures = 0;
     for (const Target& t : targets) {
+        if (!onlySize.empty() && onlySize != std::to_string(t.w) + "x" + std::to_string(t.h)) continue;
         const double floor = floorMs(t, frames);
         for (const Scene& s : scenes) {
+            if (!only.empty() && only != s.name) continue;
             Result r;
             if (!measure(s, t, seed, rounds, s.settle ? frames : (quick ? std::min(s.frames, 12) : s.frames), r)) {
                 std::fprintf(stderr, "scene_bench: could not reach \"%s\" at %dx%d%s\n", s.name, t.w, t.h,
