@@ -384,6 +384,9 @@ TEST(Pass, EachSeatPassesOnceInAsManyTurnsAsThereArePlayersAndGetsAnotherPromptA
     EXPECT_GT(passed, 5);
     EXPECT_GT(refused, 0);
     EXPECT_EQ(t.game.state()["passes"].size(), 3u);
+    // A new party gives every seat its pass again and counts from nothing.
+    t.b1().panel.newParty();
+    EXPECT_EQ(t.game.state()["passes"], nlohmann::json::parse("[0,0,0,0,0,0,0,0,0,0]"));
 }
 
 TEST(Pass, APassedPromptGoesBackIntoTheBagAndComesBeforeTheRoundEnds) {
