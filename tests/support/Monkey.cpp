@@ -124,7 +124,11 @@ void Monkey::gesture(MonkeyFigures& f) {
     } else {
         g_.wait(hold());
     }
-    if (second) send(pick(0, 3) ? TouchPhase::Ended : TouchPhase::Cancelled, 1, anywhere(), f);
+    if (second) {
+        // Drawn one by one: a call's arguments go in an order each compiler picks for itself.
+        const Vec2 to = anywhere();
+        send(pick(0, 3) ? TouchPhase::Ended : TouchPhase::Cancelled, 1, to, f);
+    }
     send(kind == 9 ? TouchPhase::Cancelled : TouchPhase::Ended, 0, last, f);
 }
 
