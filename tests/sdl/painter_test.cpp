@@ -19,10 +19,13 @@ struct Rig {
     std::vector<SDL_Texture*> textures;
     Painter painter;
 
+    SDL_Texture* other = nullptr;  // a texture no quad starts with, to swap one in
+
     Rig() {
         painter.setRenderer(renderer, texture(0xffffffffu, false), true, SDL_PIXELFORMAT_ARGB8888);
         painter.setSoftwareOutput(surface, nullptr);
         painter.setLayout(W, H, toF(content));
+        other = texture(0xff2060a0u);
     }
     ~Rig() {
         painter.releaseAll();
@@ -132,7 +135,6 @@ TEST(PainterPictures, TheStillPictureIsMadeAgainExactlyWhenAQuadInItChanges) {
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.what);
         Rig rig;
-        SDL_Texture* other = rig.texture(0xff2060a0u);
         std::vector<Quad> frame = {backdrop(rig, 0xff302010u),
                                    quad(rig.texture(0xffc04040u), {10, 10, 20, 16}),
                                    quad(rig.texture(0xff40c040u), {30, 20, 16, 16}, {255, 255, 255, 220})};
@@ -141,7 +143,7 @@ TEST(PainterPictures, TheStillPictureIsMadeAgainExactlyWhenAQuadInItChanges) {
         ASSERT_GE(made, 1) << "nothing was kept";
         settle(rig, frame);
         EXPECT_EQ(rig.painter.still().made(), made) << "made again though nothing changed";
-        change.apply(frame[1], other);
+        change.apply(frame[1], rig.other);
         EXPECT_TRUE(rig.drawnAsWhole(frame)) << "the first frame after the change";
         settle(rig, frame);
         EXPECT_GT(rig.painter.still().made(), made);
@@ -151,7 +153,6 @@ TEST(PainterPictures, TheStillPictureIsMadeAgainExactlyWhenAQuadInItChanges) {
 
 TEST(PainterPictures, ClosedCurtainsAreMadeAgainWhenTheyChangeButNotForWhatMovesBehind) {
     Rig rig;
-    SDL_Texture* other = rig.texture(0xff2060a0u);
     SDL_Texture* cloth = rig.texture(0xffa01010u);
     auto hung = [&](float shift) {
         std::vector<Quad> frame = {backdrop(rig, 0xff302010u),
@@ -172,8 +173,8 @@ TEST(PainterPictures, ClosedCurtainsAreMadeAgainWhenTheyChangeButNotForWhatMoves
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.what);
         std::vector<Quad> changed = frame;
-        change.apply(changed[2], other);
-        if (std::string(change.what) == "rectangle") change.apply(changed[3], other);  // still closed
+        change.apply(changed[2], rig.other);
+        if (std::string(change.what) == "rectangle") change.apply(changed[3], rig.other);  // still closed
         const int before = rig.painter.curtains().made();
         settle(rig, changed);
         EXPECT_EQ(rig.painter.curtains().made(), before + 1);
@@ -193,7 +194,6 @@ TEST(PainterPictures, TwoVeilsArePaintedAsOneAndMadeAgainExactlyWhenOneChanges) 
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.what);
         Rig rig;
-        SDL_Texture* other = rig.texture(0xff2060a0u);
         // Over a backdrop that moves, as the setup pages' veils are; larger than the content,
         // so that one may move a pixel and still cover it.
         std::vector<Quad> frame = {backdrop(rig, 0xff806040u),
@@ -212,7 +212,7 @@ TEST(PainterPictures, TwoVeilsArePaintedAsOneAndMadeAgainExactlyWhenOneChanges) 
         EXPECT_EQ(rig.painter.stats().veils, 1);
         settleVeils();
         EXPECT_EQ(rig.painter.veils().made(), made);
-        change.apply(frame[2], other);
+        change.apply(frame[2], rig.other);
         settleVeils();
         EXPECT_EQ(rig.painter.veils().made(), made + 1);
         EXPECT_EQ(rig.painter.stats().veils, 1);
@@ -341,7 +341,6 @@ namespace {
 // change of a quad, the layout or a texture makes it draw.
 TEST(PainterShown, OnlyAFrameThatRepeatsTheOneShownIsLeftUndrawn) {
     Rig rig;
-    SDL_Texture* other = rig.texture(0xff2060a0u);
     SDL_Texture* gone = rig.texture(0xff40c040u);
     const std::vector<Quad> frame = {backdrop(rig, 0xff302010u),
                                      quad(gone, {30, 20, 16, 16})};
@@ -357,7 +356,7 @@ TEST(PainterShown, OnlyAFrameThatRepeatsTheOneShownIsLeftUndrawn) {
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.what);
         std::vector<Quad> changed = frame;
-        change.apply(changed[1], other);
+        change.apply(changed[1], rig.other);
         add(changed);
         EXPECT_FALSE(rig.painter.repeatsShown());
     }
