@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kal {
 
@@ -73,10 +74,34 @@ void Engine::releaseTexture(const std::string& path) {
     textures_.erase(it);
 }
 
+int Engine::textureLevel(int density) const {
+    const int wanted = static_cast<int>(std::ceil(platform_.pixelScale() - 0.01f));
+    return std::clamp(wanted, 1, std::max(1, density));
+}
+
+Texture Engine::texture(const std::string& path, int density) {
+    const int level = textureLevel(density);
+    if (level >= density) return texture(path);
+    const std::string key = path + "@" + std::to_string(level) + "/" + std::to_string(density);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    Texture t = platform_.loadImageShrunk(path, density, level);
+    if (!t) console_.error("cannot load image \"" + path + "\"");
+    textures_[key] = t;
+    return t;
+}
+
 std::shared_ptr<Image> Engine::newImage(const std::string& path) {
     Texture t = texture(path);
     return std::make_shared<Image>(t, SourceRect{0, 0, t.width, t.height}, static_cast<float>(t.width),
                                    static_cast<float>(t.height), path);
+}
+
+std::shared_ptr<Image> Engine::newImageAt(const std::string& path, int density) {
+    Texture t = texture(path, density);
+    const float level = static_cast<float>(textureLevel(density));
+    return std::make_shared<Image>(t, SourceRect{0, 0, t.width, t.height}, static_cast<float>(t.width) / level,
+                                   static_cast<float>(t.height) / level, path);
 }
 
 std::shared_ptr<Image> Engine::newImage(const std::string& path, float w, float h) {

@@ -95,9 +95,17 @@ public:
     // --- assets ---
     // Loaded once and kept; a missing file writes one console error and gives an empty texture.
     Texture texture(const std::string& path);
+    // A picture made at `density` texels a point, at as many texels a point as the output
+    // has pixels (from one up to `density`): shrunk once as it loads, so that no renderer
+    // samples it down by more than about a half.
+    Texture texture(const std::string& path, int density);
+    // The texels a point texture(path, density) gives on this output.
+    int textureLevel(int density) const;
     // An image at its own size in points (one pixel a point), or at a given size.
     std::shared_ptr<Image> newImage(const std::string& path);
     std::shared_ptr<Image> newImage(const std::string& path, float w, float h);
+    // A picture made at `density` texels a point, at its size in points.
+    std::shared_ptr<Image> newImageAt(const std::string& path, int density);
     // A texture the game made, found by texture(path) from now on like a loaded image.
     void addTexture(const std::string& path, const Texture& tex) { textures_[path] = tex; }
     // Lets a texture the game made go: the platform frees it, and the path is unknown again.

@@ -53,6 +53,14 @@ public:
     virtual ~Platform() = default;
     // Paths are relative to the assets folder. A failure returns an empty texture.
     virtual Texture loadImage(const std::string& path) = 0;
+    // A picture made at `from` texels a point, shrunk to `to` (to < from) by averaging,
+    // since a renderer sampling it down that far would drop strokes. A backend that cannot
+    // shrink gives it whole.
+    virtual Texture loadImageShrunk(const std::string& path, int from, int to) {
+        (void)from;
+        (void)to;
+        return loadImage(path);
+    }
     virtual Texture createTexture(const PixelImage& image) = 0;
     // For textures the caller made (createTexture, renderText); loaded images are cached for the run.
     virtual void releaseTexture(const Texture& tex) = 0;

@@ -36,6 +36,15 @@ Texture StubPlatform::loadImage(const std::string& path) {
     return {nextId_++, w, h};
 }
 
+Texture StubPlatform::loadImageShrunk(const std::string& path, int from, int to) {
+    Texture t = loadImage(path);
+    if (t && to > 0 && to < from) {
+        t.width = (t.width * to + from - 1) / from;
+        t.height = (t.height * to + from - 1) / from;
+    }
+    return t;
+}
+
 Texture StubPlatform::createTexture(const PixelImage& image) {
     lastMade = image;
     return {nextId_++, image.width, image.height};

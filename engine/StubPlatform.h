@@ -31,6 +31,8 @@ class StubPlatform : public Platform {
 public:
     explicit StubPlatform(std::string assetsDir);
     Texture loadImage(const std::string& path) override;
+    // The shrunk size, rounded up as the real backend rounds it.
+    Texture loadImageShrunk(const std::string& path, int from, int to) override;
     Texture createTexture(const PixelImage& image) override;
     void releaseTexture(const Texture& tex) override { released.push_back(tex.id); }
     Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
@@ -48,7 +50,7 @@ public:
         if (picker) picks.push_back({fromCamera, button});
         return picker;
     }
-    float pixelScale() const override { return 1; }
+    float pixelScale() const override { return scale; }
     Renderer& renderer() override { return renderer_; }
     const std::string& assetsDir() const { return dir_; }
 
@@ -61,6 +63,8 @@ public:
     PixelImage lastMade;
     // Every texture id let go of, in order.
     std::vector<int> released;
+    // Device pixels a point, as a window or a headless --scale would give.
+    float scale = 1;
     // A stand-in for a browser's picker and a phone's camera: off, as on the desktop.
     bool picker = false, camera = false;
     struct Pick {

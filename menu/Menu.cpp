@@ -18,10 +18,34 @@ const Color kButtonTint = Color::rgb255(255, 255, 150);
 void Splash::registerScene() {
     SceneHandlers h;
     h.create = [this](Group& view) {
-        picture = game_.engine.newImage("Default.png");
+        picture = game_.engine.newImage("Default.png", Engine::kWidth, Engine::kHeight);
         picture->name = "splash";
         picture->setPosition(Game::ax, Game::ay);
         view.insert(picture);
+        // The bottle and the lettering are drawn over the soft backdrop from their own
+        // pictures, which stay sharp at a phone's density.
+        auto bottle = game_.engine.newImageAt("bot2.png", kSharpDensity);
+        bottle->setPosition(Game::ax, 270);
+        bottle->rotation = -28;
+        view.insert(bottle);
+        registerCharsets(game_.text);
+        struct Line {
+            const char* charset;
+            const char* text;
+            float y, scale;
+        };
+        for (const Line& l : {Line{"FONT1", "KALOVRA", 92, 1.25f}, Line{"FONT3", "THE PARTY BOTTLE GAME", 134, 1},
+                              Line{"FONT2", "SPIN IT !", 436, 0.75f}}) {
+            TextOptions o;
+            o.charset = l.charset;
+            o.text = l.text;
+            o.x = Game::ax;
+            o.y = l.y;
+            o.charSpacing = -5;
+            auto t = game_.text.newText(o);
+            t->setScale(l.scale);
+            view.insert(t);
+        }
     };
     h.enter = [this](Group&) {
         if (timer_) return;  // the splash is shown once a run

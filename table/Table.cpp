@@ -67,7 +67,7 @@ void Table::create(Group& view) {
     mbk1 = curtain("cw1.png", "mbk1", kCurtainLeftRest);
     mbk2 = curtain("cw2.png", "mbk2", kCurtainRightRest);
 
-    faceb = e.newImage("bot2.png");
+    faceb = e.newImageAt("bot2.png", kSharpDensity);
     faceb->name = "faceb";
     faceb->setPosition(Game::ax, Game::ay);
     faceb->setScale(0.6f);

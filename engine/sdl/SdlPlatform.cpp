@@ -17,6 +17,7 @@
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/Quote.h"
+#include "engine/Shrink.h"
 #include "engine/sdl/ImageDecoder.h"
 #include "engine/sdl/SdlDraw.h"
 #include "engine/sdl/SoundTrim.h"
@@ -292,6 +293,37 @@ Texture SdlPlatform::loadImage(const std::string& path) {
     int id = nextId_++;
     textures_[id] = {nullptr, d.opaque, d.surface};
     return {id, d.surface->w, d.surface->h};
+}
+
+Texture SdlPlatform::loadImageShrunk(const std::string& path, int from, int to) {
+    if (!renderer_) return {};
+    Decoded d = decoder_->take(path);
+    if (!d.surface) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(d.surface);
+    if (!rgba) return {};
+    PixelImage whole;
+    whole.width = rgba->w;
+    whole.height = rgba->h;
+    whole.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        std::copy(row, row + rgba->w, whole.pixels.begin() + static_cast<ptrdiff_t>(y) * rgba->w);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    const PixelImage small = shrinkPixels(whole, from, to);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, small.width, small.height, 32, SDL_PIXELFORMAT_RGBA8888);
+    if (!s) return {};
+    SDL_LockSurface(s);
+    for (int y = 0; y < small.height; ++y)
+        std::copy_n(small.pixels.begin() + static_cast<ptrdiff_t>(y) * small.width, small.width,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch));
+    SDL_UnlockSurface(s);
+    int id = nextId_++;
+    textures_[id] = {nullptr, d.opaque, s};
+    return {id, s->w, s->h};
 }
 
 SDL_Texture* SdlPlatform::madeTexture(TextureInfo& info) {

@@ -54,6 +54,7 @@ public:
     bool ok() const { return ok_; }
 
     Texture loadImage(const std::string& path) override;
+    Texture loadImageShrunk(const std::string& path, int from, int to) override;
     Texture createTexture(const PixelImage& image) override;
     void releaseTexture(const Texture& tex) override;
     Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;

@@ -29,6 +29,20 @@ void BitmapText::dumpExtra(nlohmann::json& j) const {
     if (marquee_) j["shown"] = marquee_->row;
 }
 
+void BitmapText::dress(Glyph& g, const Charset& cs) const {
+    const int lv = engine_.textureLevel(cs.density);
+    drawnLevel_ = lv;
+    // The density the charset was registered at is the usual one and costs no look-up.
+    g.texture = lv == cs.level ? cs.texture : engine_.texture(cs.image, cs.density);
+    g.source = cs.at(g.frame, lv);
+}
+
+void BitmapText::drawSelf(Renderer&, const Affine&, float) const {
+    const Charset& cs = charset();
+    if (engine_.textureLevel(cs.density) == drawnLevel_ || glyphs_.empty()) return;
+    for (const auto& g : glyphs_) dress(*g, cs);
+}
+
 std::string BitmapText::shown() const { return marquee_ ? marquee_->row : text_; }
 
 void BitmapText::setText(const std::string& t) {
@@ -62,8 +76,8 @@ void BitmapText::rebuildGlyphs(const std::vector<PlacedGlyph>& placed) {
     int index = 0;
     for (const auto& p : placed) {
         auto g = std::make_shared<Glyph>();
-        g->texture = cs.texture;
-        g->source = p.source;
+        g->frame = p.source;
+        dress(*g, cs);
         g->width = p.width;
         g->height = p.height;
         g->c = p.c;
@@ -248,8 +262,8 @@ void BitmapText::placeMarqueeRow() {
         }
         Glyph& g = *glyphs_[i];
         const PlacedGlyph& p = placed[i];
-        g.texture = cs.texture;
-        g.source = p.source;
+        g.frame = p.source;
+        dress(g, cs);
         g.width = p.width;
         g.height = p.height;
         g.c = p.c;

@@ -22,6 +22,7 @@ public:
     void dumpExtra(nlohmann::json& j) const override;
 
     char c = 0;
+    SourceRect frame;  // in the charset's image as made; `source` is it at the drawn density
     int index = 0;  // 1-based among the text's drawn glyphs, line by line
     float restX = 0, restY = 0, restRotation = 0, restXScale = 1, restYScale = 1;
 };
@@ -62,6 +63,9 @@ public:
 
     const char* typeName() const override { return "text"; }
     void dumpExtra(nlohmann::json& j) const override;
+    // Before its glyphs: a window moved to a screen of another density gets the glyph
+    // image made for it.
+    void drawSelf(Renderer& r, const Affine& world, float alpha) const override;
 
     // The same text again changes nothing at all.
     void setText(const std::string& t);
@@ -109,6 +113,10 @@ private:
     void startMarquee();
     void placeMarqueeRow();
     const Charset& charset() const;
+    // Gives the glyph its image and rectangle at the density this output draws.
+    void dress(Glyph& g, const Charset& cs) const;
+
+    mutable int drawnLevel_ = 0;  // texels a point of the glyphs' image
 
     Engine& engine_;
     std::shared_ptr<const CharsetRegistry> charsets_;

@@ -26,6 +26,15 @@ float Charset::lineHeight() const {
     return h;
 }
 
+SourceRect Charset::at(const SourceRect& f, int lv) const {
+    if (lv >= density || density <= 1) return f;
+    // Corners round outwards, so a glyph drawn from a table whose rectangles are not whole
+    // multiples of the density keeps all of its ink.
+    const int x0 = f.x * lv / density, y0 = f.y * lv / density;
+    const int x1 = ((f.x + f.w) * lv + density - 1) / density, y1 = ((f.y + f.h) * lv + density - 1) / density;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool Charset::empty() const {
     return std::none_of(frames.begin(), frames.end(), [](const GlyphFrame& f) { return f.valid; });
 }
@@ -85,8 +94,10 @@ bool number(const std::map<std::string, std::string>& f, const char* key, int& o
 
 }  // namespace
 
-std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
+std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string& file, std::vector<std::string>& errors,
+                                        int* densityOut) {
     std::vector<GlyphFrame> frames;
+    int density = 1;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -113,8 +124,8 @@ std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string
             if (ok && number(f, "x", x) && number(f, "y", y) && number(f, "width", w) && number(f, "height", h) && x >= 0 &&
                 y >= 0 && w > 0 && h > 0) {
                 g.rect = {x, y, w, h};
-                g.width = static_cast<float>(w);
-                g.height = static_cast<float>(h);
+                g.width = static_cast<float>(w) / static_cast<float>(density);
+                g.height = static_cast<float>(h) / static_cast<float>(density);
                 g.valid = true;
             } else {
                 errors.push_back(where + "malformed char line (needs whole numbers x, y, width > 0 and height > 0)");
@@ -123,11 +134,19 @@ std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string
         } else if (tag == "info" || tag == "common" || tag == "page" || tag == "chars" || tag == "kernings" ||
                    tag == "kerning") {
             if (!ok) errors.push_back(where + "malformed " + std::string(tag) + " line");
+            if (ok && tag == "info" && f.count("density")) {
+                int d = 0;
+                if (number(f, "density", d) && d >= 1 && d <= 8 && frames.empty())
+                    density = d;
+                else
+                    errors.push_back(where + "density must be a whole number from 1 to 8, before the char lines");
+            }
         } else {
             errors.push_back(where + "unknown line " + quoted(tag));
         }
         if (nl == text.size()) break;
     }
+    if (densityOut) *densityOut = density;
     return frames;
 }
 

@@ -8,8 +8,8 @@
 
 namespace kal {
 
-// One frame of a glyph image: where the glyph lies in the image and its size in points
-// at scale 1. A frame the table could not describe stays empty, and its character is
+// One frame of a glyph image: where the glyph lies in the image (in texels of the image
+// as made) and its size in points at scale 1. A frame the table could not describe stays empty, and its character is
 // then treated as one the charset does not have.
 struct GlyphFrame {
     SourceRect rect;
@@ -22,6 +22,8 @@ struct GlyphFrame {
 struct Charset {
     std::string name;
     std::string image;  // asset path of the glyph image
+    int density = 1;    // texels a point of the image as made
+    int level = 1;      // texels a point of `texture`, the image as this output draws it
     Texture texture;
     std::string chars;
     std::vector<GlyphFrame> frames;
@@ -35,11 +37,16 @@ struct Charset {
     // The tallest glyph's height at scale 1.
     float lineHeight() const;
     bool empty() const;
+    // A frame's rectangle in the image shrunk to `level` texels a point.
+    SourceRect at(const SourceRect& frame, int level) const;
 };
 
 // Reads an AngelCode BMFont text table: its `char` lines, in order, become the frames.
 // Each line that cannot be read adds one message "file:line: what" to `errors` and
 // leaves an empty frame in its place, so the frames after it keep their characters.
-std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string& file, std::vector<std::string>& errors);
+// The `info` line's `density` (texels a point, 1 when absent, at most 8) divides the
+// rectangles' sizes into points; `density`, when given, receives it.
+std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string& file, std::vector<std::string>& errors,
+                                        int* density = nullptr);
 
 }  // namespace kal

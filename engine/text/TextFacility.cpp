@@ -45,7 +45,7 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
     cs.chars = chars;
     cs.spaceWidth = spaceWidth;
     std::vector<std::string> errors;
-    cs.frames = parseFrameTable(table, tableName, errors);
+    cs.frames = parseFrameTable(table, tableName, errors, &cs.density);
     for (const auto& e : errors) reportOnce(e);
 
     if (tableRead && cs.frames.empty())
@@ -56,7 +56,8 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
                    (cs.frames.size() < chars.size() ? "; the rest draw nothing" : "; the extra lines are ignored"));
     if (cs.frames.size() > chars.size()) cs.frames.resize(chars.size());
 
-    cs.texture = engine_.texture(image);  // a missing image is reported there
+    cs.level = engine_.textureLevel(cs.density);
+    cs.texture = engine_.texture(image, cs.density);  // a missing image is reported there
     for (auto& f : cs.frames) {
         if (!f.valid) continue;
         // Without its image a glyph would draw as a filled box: better nothing at all.
@@ -64,10 +65,12 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
             f.valid = false;
             continue;
         }
-        if (f.rect.x + f.rect.w > cs.texture.width || f.rect.y + f.rect.h > cs.texture.height) {
+        const SourceRect r = cs.at(f.rect, cs.level);
+        if (r.x + r.w > cs.texture.width || r.y + r.h > cs.texture.height) {
+            const int w = cs.texture.width * cs.density / cs.level, h = cs.texture.height * cs.density / cs.level;
             reportOnce(tableName + ":" + std::to_string(f.line) + ": glyph rectangle lies outside the " +
-                       std::to_string(cs.texture.width) + "x" + std::to_string(cs.texture.height) + " image \"" +
-                       image + "\"");
+                       std::to_string(w) + "x" + std::to_string(h) +
+                       " image \"" + image + "\"");
             f.valid = false;
         }
     }

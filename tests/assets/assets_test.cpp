@@ -83,8 +83,8 @@ TEST_F(Assets, ImagesHaveTheSizesTheGameDrawsThemAt) {
     const std::vector<Case> cases = {
         {"cw1.png", 160, 399},   {"cw2.png", 160, 399},
         {"covw.png", 320, 480},  {"covg.png", 320, 480},
-        {"Default.png", 320, 480}, {"bk01.png", 640, 960},
-        {"bot2.png", 120, 300},  {"icby.png", 100, 100},
+        {"Default.png", 160, 240}, {"bk01.png", 640, 960},
+        {"bot2.png", 360, 900},  {"icby.png", 100, 100},
         {"zkb4.png", 700, 266},  {"keys.png", 58, 58},
         {"keyso.png", 58, 58},   {"zk11.png", 58, 58},
         {"zk11o.png", 58, 58},   {"zk12.png", 58, 58},
@@ -157,22 +157,23 @@ TEST_F(Assets, FullScreenPicturesCoverTheScreen) {
 TEST_F(Assets, BottleStaysInsideTheNamesAndPointsWithItsNeck) {
     Surface s = load("bot2.png");
     ASSERT_TRUE(s);
-    ASSERT_EQ(s->w, 120);
-    ASSERT_EQ(s->h, 300);
-    const double cx = 60, cy = 150, reach = 70 / 0.6;
+    ASSERT_EQ(s->w, 360);
+    ASSERT_EQ(s->h, 900);
+    // measured in points at the image's three texels a point
+    const double d = 3, cx = 60, cy = 150, reach = 70 / 0.6;
     double far = 0;
     int top = -1, bottom = -1;
     std::vector<int> rowWidth(300, 0);
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
             if (alphaAt(s.get(), x, y) == 0) continue;
-            // the pixel's farthest corner, whichever way the bottle is turned
-            double dx = std::max(std::abs(x - cx), std::abs(x + 1 - cx));
-            double dy = std::max(std::abs(y - cy), std::abs(y + 1 - cy));
+            // the texel's farthest corner, whichever way the bottle is turned
+            double dx = std::max(std::abs(x / d - cx), std::abs((x + 1) / d - cx));
+            double dy = std::max(std::abs(y / d - cy), std::abs((y + 1) / d - cy));
             far = std::max(far, std::hypot(dx, dy));
-            if (top < 0) top = y;
-            bottom = y;
-            ++rowWidth[static_cast<size_t>(y)];
+            if (top < 0) top = y / 3;
+            bottom = y / 3;
+            if (y % 3 == 1 && x % 3 == 1) ++rowWidth[static_cast<size_t>(y / 3)];
         }
     ASSERT_GE(top, 0) << "the bottle is see-through";
     EXPECT_LE(far, reach) << "at 0.6 the bottle reaches " << far * 0.6 << " points";
@@ -240,7 +241,7 @@ struct Glyph {
 };
 
 struct FrameTable {
-    std::map<std::string, std::string> common;
+    std::map<std::string, std::string> info, common;
     std::string page;
     int count = -1;
     std::vector<Glyph> chars;
@@ -265,7 +266,8 @@ FrameTable parseFnt(const std::string& path) {
         std::string tag;
         ls >> tag;
         auto f = fields(ls);
-        if (tag == "common") t.common = f;
+        if (tag == "info") t.info = f;
+        else if (tag == "common") t.common = f;
         else if (tag == "page") t.page = f["file"];
         else if (tag == "chars") t.count = std::stoi(f["count"]);
         else if (tag == "char")
@@ -275,10 +277,13 @@ FrameTable parseFnt(const std::string& path) {
     return t;
 }
 
+// Texels a point of a charset's image: three, so that a phone's screen magnifies nothing.
+int densityOf(const FrameTable& t) { return t.info.count("density") ? std::stoi(t.info.at("density")) : 1; }
+
 TEST_F(Assets, CharsetsHaveFiftySevenGlyphsInListOrder) {
     struct Case {
         std::string name;
-        int minCap, maxCap;  // height of the "H" glyph, glow included
+        int minCap, maxCap;  // height in points of the "H" glyph, glow included
     };
     const std::vector<Case> cases = {
         {"font_SmokyGlass_Medium_Gold", 30, 44},
@@ -295,12 +300,23 @@ TEST_F(Assets, CharsetsHaveFiftySevenGlyphsInListOrder) {
         ASSERT_TRUE(img) << c.name;
         EXPECT_EQ(std::stoi(t.common["scaleW"]), img->w) << c.name;
         EXPECT_EQ(std::stoi(t.common["scaleH"]), img->h) << c.name;
+        const int d = densityOf(t);
+        EXPECT_EQ(d, 3) << c.name;
+        // Shrunk to one or two texels a point, every glyph must keep whole rectangles
+        // and a clear texel between it and the next.
+        EXPECT_EQ(img->w % d, 0) << c.name;
+        EXPECT_EQ(img->h % d, 0) << c.name;
         int tallest = 0;
         for (size_t i = 0; i < kChars.size(); ++i) {
             const Glyph& g = t.chars[i];
             EXPECT_EQ(g.id, static_cast<unsigned char>(kChars[i])) << c.name << " #" << i;
-            // with a spacing of -5 a glyph must be wider than 5 to move the pen on
-            ASSERT_GT(g.w, 5) << c.name << " " << kChars[i];
+            // with a spacing of -5 a glyph must be wider than 5 points to move the pen on
+            ASSERT_GT(g.w, 5 * d) << c.name << " " << kChars[i];
+            for (int v : {g.x, g.y, g.w, g.h}) ASSERT_EQ(v % d, 0) << c.name << " " << kChars[i];
+            if (i > 0) {
+                const Glyph& p = t.chars[i - 1];
+                EXPECT_TRUE(g.y >= p.y + p.h + d || g.x >= p.x + p.w + d) << c.name << " " << kChars[i];
+            }
             ASSERT_GT(g.h, 0) << c.name << " " << kChars[i];
             ASSERT_GE(g.x, 0);
             ASSERT_GE(g.y, 0);
@@ -312,14 +328,14 @@ TEST_F(Assets, CharsetsHaveFiftySevenGlyphsInListOrder) {
         }
         EXPECT_EQ(std::stoi(t.common["lineHeight"]), tallest) << c.name;
         const Glyph& h = t.chars[kChars.find('H')];
-        EXPECT_GE(h.h, c.minCap) << c.name;
-        EXPECT_LE(h.h, c.maxCap) << c.name;
+        EXPECT_GE(h.h, c.minCap * d) << c.name;
+        EXPECT_LE(h.h, c.maxCap * d) << c.name;
     }
 }
 
-// Rows [top, bottom] of a glyph's solid ink (not its glow), measured from
-// the glyph's centre, where the layout puts it.
-std::pair<double, double> inkRows(SDL_Surface* s, const Glyph& g) {
+// Rows [top, bottom] of a glyph's solid ink (not its glow), in points measured
+// from the glyph's centre, where the layout puts it.
+std::pair<double, double> inkRows(SDL_Surface* s, const Glyph& g, int density) {
     int top = -1, bottom = -1;
     for (int y = 0; y < g.h; ++y)
         for (int x = 0; x < g.w; ++x)
@@ -327,7 +343,7 @@ std::pair<double, double> inkRows(SDL_Surface* s, const Glyph& g) {
                 if (top < 0) top = y;
                 bottom = y;
             }
-    return {top - g.h / 2.0, bottom + 1 - g.h / 2.0};
+    return {(top - g.h / 2.0) / density, (bottom + 1 - g.h / 2.0) / density};
 }
 
 TEST_F(Assets, PunctuationSitsRightAfterTheLayoutsOffsets) {
@@ -351,7 +367,7 @@ TEST_F(Assets, PunctuationSitsRightAfterTheLayoutsOffsets) {
         ASSERT_TRUE(img);
         ASSERT_EQ(t.chars.size(), kChars.size());
         auto placed = [&](char ch) {
-            auto r = inkRows(img.get(), t.chars[kChars.find(ch)]);
+            auto r = inkRows(img.get(), t.chars[kChars.find(ch)], densityOf(t));
             int off = c.offset.count(ch) ? c.offset.at(ch) : 0;
             return std::make_pair(r.first + off, r.second + off);
         };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Dump.h"
@@ -117,6 +119,74 @@ TEST(Charset, RegisteringAgainReplacesScaleAndOffsets) {
     auto errs = errors(f.engine);
     ASSERT_EQ(errs.size(), 1u);
     EXPECT_NE(errs[0].find("NOPE"), std::string::npos);
+}
+
+// The tiny charset's table at three texels a point: the same glyphs in points.
+std::string tripled() {
+    return "info face=\"Tiny\" size=60 density=3\n"
+           "page id=0 file=\"tiny3.png\"\n"
+           "char id=65 x=0 y=0 width=30 height=60\n"
+           "char id=66 x=30 y=0 width=60 height=60\n"
+           "char id=45 x=90 y=0 width=18 height=12\n"
+           "char id=39 x=108 y=0 width=12 height=18\n"
+           "char id=46 x=120 y=0 width=12 height=12\n";
+}
+
+TEST(Charset, AnImageAtThreeTexelsAPointIsDrawnAtTheOutputsDensity) {
+    TextFixture f;
+    f.platform.fakeSizes["tiny3.png"] = {192, 96};
+    struct Case {
+        float pixelScale;
+        int level;  // texels a point drawn
+    };
+    for (const Case c : {Case{1, 1}, Case{1.5f, 2}, Case{2, 2}, Case{2.625f, 3}, Case{4, 3}}) {
+        f.platform.scale = c.pixelScale;
+        f.text.registerCharsetFromText("T3", tripled(), "tiny3.fnt", "tiny3.png", test::kTinyChars, 8);
+        EXPECT_TRUE(errors(f.engine).empty()) << c.pixelScale;
+        auto o = f.tiny("AB");
+        o.charset = "T3";
+        auto t = f.make(o);
+        EXPECT_FLOAT_EQ(t->layout().widest, 30) << "sizes stay in points at " << c.pixelScale;
+        ASSERT_EQ(t->glyphs().size(), 2u);
+        const Glyph& b = *t->glyphs()[1];
+        EXPECT_FLOAT_EQ(b.width, 20);
+        EXPECT_EQ(b.texture.width, 192 * c.level / 3) << c.pixelScale;
+        EXPECT_EQ(b.source.x, 10 * c.level) << c.pixelScale;
+        EXPECT_EQ(b.source.w, 20 * c.level) << c.pixelScale;
+        t->removeSelf();
+    }
+}
+
+TEST(Charset, AWindowMovedToADenserScreenDrawsItsGlyphsFromTheFullImage) {
+    TextFixture f;
+    f.platform.fakeSizes["tiny3.png"] = {192, 96};
+    f.text.registerCharsetFromText("T3", tripled(), "tiny3.fnt", "tiny3.png", test::kTinyChars, 8);
+    auto o = f.tiny("AB");
+    o.charset = "T3";
+    auto t = f.make(o);
+    f.platform.scale = 3;
+    f.platform.renderer_.quads.clear();
+    f.engine.render();
+    ASSERT_EQ(f.platform.renderer_.quads.size(), 2u);
+    EXPECT_EQ(f.platform.renderer_.quads[1].tex.width, 192);
+    EXPECT_EQ(f.platform.renderer_.quads[1].src.x, 30);
+    EXPECT_EQ(f.platform.renderer_.quads[1].src.w, 60);
+}
+
+TEST(Charset, ADensityOutOfRangeIsToldAndTheTableReadAsOneTexelAPoint) {
+    TextFixture f;
+    f.platform.fakeSizes["tiny3.png"] = {192, 96};
+    for (const char* bad : {"0", "9", "two"}) {
+        std::string table = tripled();
+        table.replace(table.find("density=3"), 9, std::string("density=") + bad);
+        f.text.registerCharsetFromText("T3", table, "tiny3.fnt", "tiny3.png", test::kTinyChars, 8);
+        auto errs = errors(f.engine);
+        EXPECT_TRUE(std::any_of(errs.begin(), errs.end(),
+                                [](const std::string& e) { return e.find("tiny3.fnt:1: density") != std::string::npos; }))
+            << bad;
+        ASSERT_NE(f.text.charset("T3")->glyph('A'), nullptr) << bad;
+        EXPECT_FLOAT_EQ(f.text.charset("T3")->glyph('A')->width, 30) << bad;
+    }
 }
 
 TEST(TextDump, ShowsTheTextAndEachGlyphWithItsCharacter) {

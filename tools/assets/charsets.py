@@ -4,17 +4,21 @@ Every glyph is cut from a cell in which all glyphs of the charset share one
 baseline.  The layout centres each glyph on its line and then moves a few
 punctuation marks by fixed offsets, so each glyph's rectangle is cut
 symmetrically about (line middle + that offset): drawn back through the
-layout, every glyph lands where it stood in the cell."""
+layout, every glyph lands where it stood in the cell.
+
+Glyphs are drawn at DENSITY texels a point.  Every rectangle's corners and
+sizes are whole multiples of DENSITY, so the game can shrink a sheet to one
+or two texels a point and keep each glyph's rectangle whole and apart."""
 
 import math
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
-from common import CHARS, dilate, save_png, out_path
+from common import CHARS, DENSITY as D, dilate, save_png, out_path
 
 FONT_DIR = "/usr/share/fonts/truetype"
 
-# name, space width, vertical offsets (must match the game's charset table)
+# vertical offsets in points (must match the game's charset table)
 OFFSETS = {
     "font_SmokyGlass_Medium_Gold": {":": 4, ",": 14, ".": 15, "'": -4, "_": 14},
     "font_LED_Big_Orange": {":": 10, ",": 37, ".": 35, "'": -4, "-": 20},
@@ -56,7 +60,8 @@ def shift(mask, dx, dy):
 
 # ---------------------------------------------------------------- styles
 
-def style_gold_glass(mask, cap_top, base, outline=2, glow=2.6, shadow=(1, 2)):
+def style_gold_glass(mask, cap_top, base, outline=2 * D, glow=2.6 * D,
+                     shadow=(D, 2 * D)):
     """Gold lettering with a glassy highlight across its upper half."""
     size = mask.size
     h = base - cap_top
@@ -70,7 +75,7 @@ def style_gold_glass(mask, cap_top, base, outline=2, glow=2.6, shadow=(1, 2)):
         (g(1.05), (255, 214, 110, 255)),
     ])
     ring = dilate(mask, outline)
-    halo = dilate(mask, outline + 1).filter(ImageFilter.GaussianBlur(glow))
+    halo = dilate(mask, outline + D).filter(ImageFilter.GaussianBlur(glow))
     out = Image.new("RGBA", size, (0, 0, 0, 0))
     out = Image.alpha_composite(out, layer((25, 6, 30, 235), halo))
     out = Image.alpha_composite(out, layer((20, 4, 16, 200),
@@ -83,12 +88,12 @@ def style_gold_glass(mask, cap_top, base, outline=2, glow=2.6, shadow=(1, 2)):
     sheen = vgrad(size, [(g(0.0), (255, 255, 255, 170)),
                          (g(0.46), (255, 255, 255, 40)),
                          (g(0.47), (255, 255, 255, 0))])
-    inner = mask.filter(ImageFilter.MinFilter(3))
+    inner = mask.filter(ImageFilter.MinFilter(2 * D + 1))
     sa = ImageChops.multiply(sheen.getchannel("A"), inner)
     sheen.putalpha(sa)
     out = Image.alpha_composite(out, sheen)
     # bright rim where the letter's top edges catch the light
-    rim = ImageChops.subtract(mask, shift(mask, 0, 1))
+    rim = ImageChops.subtract(mask, shift(mask, 0, D))
     out = Image.alpha_composite(out, layer((255, 255, 235, 200), rim))
     return out
 
@@ -103,8 +108,8 @@ def style_small_gold(mask, cap_top, base):
         (g(0.55), (214, 140, 30, 255)),
         (g(1.0), (250, 196, 80, 255)),
     ])
-    ring = dilate(mask, 1)
-    halo = dilate(mask, 1).filter(ImageFilter.GaussianBlur(1.3))
+    ring = dilate(mask, D)
+    halo = dilate(mask, D).filter(ImageFilter.GaussianBlur(1.3 * D))
     out = Image.new("RGBA", size, (0, 0, 0, 0))
     out = Image.alpha_composite(out, layer((20, 4, 24, 220), halo))
     out = Image.alpha_composite(out, layer((64, 26, 6), ring))
@@ -118,11 +123,11 @@ def style_white(mask, cap_top, base):
     fill = vgrad(size, [(cap_top, (255, 255, 255, 255)),
                         (int(cap_top + 0.6 * h), (255, 255, 255, 255)),
                         (base, (226, 228, 240, 255))])
-    ring = dilate(mask, 1)
-    halo = dilate(mask, 1).filter(ImageFilter.GaussianBlur(1.4))
+    ring = dilate(mask, D)
+    halo = dilate(mask, D).filter(ImageFilter.GaussianBlur(1.4 * D))
     out = Image.new("RGBA", size, (0, 0, 0, 0))
     out = Image.alpha_composite(out, layer((10, 0, 20, 200), halo))
-    out = Image.alpha_composite(out, layer((14, 4, 26, 170), shift(ring, 1, 1)))
+    out = Image.alpha_composite(out, layer((14, 4, 26, 170), shift(ring, D, D)))
     out = Image.alpha_composite(out, layer((24, 8, 36, 235), ring))
     fill.putalpha(mask)
     return Image.alpha_composite(out, fill)
@@ -132,7 +137,7 @@ def style_white(mask, cap_top, base):
 
 def font_cells(font_file, px, squash=1.0):
     """Yield (char, mask, baseline) for every character, each rendered in
-    an identical cell with the same baseline."""
+    an identical cell with the same baseline; px is in texels."""
     font = ImageFont.truetype(font_file, px)
     cw, ch = px * 3, px * 3
     base = px * 2
@@ -214,8 +219,11 @@ LED = {
 }
 assert set(LED) == set(CHARS)
 
-LED_PITCH = 6
-LED_R = 2.65
+LED_PITCH = 6 * D
+LED_R = 2.65 * D
+
+
+LED_TOP = 40 * D
 
 
 def led_dot_sprite():
@@ -244,8 +252,8 @@ def led_dot_sprite():
 
 def led_cells():
     dot = led_dot_sprite()
-    cw, ch = 80, 140
-    top = 40                     # y of the first dot row's sprite
+    cw, ch = 80 * D, 140 * D
+    top = LED_TOP                # y of the first dot row's sprite
     for c in CHARS:
         rows = LED[c].split("|")
         assert len(rows) == 7, c
@@ -263,7 +271,7 @@ def led_cells():
 
 def style_led(dots):
     a = dots.getchannel("A")
-    glow = dilate(a, 1).filter(ImageFilter.GaussianBlur(2.2))
+    glow = dilate(a, D).filter(ImageFilter.GaussianBlur(2.2 * D))
     out = Image.new("RGBA", dots.size, (0, 0, 0, 0))
     out = Image.alpha_composite(out, layer((255, 96, 0, 210), glow))
     return Image.alpha_composite(out, dots)
@@ -271,51 +279,93 @@ def style_led(dots):
 
 # ------------------------------------------------------------ assembly
 
-def cut(cell, ink, line_mid, off, margin):
-    """Rectangle of the cell for one glyph: ink plus margins, symmetric in
-    height about line_mid + off."""
+def up(v):
+    """v rounded up to a whole multiple of DENSITY."""
+    return -(-v // D) * D
+
+
+def cut_1x(ink, line_mid, off, margin):
+    """Size (w, h) of a glyph's rectangle drawn at one texel a point: ink
+    plus margins, symmetric in height about line_mid + off.  The sheets at
+    DENSITY keep these sizes in points, so every text lays out as before."""
     ml, mr, mv = margin
     l, t, r, b = ink
     centre = line_mid + off
     half = max(centre - (t - mv), (b + mv) - centre)
-    return (l - ml, centre - half, r + mr, centre + half)
+    return r - l + ml + mr, 2 * half
+
+
+def cut(ink, line_mid, off, size):
+    """Rectangle of the cell for one glyph, `size` points large: centred
+    across on the ink, symmetric in height about line_mid + off (off in
+    points), its sides multiples of DENSITY."""
+    l, t, r, b = ink
+    w, h = size[0] * D, size[1] * D
+    centre = line_mid + off * D
+    left = round((l + r - w) / 2)
+    return (left, centre - h // 2, left + w, centre + h // 2)
 
 
 def pack(glyphs, sheet_w):
-    x = y = 1
+    """Places in rows, every corner on a multiple of DENSITY, with two
+    points of clear space between glyphs."""
+    gap = 2 * D
+    x = y = D
     row_h = 0
     places = []
     for img in glyphs:
         w, h = img.size
-        if x + w + 1 > sheet_w:
-            x, y = 1, y + row_h + 2
+        if x + w + D > sheet_w:
+            x, y = D, y + row_h + gap
             row_h = 0
         places.append((x, y))
-        x += w + 2
+        x += w + gap
         row_h = max(row_h, h)
-    height = y + row_h + 1
-    height = (height + 7) // 8 * 8
+    height = y + row_h + D
+    height = -(-height // (8 * D)) * 8 * D
     return places, height
+
+
+def settle(img, soft=8, solid=4):
+    """Rounds the alpha and colour of see-through texels (glows, halos, the
+    outer edge of outlines) to multiples of `soft`, and the colour of solid
+    ones to multiples of `solid`: no eye tells the difference at the sizes
+    the game draws them, and the sheets pack to half the size, which the
+    browser's first visit needs."""
+    r, g, b, a = img.split()
+    see_through = a.point(lambda v: 255 if v < 255 else 0)
+
+    def rounded(ch, step, top=255):
+        return ch.point(lambda v: min(top, (v + step // 2) // step * step))
+    out = [Image.composite(rounded(ch, soft), rounded(ch, solid), see_through)
+           for ch in (r, g, b)]
+    alpha = Image.composite(rounded(a, soft, 255 - soft), a, see_through)
+    return Image.merge("RGBA", out + [alpha])
 
 
 def build(name, cells, style, margin, size_hint):
     offsets = OFFSETS[name]
     glyphs = []
-    for c, cell, cap_top, base, ink in cells:
-        styled = style(cell, cap_top, base)
+    for c, cell, cap_top, base, ink, ref in cells:
+        styled = settle(style(cell, cap_top, base))
         mid = (cap_top + base) // 2
-        box = cut(styled, ink, mid, offsets.get(c, 0), margin)
+        off = offsets.get(c, 0)
+        r_ink, r_cap_top, r_base = ref
+        size = cut_1x(r_ink, (r_cap_top + r_base) // 2, off, margin)
+        box = cut(ink, mid, off, size)
         glyphs.append(styled.crop(box))
-    sheet_w = 512
+    sheet_w = 512 * D
     places, sheet_h = pack(glyphs, sheet_w)
     sheet = Image.new("RGBA", (sheet_w, sheet_h), (0, 0, 0, 0))
     for g, p in zip(glyphs, places):
         sheet.alpha_composite(g, p)
     save_png(sheet, "fonts", name + ".png")
     line_h = max(g.size[1] for g in glyphs)
+    # Sizes are in texels; density says how many make a point.
     lines = [
-        f'info face="{name}" size={size_hint} bold=0 italic=0 charset="" '
-        f'unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2',
+        f'info face="{name}" size={size_hint * D} bold=0 italic=0 charset="" '
+        f'unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 '
+        f'spacing={2 * D},{2 * D} density={D}',
         f"common lineHeight={line_h} base={line_h} scaleW={sheet_w} "
         f"scaleH={sheet_h} pages=1 packed=0",
         f'page id=0 file="{name}.png"',
@@ -325,22 +375,33 @@ def build(name, cells, style, margin, size_hint):
         w, h = g.size
         lines.append(f"char id={ord(c)} x={x} y={y} width={w} height={h} "
                      f"xoffset=0 yoffset=0 xadvance={w} page=0 chnl=15")
-    with open(out_path("fonts", name + ".fnt"), "w", encoding="ascii",
-                  newline="\n") as f:
+    with open(out_path("fonts", name + ".fnt"), "w", encoding="utf-8",
+              newline="\n") as f:
         f.write("\n".join(lines) + "\n")
-    return {c: g.size for c, g in zip(CHARS, glyphs)}
+    return {c: (g.size[0] // D, g.size[1] // D) for c, g in zip(CHARS, glyphs)}
 
 
-def outline_cells(font_file, px, squash=1.0):
-    cap_top = cap_top_of(font_file, px)
-    for c, m, base in font_cells(font_file, px, squash):
-        yield c, m, cap_top, base, m.getbbox()
+def outline_cells(font_file, pt, squash=1.0):
+    """The cells at DENSITY, each with its ink, cap line and baseline at one
+    texel a point beside it, which sizes its rectangle."""
+    cap_top = cap_top_of(font_file, pt * D)
+    ref_top = cap_top_of(font_file, pt)
+    for (c, m, base), (_, ref, ref_base) in zip(font_cells(font_file, pt * D, squash),
+                                                font_cells(font_file, pt, squash)):
+        yield c, m, cap_top, base, m.getbbox(), (ref.getbbox(), ref_top, ref_base)
 
 
 def led_font_cells():
     for c, dots, base in led_cells():
-        # dots occupy their sprites; the line's middle is row 4's centre
-        yield c, dots, 40, base, dots.getbbox()
+        # dots occupy their sprites; the line's middle is row 4's centre. At one
+        # texel a point every dot's sprite fills its 6 by 6 cell.
+        rows = LED[c].split("|")
+        cols = [k for row in rows for k, bit in enumerate(row) if bit == "#"]
+        lit = [r for r, row in enumerate(rows) if "#" in row]
+        x0 = (80 - len(rows[0]) * 6) // 2
+        ref = ((x0 + min(cols) * 6, 40 + lit[0] * 6, x0 + (max(cols) + 1) * 6,
+                40 + (lit[-1] + 1) * 6), 40, 40 + 7 * 6)
+        yield c, dots, LED_TOP, base, dots.getbbox(), ref
 
 
 def generate():

@@ -11,8 +11,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
+# The characters every charset draws, in the order of the game's character list: a
+# language's letters are added by appending them here (and an LED pattern for each).
 CHARS = "0123456789AaBCDEFGHIJKLMNOoPQRSTUuVWXYZ'*@():,$.!-%+?;#/_"
-assert len(CHARS) == 57
+assert len(CHARS) == len(set(CHARS))
+
+# Texels per content point of the charsets and the splash: a phone shows three device
+# pixels a point, so at that density nothing is magnified; the game draws them down
+# elsewhere.
+DENSITY = 3
 
 
 def out_path(*parts):

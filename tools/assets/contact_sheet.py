@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from PIL import Image, ImageDraw, ImageFont  # noqa: E402
 
 import bmtext  # noqa: E402
-from common import ASSETS, CHARS  # noqa: E402
+from common import ASSETS, CHARS, DENSITY  # noqa: E402
 
 TILE = 200
 LABEL = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11)
@@ -77,7 +77,8 @@ def mock_table(t_ms, players, curtains, dare):
     bmtext.draw(c, "font_LED_Big_Orange", "SPIN IT ! SPI",
                 (160, 240 - 144 * abs(math.sin(t_ms / 700))))
     bot = a("bot2.png")
-    bot = bot.resize((round(bot.width * 0.6), round(bot.height * 0.6)), Image.LANCZOS)
+    bot = bot.resize((round(bot.width * 0.6 / DENSITY), round(bot.height * 0.6 / DENSITY)),
+                     Image.LANCZOS)
     centred(c, bot.rotate(-40, Image.BICUBIC, expand=True), 160, 240)
     for i in range(players):
         th = math.radians(i * 360 / players)

@@ -4,7 +4,7 @@ import random
 
 from PIL import Image
 
-from common import render_svg, save_png
+from common import DENSITY, render_svg, save_png
 
 PLUM = "#2a0f3a"
 PLUM_DEEP = "#160822"
@@ -534,7 +534,7 @@ def avatar_frame():
 
 def generate():
     save_png(table(), "bk01.png")
-    save_png(bottle(), "bot2.png")
+    save_png(bottle(scale=DENSITY), "bot2.png")  # drawn at 120 x 300 points
     left = curtain_left()
     save_png(left, "cw1.png")
     save_png(left.transpose(Image.FLIP_LEFT_RIGHT), "cw2.png")

@@ -1,12 +1,14 @@
-"""Default.png: the splash picture, 320 x 480, drawn at its own size."""
+"""Default.png: the splash's backdrop, 160 x 240, drawn at 320 x 480 points.
+
+Only soft light is in it, which no density would sharpen, so half a texel a
+point keeps the browser's first download small; the game draws the bottle
+and the lettering over it (menu/Menu.cpp), from pictures made at three
+texels a point."""
 
 import random
 
-from PIL import Image
-
-import bmtext
 from common import render_svg, save_png
-from scenes import PLUM_DEEP, bokeh, bottle, blur
+from scenes import bokeh, blur
 
 
 def generate():
@@ -21,22 +23,18 @@ def generate():
             '<linearGradient id="beam" x1="0" y1="0" x2="0" y2="1">'
             '<stop offset="0" stop-color="#ffe0a8" stop-opacity="0.3"/>'
             '<stop offset="1" stop-color="#ffe0a8" stop-opacity="0.05"/></linearGradient>'
-            + blur("b6", 6))
+            + blur("b6", 6) + blur("b2", 2.5))
     body = ('<rect width="320" height="480" fill="url(#bg)"/>'
             '<path d="M120,0 L200,0 L290,480 L30,480 Z" fill="url(#beam)" '
             'filter="url(#b6)"/>'
+            # out of focus, as lights behind a bottle are: soft enough to stretch
+            + '<g filter="url(#b2)">'
             + bokeh(rng, 40, 320, 480, rmin=3, rmax=16, amin=0.08, amax=0.3)
+            + '</g>'
             + '<ellipse cx="160" cy="300" rx="120" ry="40" fill="url(#spot)"/>'
             '<ellipse cx="160" cy="310" rx="70" ry="14" fill="#000000" '
             'fill-opacity="0.45" filter="url(#b6)"/>')
-    img = render_svg(320, 480, body, defs)
-    b = bottle(scale=2).resize((120, 300), Image.LANCZOS).rotate(
-        -28, Image.BICUBIC, expand=True)
-    img.alpha_composite(b, (160 - b.width // 2, 270 - b.height // 2))
-    bmtext.draw(img, "font_SmokyGlass_Medium_Gold", "KALOVRA", (160, 92), 1.25)
-    bmtext.draw(img, "Small4_Gold", "THE PARTY BOTTLE GAME", (160, 134), 1.0)
-    bmtext.draw(img, "font_LED_Big_Orange", "SPIN IT !", (160, 436), 0.75)
-    save_png(img, "Default.png")
+    save_png(render_svg(160, 240, body, defs, view="0 0 320 480"), "Default.png")
 
 
 if __name__ == "__main__":
