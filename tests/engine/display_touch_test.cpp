@@ -220,17 +220,25 @@ TEST(Touch, APagedGroupKeepsEachChildToItsPage) {
     right->onTouch = log.handler("page3", true);
     auto left = f.box(53, 240, 108, 40, strip.get());  // page 1, spans -1 to 107
     left->onTouch = log.handler("page1", true);
+    // Across the edge between pages 1 and 2: the lower one's centre is on page 1, the
+    // upper one's on page 2; where both lie, each takes only its own page's side.
+    auto second = f.box(400, 100, 180, 40, strip.get());  // page 2, spans 310 to 490
+    second->onTouch = log.handler("page2", true);
+    auto straddling = f.box(290, 100, 80, 40, strip.get());  // page 1, spans 250 to 330
+    straddling->onTouch = log.handler("page1 edge", true);
     struct Case {
         float stripX, x;
         const char* who;
+        float y = 240;
     };
     for (Case c : {Case{0, 0.5f, "page1"}, Case{320, 319.5f, ""}, Case{-320, 319.5f, ""}, Case{-640, 0.5f, "page3"},
-                   Case{-639, 0.5f, ""}}) {
+                   Case{-639, 0.5f, ""}, Case{-100, 219.5f, "page1 edge", 100}, Case{-100, 220, "page2", 100},
+                   Case{-5, 300, "page1 edge", 100}}) {
         SCOPED_TRACE(std::to_string(c.stripX) + " " + std::to_string(c.x));
         strip->x = c.stripX;
         log.seen.clear();
-        f.engine.touchEvent(TouchPhase::Began, 0, c.x, 240);
-        f.engine.touchEvent(TouchPhase::Cancelled, 0, c.x, 240);
+        f.engine.touchEvent(TouchPhase::Began, 0, c.x, c.y);
+        f.engine.touchEvent(TouchPhase::Cancelled, 0, c.x, c.y);
         if (*c.who)
             EXPECT_EQ(log.seen, (std::vector<std::string>{c.who, c.who}));
         else
