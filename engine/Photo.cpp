@@ -134,14 +134,14 @@ bool probeImage(std::string_view b, ImageProbe& out) {
     return false;
 }
 
-PixelImage avatarPhoto(const PixelImage& src, int size) {
+PixelImage avatarPhoto(const PixelImage& src, int size, const AvatarRing& frame) {
     PixelImage out{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size, 0)};
     if (src.width <= 0 || src.height <= 0 || size <= 0) return out;
     const int side = std::min(src.width, src.height);
     const int x0 = (src.width - side) / 2, y0 = (src.height - side) / 2;
     const double step = static_cast<double>(side) / size;
-    // Rings as the drawn avatars have them, in parts of the radius.
-    const double r = size / 2.0, edge = r - 1, outline = r * 0.96, ring = r * 0.93;
+    const double r = size / 2.0, edge = r - 1, outline = r * frame.outlineFrom, ring = r * frame.ringFrom;
+    const double paleR = frame.ring[0], paleG = frame.ring[1], paleB = frame.ring[2];
     auto channel = [](uint32_t p, int shift) { return static_cast<double>((p >> shift) & 0xFF); };
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -149,9 +149,9 @@ PixelImage avatarPhoto(const PixelImage& src, int size) {
             if (d >= edge + 1) continue;
             double rr = 0, gg = 0, bb = 0;
             if (d > outline) {
-                rr = 42, gg = 15, bb = 58;
+                rr = frame.outline[0], gg = frame.outline[1], bb = frame.outline[2];
             } else if (d > ring) {
-                rr = 233, gg = 231, bb = 235;
+                rr = paleR, gg = paleG, bb = paleB;
             } else {
                 // The mean of the source pixels this one covers, so a big photo shrinks smoothly.
                 const int sx0 = x0 + static_cast<int>(x * step), sy0 = y0 + static_cast<int>(y * step);
@@ -163,9 +163,9 @@ PixelImage avatarPhoto(const PixelImage& src, int size) {
                         const uint32_t p = src.pixels[static_cast<size_t>(sy) * src.width + sx];
                         const double a = channel(p, 0) / 255;
                         // Transparent parts of the picture show the ring's pale colour.
-                        rr += channel(p, 24) * a + 233 * (1 - a);
-                        gg += channel(p, 16) * a + 231 * (1 - a);
-                        bb += channel(p, 8) * a + 235 * (1 - a);
+                        rr += channel(p, 24) * a + paleR * (1 - a);
+                        gg += channel(p, 16) * a + paleG * (1 - a);
+                        bb += channel(p, 8) * a + paleB * (1 - a);
                         ++n;
                     }
                 rr /= n, gg /= n, bb /= n;

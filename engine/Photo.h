@@ -25,8 +25,16 @@ PixelImage upright(const PixelImage& src, int orientation);
 // Larger pictures are refused before decoding: a phone photo is 12 megapixels or so.
 inline constexpr long long kMaxPhotoPixels = 20'000'000;
 
+// How the game frames an avatar: an outline from `outlineFrom` of the radius out, a ring
+// from `ringFrom` to it, each in its colour; a picture's clear parts show the ring's.
+struct AvatarRing {
+    uint8_t outline[3];
+    uint8_t ring[3];
+    double outlineFrom, ringFrom;
+};
+
 // A picture made into an avatar: its centred square, scaled to size x size, inside the
-// avatars' circle with their dark outline and pale ring, clear outside it.
-PixelImage avatarPhoto(const PixelImage& src, int size);
+// avatars' circle with its outline and ring, clear outside it.
+PixelImage avatarPhoto(const PixelImage& src, int size, const AvatarRing& frame);
 
 }  // namespace kal

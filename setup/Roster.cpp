@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "engine/Photo.h"
 #include "engine/Scenes.h"
+#include "game/AvatarFrame.h"
 #include "game/Game.h"
 #include "setup/Commands.h"
 #include "setup/Layout.h"
@@ -318,7 +319,7 @@ void Roster::photoDropped(const std::string& path) {
     const int orientation = exifOrientation(bytes);
     // As big as the drawn avatars, so it shows at the same size everywhere they do.
     const int size = std::max(64, e.texture("hm1.png").width);
-    const std::string id = adoptPhoto(avatarPhoto(upright(picture, orientation), size));
+    const std::string id = adoptPhoto(avatarPhoto(upright(picture, orientation), size, kAvatarRing));
     const int k = *pednow;
     game_.s0.party.pDataImage[k - 1] = id;
     wearAvatar(k);

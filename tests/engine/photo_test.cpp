@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Photo.h"
+#include "game/AvatarFrame.h"
 
 namespace kal {
 namespace {
@@ -57,7 +58,7 @@ TEST(Photo, AnAvatarIsTheCentredSquareInsideTheRingAndClearOutside) {
     PixelImage wide{30, 10, {}};
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 30; ++x) wide.pixels.push_back(x < 10 ? 0xff0000ffu : x < 20 ? 0x00ff00ffu : 0x0000ffffu);
-    const PixelImage a = avatarPhoto(wide, 100);
+    const PixelImage a = avatarPhoto(wide, 100, kAvatarRing);
     ASSERT_EQ(a.width, 100);
     ASSERT_EQ(a.height, 100);
     auto at = [&](int x, int y) { return a.pixels[static_cast<size_t>(y) * 100 + x]; };
@@ -74,7 +75,7 @@ TEST(Photo, AnAvatarIsTheCentredSquareInsideTheRingAndClearOutside) {
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 40; ++x)
             tall.pixels.push_back(y < 40 || y >= 80 ? 0xff0000ffu : y % 2 ? 0xffffffffu : 0x000000ffu);
-    const PixelImage g = avatarPhoto(tall, 10);
+    const PixelImage g = avatarPhoto(tall, 10, kAvatarRing);
     EXPECT_EQ(g.pixels[5 * 10 + 5], 0x808080ffu);
 }
 
