@@ -33,7 +33,8 @@ void Table::registerScene() {
         {CommandId::PlayerEdit, [](Table& t) { t.panel.openPage(3); }},
         {CommandId::PanelBack, [](Table& t) { t.panel.close(); }},
     };
-    for (auto [id, act] : actions) s0.overlay.setAction(id, [this, act] { act(*this); });
+    // Bound by name, not as a structured binding: clang 14 cannot capture one.
+    for (const auto& action : actions) s0.overlay.setAction(action.first, [this, act = action.second] { act(*this); });
     SceneHandlers h;
     h.load = [this] { registerTableCharsets(game_.text); };
     h.create = [this](Group& view) { create(view); };
