@@ -14,11 +14,7 @@ namespace {
 TEST(SdlSound, StoppingEverySoundHaltsTheMixer) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Console console;
-    SdlPlatform::Options o;
-    o.window = false;
-    o.audio = true;
-    o.assetsDir = KALOVRA_ASSETS_DIR;
-    SdlPlatform platform(o, console);
+    SdlPlatform platform({false, 320, 480, true, KALOVRA_ASSETS_DIR}, console);
     ASSERT_TRUE(platform.ok());
     ASSERT_TRUE(platform.loadSound("snd_spin.mp3"));
     platform.playSound("snd_spin.mp3");
