@@ -150,7 +150,7 @@ void Keyboard::commit() {
     auto& label = s0.circle.pnt[*k];
     label->setText(name);
     s0.stit4->setText(name);
-    PlayerCircle::fitName(*label, s0.party.playern);
+    PlayerCircle::fitName(*label);
     s0.party.pDataName[*k - 1] = name;
     game_.engine.console().log("name " + std::to_string(*k) + " \"" + name + "\"");
 }

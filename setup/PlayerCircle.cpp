@@ -21,27 +21,12 @@ float PlayerCircle::nameScale(size_t length) {
     return length >= 1 && length <= 10 ? landx2[length - 1] : 0;
 }
 
-float PlayerCircle::nameRoom(int n) {
-    // The labels' thin inner ends close in on each other towards the centre: each may reach
-    // in to where its neighbours' ends lie 10 points apart, and never nearer than 20 points.
-    const double apart = 2 * std::sin(3.14159265358979323846 / std::max(n, 2));
-    return lc2 - static_cast<float>(std::max(20.0, 10 / apart));
-}
-
-void PlayerCircle::fitName(BitmapText& label, int n) {
+void PlayerCircle::fitName(BitmapText& label) {
     label.yScale = kNameYScale;
     const float sx = nameScale(label.text().size());
     if (sx <= 0) return;
-    label.xScale = sx;
-    // The length scales keep a name of ordinary letters 35 to 42 points long. Eight or more
-    // wide letters (W, M) at those scales run longer and, squeezed to half their width under
-    // first letters four times as tall as the last, read as a zigzag: such a name is drawn
-    // smaller instead, its letters as wide for their height as a five-letter name's, as long
-    // as the room left by its neighbours allows.
     const float natural = label.layout().widest;
-    if (sx > nameScale(8) || natural * sx <= kOrdinaryLength) return;
-    label.xScale = std::min(kLegibleXScale, nameRoom(n) / natural);
-    label.yScale = std::min(kNameYScale, label.xScale * kNameYScale / kLegibleXScale);
+    label.xScale = natural > 0 ? std::min(sx, nameRoom() / natural) : sx;
 }
 
 Vec2 PlayerCircle::seat(int i, int n, float radius) {
@@ -73,12 +58,13 @@ void PlayerCircle::reloadp() {
         label->name = "pnt" + std::to_string(i);
         // Runs from the name circle straight towards the centre, first letter outermost.
         label->rotation = 90 + bearing(i, n);
+        label->squeeze(kNameRise);
         label->xScale = 1;
         label->yScale = kNameYScale;
         s0.naGroup->insert(label);
         pnt.push_back(label);
     }
-    for (int i = 1; i <= n; ++i) fitName(*pnt[i], n);
+    for (int i = 1; i <= n; ++i) fitName(*pnt[i]);
 }
 
 void PlayerCircle::pnppupdd() {

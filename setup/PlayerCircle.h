@@ -26,12 +26,14 @@ class PlayerCircle {
 public:
     static constexpr float lc = 140, lc2 = 100;
     static constexpr float kAvatarScale = 0.28f;
-    // A name label's vertical scale; its squeeze makes the first letters four times as tall.
-    static constexpr float kNameYScale = 0.35f;
-    // A five-letter name's length scale: wide letters still read as themselves at it.
-    static constexpr float kLegibleXScale = 0.81f;
-    // Longer than this at its length scale, a name is one of wide letters.
-    static constexpr float kOrdinaryLength = 45;
+    // Names stop this far from the centre: the bottle's glass reaches 52.2 points
+    // (table/Table.h), and no letter may lie under it, at rest or where it stops.
+    static constexpr float kNameInner = 57;
+    // A name's last letters stand this tall for their charset (12 points of capital at 1):
+    // a letter 2.2 mm tall on a phone, where the inner ends of 18 names are 20 points apart.
+    static constexpr float kNameYScale = 0.9f;
+    // The first letters stand twice as tall as the last, the name growing towards its seat.
+    static constexpr float kNameRise = 1;
 
     explicit PlayerCircle(Game& game) : game_(game) {}
 
@@ -44,11 +46,11 @@ public:
 
     // The horizontal scale of a name label by its length; 0 for a length with no row.
     static float nameScale(size_t length);
-    // Scales a name label for a circle of n players: by its length, or, for a long name of
-    // wide letters, lower and as long as its neighbours allow, so its letters stay legible.
-    static void fitName(BitmapText& label, int n);
-    // How far a label may reach from the name circle towards the centre with n players.
-    static float nameRoom(int n);
+    // Scales a name label: by its length, and a long one or one of wide letters shorter, to
+    // end where the bottle's glass cannot reach it.
+    static void fitName(BitmapText& label);
+    // How far a label may reach from the name circle towards the centre.
+    static constexpr float nameRoom() { return lc2 - kNameInner; }
     // Seat of player i of n: bearing in degrees, clockwise from straight up.
     static float bearing(int i, int n) { return static_cast<float>(i - 1) * 360.f / static_cast<float>(n); }
     static Vec2 seat(int i, int n, float radius);

@@ -17,6 +17,8 @@ public:
     // A kept party's theme: the marker goes to icon k, the backdrop changes when the
     // theme next shows.
     void restore(int k);
+    // The icon whose backdrop shows under the overlay, and on the table.
+    int shown() const { return shown_; }
 
 private:
     Game& game_;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backdrops/Backdrops.h"
 #include "engine/Engine.h"
 #include "game/Charsets.h"
 #include "game/Game.h"
@@ -54,6 +55,9 @@ void Table::create(Group& view) {
     piece.build(view);
     piece.mapback->id = kSurfaceId;
     piece.startMotion();
+    themeBack = std::make_shared<Group>();
+    themeBack->name = "themeBack";
+    view.insert(themeBack);
 
     auto curtain = [&](const char* file, const char* name, float x) {
         auto img = e.newImage(file, 160, 399);
@@ -71,7 +75,7 @@ void Table::create(Group& view) {
     faceb = e.newImageAt("bot2.png", kSharpDensity);
     faceb->name = "faceb";
     faceb->setPosition(Game::ax, Game::ay);
-    faceb->setScale(0.6f);
+    faceb->setScale(kBottleScale);
     s0.botGroup->insert(faceb);
 
     // The placeholder is never seen: the text stays transparent until a reveal.
@@ -98,11 +102,21 @@ void Table::create(Group& view) {
     s0.rGroup->alpha = 1;
 }
 
+// The spin still takes its touches from the animated backdrop's surface beneath: the
+// theme's pictures take none.
+void Table::showTheme(int k) {
+    if (k == themeShown_ || !themeBack) return;
+    themeShown_ = k;
+    themeBack->clear();
+    if (k != 1) StillBackdrop(game_, k).build(*themeBack);
+}
+
 void Table::enter() {
     Setup& s0 = game_.s0;
     if (mtb1) mtb1->alpha = 0;
     if (heading) heading->alpha = 0;
     if (faceb) faceb->alpha = 1;
+    showTheme(s0.themePage.shown());
     arm();
     // The game layer goes over the whole overlay, its own layers in their order.
     s0.sGroup->insert(s0.gameGroup);

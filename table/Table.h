@@ -28,6 +28,9 @@ class Avatar;
 class Table {
 public:
     static constexpr int kSurfaceId = 101;
+    // The bottle's picture is 120 by 300 points with no glass farther than 116 from its
+    // centre: at this scale the glass reaches 52.2 points, short of the names.
+    static constexpr float kBottleScale = 0.45f;
     static constexpr long long kRevealMs = 800;
     static constexpr int kRestBuzzMs = 40;
     static constexpr long long kReturnMs = 1000;
@@ -80,6 +83,9 @@ public:
     void dumpInto(nlohmann::json& state) const;
 
     AnimatedBackdrop piece;
+    // Over the animated backdrop: the pictures of the theme chosen on the theme page, or
+    // nothing for the first icon.
+    std::shared_ptr<Group> themeBack;
     // The in-game settings panel.
     Panel panel;
     // The ring that counts a timed dare's seconds down.
@@ -141,6 +147,8 @@ private:
 
     Game& game_;
     bool created_ = false;
+    int themeShown_ = 1;
+    void showTheme(int k);
     // The touch whose press the armed surface took; a release of any other is not a spin.
     std::optional<int> pressTouch_;
     TweenId spinTween_;

@@ -89,8 +89,9 @@ void BitmapText::rebuildGlyphs(const std::vector<PlacedGlyph>& placed) {
     }
 }
 
-void BitmapText::squeeze() {
+void BitmapText::squeeze(float rise) {
     squeeze_ = true;
+    rise_ = rise;
     applySqueeze();
 }
 
@@ -98,7 +99,7 @@ void BitmapText::applySqueeze() {
     if (layout_.widest <= 0) return;
     for (auto& g : glyphs_) {
         float p = (g->restX - layout_.left) / layout_.widest;
-        g->restYScale = 1 + 3 * (1 - p);
+        g->restYScale = 1 + rise_ * (1 - p);
         g->yScale = g->restYScale;
     }
 }

@@ -76,9 +76,9 @@ public:
 
     // Each glyph swings 25 * sin(t / 500 + i) degrees about its resting angle, forever.
     void wobble();
-    // Raises each glyph's vertical scale by 3 * (1 - p), p its centre's share of the
+    // Raises each glyph's vertical scale by rise * (1 - p), p its centre's share of the
     // widest line from the left end; kept through every later layout.
-    void squeeze();
+    void squeeze(float rise = 3);
     // Either cancels the tweens of the fly-in or fly-out before it where they stand.
     void flyIn(const FlyIn& in);
     void flyOut(const FlyOut& out);
@@ -126,6 +126,7 @@ private:
     std::vector<std::shared_ptr<Glyph>> glyphs_;
 
     bool squeeze_ = false;
+    float rise_ = 3;
     bool wobble_ = false;
     std::optional<FlyIn> replayIn_;
     std::optional<FlyOut> replayOut_;

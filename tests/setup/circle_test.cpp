@@ -47,48 +47,40 @@ TEST(PlayerCircle, NameLabelsAreScaledByTheirLength) {
     EXPECT_FLOAT_EQ(pnt[2]->xScale, 1.75f);   // one letter
     EXPECT_FLOAT_EQ(pnt[3]->xScale, 1.f);     // empty: unchanged
     EXPECT_FLOAT_EQ(pnt[10]->xScale, 0.48f);  // "PLAYER 10"
-    EXPECT_FLOAT_EQ(pnt[1]->yScale, 0.35f);
+    // the last letters 0.9 of the charset's height, the first twice that
+    EXPECT_FLOAT_EQ(pnt[1]->yScale, 0.9f);
+    ASSERT_FALSE(pnt[1]->glyphs().empty());
+    EXPECT_NEAR(pnt[1]->glyphs().front()->yScale, 1.95f, 0.05f);
     for (size_t len = 1; len <= 10; ++len) EXPECT_GT(PlayerCircle::nameScale(len), 0) << len;
     EXPECT_EQ(PlayerCircle::nameScale(0), 0);
     EXPECT_EQ(PlayerCircle::nameScale(11), 0);
 }
 
-// Ten W's (145 points at scale 1) at the ten-letter scale of 0.43 are squeezed into a
-// zigzag: names of wide letters are drawn smaller, their letters as wide for their height
-// as a five-letter name's (0.81 by 0.35), as long as the neighbours leave room: 80 points
-// in from the name circle, 71.2 with 18 players, where the inner ends close in.
-TEST(PlayerCircle, LongNamesOfWideLettersAreDrawnSmallerToStayLegible) {
+// A name runs from the name circle (radius 100) towards the centre and ends 57 points out,
+// clear of the bottle's glass: one longer than those 43 points at its length's scale
+// (ten W's are 145 points at scale 1) is drawn shorter, whatever the party's size.
+TEST(PlayerCircle, LongNamesAndWideLettersAreShortenedToEndClearOfTheBottle) {
     struct Case {
-        int n;
         const char* name;
-        float xScale, yScale;
+        float xScale;
     };
     const Case cases[] = {
-        // Ordinary letters keep their length's scale whatever their length.
-        {18, "PLAYER 1", 0.54f, 0.35f},
-        {18, "PLAYER 100", 0.43f, 0.35f},
-        {18, "ALEXANDRIA", 0.43f, 0.35f},
-        {18, "MARY JANE", 0.48f, 0.35f},
-        {18, "WWWWWWW", 0.6f, 0.35f},  // seven wide letters still read at 0.6
-        {18, "WWWWWWWWWW", 0.491077f, 0.212195f},
-        {10, "WWWWWWWWWW", 0.551724f, 0.238397f},
-        {2, "WWWWWWWWWW", 0.551724f, 0.238397f},
-        {18, "MMMMMMMMMM", 0.619184f, 0.267549f},
-        {10, "MMMMMMMMMM", 0.695652f, 0.300588f},
-        {10, "MMMMMMMM", 0.81f, 0.35f},  // room enough for a five-letter name's scale
-        {18, "WWWWWWWWW", 0.543559f, 0.234872f},
+        // ordinary letters fit at their length's scale, ten of them (95 points) just
+        {"PLAYER 1", 0.54f}, {"PLAYER 10", 0.48f}, {"ZOE", 1.2f}, {"ALEXANDRIA", 0.43f}, {"MARY JANE", 0.48f},
+        // wide ones are shortened: 43 points over their length at scale 1
+        {"WWWWWWW", 0.417476f}, {"WWWWWWWWWW", 0.296552f}, {"MMMMMMMMMM", 0.373913f},
     };
-    for (const auto& c : cases) {
-        GameFixture f;
-        f.game.s0.party.playern = c.n;
-        f.game.s0.party.pDataName[1] = c.name;
-        f.game.s0.pnppupdd();
-        const auto& label = *f.game.s0.circle.pnt[2];
-        EXPECT_NEAR(label.xScale, c.xScale, 1e-5) << c.n << " " << c.name;
-        EXPECT_NEAR(label.yScale, c.yScale, 1e-5) << c.n << " " << c.name;
-        // However it is scaled, it runs from the name circle towards the centre and stops short of it.
-        const float reach = label.layout().widest * label.xScale;
-        EXPECT_LE(reach, c.n == 18 ? 71.21f : 80.f) << c.name;
+    for (int n : {2, 18}) {
+        for (const auto& c : cases) {
+            GameFixture f;
+            f.game.s0.party.playern = n;
+            f.game.s0.party.pDataName[1] = c.name;
+            f.game.s0.pnppupdd();
+            const auto& label = *f.game.s0.circle.pnt[2];
+            EXPECT_NEAR(label.xScale, c.xScale, 1e-5) << n << " " << c.name;
+            EXPECT_FLOAT_EQ(label.yScale, 0.9f) << n << " " << c.name;
+            EXPECT_LE(label.layout().widest * label.xScale, 43.0001f) << c.name;
+        }
     }
 }
 

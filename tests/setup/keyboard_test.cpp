@@ -156,12 +156,12 @@ TEST_F(KeyboardTest, EnterWritesCapitalsToTheLabelTitleAndRosterWhileTheBarKeeps
 
 // A typed name is scaled as the circle scales it: ten W's drawn smaller to stay legible
 // with ten players, then a short name back at its length's scale and full height.
-TEST_F(KeyboardTest, ATypedNameOfWideLettersTakesTheCirclesLegibleForm) {
+TEST_F(KeyboardTest, ATypedNameTakesTheCirclesFittedForm) {
     struct Case {
         const char* keys;
         float xScale, yScale;
     };
-    for (Case c : {Case{"wwwwwwwwww#", 0.551724f, 0.238397f}, Case{"zoe#", 1.2f, 0.35f}}) {
+    for (Case c : {Case{"wwwwwwwwww#", 0.296552f, 0.9f}, Case{"zoe#", 1.2f, 0.9f}}) {
         SCOPED_TRACE(c.keys);
         openKeyboard();
         type(c.keys);

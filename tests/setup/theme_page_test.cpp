@@ -85,20 +85,45 @@ TEST_F(ThemePageTest, TheFifthIconKeepsTheBackdropAndTheMarker) {
     EXPECT_FALSE(anyError());
 }
 
-TEST_F(ThemePageTest, TheTableBringsItsOwnBackdrop) {
-    tap(iconX(3), kIconY);
-    wait(600);
-    tapNext();
-    wait(600);
-    tapNext();
-    wait(600);
-    tap(160, 260);  // "OK" of the first-visit hint
-    wait(600);
-    tapNext();
-    wait(1000);
-    EXPECT_EQ(scene(), "b1");
-    EXPECT_FALSE(view("s3").isVisible);
-    EXPECT_EQ(bar().selected(), 3) << "the marker keeps its place";
+// The theme page's choice reaches the table: its pictures lie over the table's animated
+// backdrop, which still takes the spin's touches; the first icon shows the animated one.
+TEST(ThemePageTable, TheTableShowsTheChosenTheme) {
+    struct Case {
+        int icon;
+        const char* picture;  // the theme's first picture on the table, or none
+    };
+    for (const Case c : {Case{3, "worldmp2.png"}, Case{2, "tabe1.png"}, Case{4, "tabe1.png"}, Case{1, nullptr}}) {
+        SCOPED_TRACE(c.icon);
+        GameFixture f;
+        f.wait(1100);
+        f.tapStartParty();
+        f.wait(600);
+        f.tap(ThemePageTest::iconX(c.icon), ThemePageTest::kIconY);
+        f.wait(600);
+        f.tapNext();
+        f.wait(600);
+        f.tapNext();
+        f.wait(600);
+        f.tap(160, 260);  // "OK" of the first-visit hint
+        f.wait(600);
+        f.tapNext();
+        f.wait(1000);
+        ASSERT_EQ(f.engine.scenes().current(), "b1");
+        EXPECT_FALSE(f.engine.scenes().view("s" + std::to_string(c.icon))->isVisible);
+        auto& back = *f.game.b1.themeBack;
+        if (c.picture) {
+            ASSERT_FALSE(back.children().empty());
+            EXPECT_EQ(std::static_pointer_cast<Image>(back.children().front())->file, c.picture);
+            EXPECT_GT(back.children().front()->effectiveAlpha(), 0);
+        } else {
+            EXPECT_TRUE(back.children().empty());
+        }
+        // Still the table's: a tap on it spins the bottle.
+        const float before = f.game.b1.faceb->rotation;
+        f.tap(100, 200);
+        f.wait(500);
+        EXPECT_NE(f.game.b1.faceb->rotation, before);
+    }
 }
 
 }  // namespace
