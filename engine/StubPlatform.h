@@ -39,7 +39,8 @@ public:
     bool readAssetText(const std::string& path, std::string& out) override;
     std::vector<std::string> assetFiles(const std::string& folder) override { return filesIn(dir_ + "/" + folder); }
     bool loadSound(const std::string& path) override;
-    void playSound(const std::string&) override {}
+    void playSound(const std::string& path) override { played.push_back(path); }
+    void stopSounds() override { ++cutOffs; }
     // Reads the size from the header, as the real decoder would, and fills its left half
     // red and its right half blue, so a picture turned on the way shows it. Refuses one
     // too big to hold, as the real decoder would run out of memory.
@@ -57,6 +58,9 @@ public:
     RecordingRenderer renderer_;
     // Sizes to report for paths that are not on disk (fixtures of a test).
     std::map<std::string, std::pair<int, int>> fakeSizes;
+    // Every sound handed to the card, in order, and how often all of them were cut off.
+    std::vector<std::string> played;
+    int cutOffs = 0;
     // Every buzz asked for, in milliseconds.
     std::vector<int> vibrations;
     // The pixels of the latest texture made from a picture (an avatar photo).

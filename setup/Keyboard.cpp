@@ -87,6 +87,7 @@ void Keyboard::keyHandle(const TouchEvent& event) {
     auto* key = dynamic_cast<Key*>(event.target);
     if (!key) return;
     const int id = key->i;
+    game_.engine.playSound(kClickSound);
     if (const char ch = keysm(id)) {
         const bool room = txtct < kMaxLength;
         if (capon) {

@@ -25,6 +25,8 @@ public:
     static constexpr int kBackspace = 37, kEnter = 38, kCaps = 39, kSpace = 40;
     static constexpr size_t kMaxLength = 10;
     static constexpr float kClosedDrop = 260;
+    // Every key that acts clicks, the interface's typing sound.
+    static constexpr const char* kClickSound = "snd_type.mp3";
 
     explicit Keyboard(Game& game) : game_(game) {}
     void build();

@@ -24,6 +24,7 @@ void Table::settt() {
     e.platform().vibrate(kRestBuzzMs);
     e.playSound(kStopSound);
     e.playSound(kRevealSound);
+    curtainsMeetAt_ = e.now() + kRevealMs;
     mtb1->alpha = 1;
     heading->alpha = 1;
     promptKind.reset();
@@ -114,10 +115,12 @@ void Table::drawPrompt(PromptKind kind) {
     }
     if (!p) {
         heading->setText(kind == PromptKind::Truth ? "TRUTH" : "DARE");
+        sting(kind);
         e.console().error("no prompt to draw: every deck is empty");
         return;
     }
     showPrompt(deck, *p);
+    sting(*promptKind);  // a pass later draws in silence: the sting is the reveal's
 }
 
 void Table::showPrompt(int deck, const Prompt& p) {
@@ -179,6 +182,16 @@ void Table::showPassButton() {
     const bool ready = passReady() && promptKind.has_value();
     game_.ui.setEnabled(button::kPass, ready);
     game_.ui.setAlpha(button::kPass, ready ? 1.f : kSpentPassAlpha);
+}
+
+void Table::sting(PromptKind kind) {
+    // As the curtains meet, or at once for a kind picked after they met.
+    Engine& e = game_.engine;
+    const char* sound = kind == PromptKind::Truth ? kTruthSound : kDareSound;
+    if (e.now() >= curtainsMeetAt_)
+        e.playSound(sound);
+    else
+        e.after(curtainsMeetAt_ - e.now(), [&e, sound] { e.playSound(sound); }, this);
 }
 
 void Table::pick(PromptKind kind) {

@@ -46,4 +46,24 @@ int choose(double T, int n) {
     return 1;
 }
 
+std::vector<long long> tickTimes(double degrees) {
+    // The tick rate follows the bottle's speed to the power 0.4 rather than the speed
+    // itself: a tick per so many degrees would fall silent for the last second and a
+    // half, when the bottle creeps through its last few degrees and the table holds its
+    // breath. Four turns give a tick every 27 ms at the release, a third of a second
+    // apart at the end; longer spins tick a little more.
+    constexpr double kPower = 0.4, kTicksInFourTurns = 54;
+    constexpr long long kQuietBeforeRestMs = 120;  // the stop's own knock comes then
+    std::vector<long long> out;
+    if (!(degrees > 0)) return out;
+    const double total = kTicksInFourTurns * std::pow(degrees / 1440, kPower);
+    for (int n = 1; n < total; ++n) {
+        // The ticks so far are the rate summed over the ease-out 1 - 2^(-10 t / kSpinMs).
+        const double t = -static_cast<double>(kSpinMs) / (10 * kPower) * std::log2(1 - n / total);
+        if (t > static_cast<double>(kSpinMs - kQuietBeforeRestMs)) break;
+        out.push_back(std::llround(t));
+    }
+    return out;
+}
+
 }  // namespace kal::spin

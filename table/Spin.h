@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "game/Game.h"
 
@@ -21,5 +22,9 @@ double randomTarget(double R, int k);
 // The player whose seat is nearest the pointing end at rotation T, of n players;
 // a boundary goes to the lower number, and between n and 1 to player 1.
 int choose(double T, int n);
+// When the clicker ticks, in ms from the release, for a spin turning `degrees`: a buzz
+// at first that slows with the bottle into single clicks, the last of them just before
+// it rests.
+std::vector<long long> tickTimes(double degrees);
 
 }  // namespace kal::spin

@@ -95,6 +95,7 @@ void Table::spin(const TouchEvent&) {
     // so it stands where it was sent when the party comes back.
     spinTween_ = e.tween(faceb, t, Owner::none());
     e.playSound(kSpinSound);
+    for (long long at : spin::tickTimes(T - R)) e.after(at, [&e] { e.playSound(kTickSound); }, this);
 
     const int seated = static_cast<int>(game_.s0.circle.pn.size()) - 1;
     const int n = std::max(1, std::min(game_.s0.party.playern, seated));

@@ -50,7 +50,8 @@ void Table::create(Group& view) {
     Engine& e = game_.engine;
     Setup& s0 = game_.s0;
 
-    for (const char* sound : {kSpinSound, kStopSound, kRevealSound}) e.loadSound(sound);
+    for (const char* sound : {kSpinSound, kTickSound, kStopSound, kRevealSound, kTruthSound, kDareSound})
+        e.loadSound(sound);
 
     piece.build(view);
     piece.mapback->id = kSurfaceId;
@@ -135,9 +136,9 @@ void Table::exit() {
     game_.ui.setEnabled(button::kNextTurn, false);
     tddown();
     hideRevealLettering(1);
-    // The whir belongs to a bottle no one watches now, the sting to a reveal called off.
-    e.stopSound(kSpinSound, kSoundFadeMs);
-    e.stopSound(kRevealSound, kSoundFadeMs);
+    // The whir belongs to a bottle no one watches now (its ticks went with the table's
+    // timers), the curtains and the sting to a reveal called off.
+    for (const char* sound : {kSpinSound, kRevealSound, kTruthSound, kDareSound}) e.stopSound(sound, kSoundFadeMs);
 
     moveTo(mbk1, kCurtainLeftRest, std::nullopt, 1, Easing::Linear);
     moveTo(mbk2, kCurtainRightRest, std::nullopt, 1, Easing::Linear);

@@ -45,6 +45,9 @@ public:
     static constexpr const char* kSpinSound = "snd_spin.mp3";
     static constexpr const char* kStopSound = "snd_stop.mp3";
     static constexpr const char* kRevealSound = "snd_reveal.mp3";
+    static constexpr const char* kTickSound = "snd_tick.mp3";
+    static constexpr const char* kTruthSound = "snd_truth.mp3";
+    static constexpr const char* kDareSound = "snd_dare.mp3";
     static constexpr int kSoundFadeMs = 150;
 
     explicit Table(Game& game);
@@ -157,6 +160,8 @@ private:
     std::array<int, PartyState::kMaxPlayers> lastPassTurn_{};
     // The deck and number in it of the prompt shown, for a pass to put back.
     int promptDeck_ = -1, promptIndex_ = -1;
+    long long curtainsMeetAt_ = 0;
+    void sting(PromptKind kind);
     // The two avatars of the turn in play, as they were when the bottle was spun.
     std::shared_ptr<Avatar> spinnerAvatar_, chosenAvatar_;
 };

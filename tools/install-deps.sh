@@ -10,8 +10,9 @@ set -euo pipefail
 packages=(build-essential cmake
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev)
 if [[ "${1:-}" != "play" ]]; then
-  # appstream and desktop-file-utils check the menu entry and the metadata an install puts in.
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils)
+  # appstream and desktop-file-utils check the menu entry and the metadata an install puts in;
+  # python3 runs the loudness test.
+  packages+=(python3 libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils)
 fi
 if [[ "${1:-}" == "ci" ]]; then
   packages+=(xvfb xauth clang)

@@ -52,8 +52,9 @@ void Theme::load(Engine& engine) {
     widgets = sheet(kSheetFiles[0], record.framesPerRow * record.frameSize, rows * record.frameSize);
     icons = sheet(kSheetFiles[1], record.iconsPerRow * record.iconSize, record.iconsPerRow * record.iconSize);
     mask = sheet(kSheetFiles[2], 1, 1);
+    // The interface sounds are one set for the whole game, whatever the look.
     for (int slot = 1; slot <= 5; ++slot) {
-        sounds[slot] = dir + kSoundFiles[slot];
+        sounds[slot] = kSoundFiles[slot];
         engine.loadSound(sounds[slot]);
     }
     std::string font;

@@ -12,8 +12,8 @@ class Engine;
 
 namespace kal::ui {
 
-// What a theme's record says: everything but the pictures and sounds, which come
-// from the theme's folder.
+// What a theme's record says: everything but the pictures, which come from the
+// theme's folder.
 struct ThemeRecord {
     std::string name;  // "theme_1" ... "theme_5"; its folder is "themes/<name>/"
     std::string font;  // "Georgia" or "Gill Sans"
@@ -41,7 +41,7 @@ const std::vector<ThemeRecord>& builtinThemes();
 // The picture files of every shipped theme, in the order they load.
 std::vector<std::string> builtinThemePictures();
 
-// Sound slots, numbered as the themes number them.
+// Sound slots of the interface sounds, which every theme shares.
 enum SoundSlot { kSoundButton = 1, kSoundRelease = 2, kSoundTick = 3, kSoundType = 4, kSoundSwitch = 5 };
 
 // Frame numbers of the widget sheet, the same in every theme.
@@ -54,7 +54,7 @@ constexpr int kSwitchTrack = 55, kSwitchKnob = 57;     // track: left half; righ
 constexpr int kBubble = 58;                            // left cap; middle and right cap follow
 }  // namespace frames
 
-// A loaded theme: the record plus its sheets and the paths of its sounds. A sheet
+// A loaded theme: the record plus its sheets and the paths of the sounds. A sheet
 // that failed to load leaves an empty texture, which draws as a plain box.
 struct Theme {
     ThemeRecord record;

@@ -50,7 +50,7 @@ void Widget::setSize(float w, float h) {
 
 void Widget::playSound(int slot) {
     if (slot < 1 || slot > 5) return;
-    engine().playSound(theme_.sounds[slot].empty() ? theme_.folder() + "snd_button.mp3" : theme_.sounds[slot]);
+    engine().playSound(theme_.sounds[slot].empty() ? std::string("snd_button.mp3") : theme_.sounds[slot]);
 }
 
 void Widget::takeFocus(int touchId) { engine().touch().setFocus(shared_from_this(), touchId); }

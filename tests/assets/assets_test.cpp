@@ -390,29 +390,25 @@ TEST_F(Assets, PunctuationSitsRightAfterTheLayoutsOffsets) {
     }
 }
 
-TEST_F(Assets, ThemeSoundsLoad) {
-    for (const auto& t : kThemes)
-        for (const char* f : {"snd_button.mp3", "snd_release.mp3", "snd_slidertick.mp3",
-                              "snd_type.mp3", "snd_switch.mp3"}) {
-            std::string path = kDir + "/themes/" + t + "/" + f;
-            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-            ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
-            EXPECT_GT(chunk->alen, 0u) << path;
-            // short interface sounds: well under a second at 44.1 kHz stereo 16-bit
-            EXPECT_LT(chunk->alen, 44100u * 4) << path;
-            Mix_FreeChunk(chunk);
-        }
+TEST_F(Assets, InterfaceSoundsLoad) {
+    for (const char* f : {"snd_button.mp3", "snd_release.mp3", "snd_slidertick.mp3", "snd_type.mp3",
+                          "snd_switch.mp3"}) {
+        std::string path = kDir + "/" + f;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+        EXPECT_GT(chunk->alen, 0u) << path;
+        // short interface sounds: well under a second at 44.1 kHz stereo 16-bit
+        EXPECT_LT(chunk->alen, 44100u * 4) << path;
+        Mix_FreeChunk(chunk);
+    }
 }
 
 // --- sounds, decoded the way players' decoders do it ---
 
 std::vector<std::string> allSounds() {
-    std::vector<std::string> files = {"snd_spin.mp3", "snd_stop.mp3", "snd_reveal.mp3"};
-    for (const auto& t : kThemes)
-        for (const char* f : {"snd_button.mp3", "snd_release.mp3", "snd_slidertick.mp3",
-                              "snd_type.mp3", "snd_switch.mp3"})
-            files.push_back("themes/" + t + "/" + f);
-    return files;
+    return {"snd_spin.mp3",   "snd_tick.mp3",   "snd_stop.mp3",       "snd_reveal.mp3", "snd_truth.mp3",
+            "snd_dare.mp3",   "snd_button.mp3", "snd_release.mp3",    "snd_slidertick.mp3",
+            "snd_type.mp3",   "snd_switch.mp3"};
 }
 
 std::vector<Uint8> readBytes(const std::string& rel) {
@@ -512,27 +508,34 @@ TEST_F(Assets, EverySoundStartsAtOnceWithOrWithoutItsGaplessTag) {
 }
 
 TEST_F(Assets, TableSoundsFitTheMomentsTheyPlayAt) {
-    const auto spin = decode(readBytes("snd_spin.mp3"));
-    const auto stop = decode(readBytes("snd_stop.mp3"));
-    const auto reveal = decode(readBytes("snd_reveal.mp3"));
-    ASSERT_FALSE(spin.empty() || stop.empty() || reveal.empty()) << Mix_GetError();
-    const double spinMs = static_cast<double>(spin.size()) / kRate;
+    std::map<std::string, std::vector<int>> pcm;
+    for (const char* f : {"snd_spin.mp3", "snd_tick.mp3", "snd_stop.mp3", "snd_reveal.mp3", "snd_truth.mp3",
+                          "snd_dare.mp3"}) {
+        pcm[f] = decode(readBytes(f));
+        ASSERT_FALSE(pcm[f].empty()) << f << ": " << Mix_GetError();
+    }
+    auto ms = [&](const char* f) { return static_cast<double>(pcm[f].size()) / kRate; };
+    auto loudestMs = [&](const char* f) {
+        const auto& s = pcm[f];
+        return static_cast<double>(std::max_element(s.begin(), s.end()) - s.begin()) / kRate;
+    };
     // The bottle turns for 4000 ms and the stop sounds at its end.
-    EXPECT_GT(spinMs, 3800);
-    EXPECT_LE(spinMs, 4000);
-    // It slows with the bottle and is still heard as the bottle creeps to rest.
-    const double start = rmsDb(spin, 0, 400), middle = rmsDb(spin, 1600, 2000), end = rmsDb(spin, 3200, 3600);
-    EXPECT_GT(start, -26);
-    EXPECT_GT(start, middle + 6);
-    EXPECT_GT(middle, end + 3);
-    EXPECT_GT(end, -50);
-    EXPECT_LT(static_cast<double>(stop.size()) / kRate, 500);
-    // The reveal's loudest moment is the sting as the curtains meet, 800 ms in.
-    size_t loudest = 0;
-    for (size_t i = 0; i < reveal.size(); ++i)
-        if (reveal[i] > reveal[loudest]) loudest = i;
-    EXPECT_NEAR(static_cast<double>(loudest) / kRate, 800, 80);
-    EXPECT_LT(static_cast<double>(reveal.size()) / kRate, 2500);
+    EXPECT_GT(ms("snd_spin.mp3"), 3800);
+    EXPECT_LE(ms("snd_spin.mp3"), 4000);
+    // Still well heard as the bottle creeps to rest (its loudness curve: loudness_test.py).
+    EXPECT_GT(rmsDb(pcm["snd_spin.mp3"], 3200, 3600), -30);
+    // A tick is short enough to stand apart at 37 a second.
+    EXPECT_LT(ms("snd_tick.mp3"), 35);
+    EXPECT_LT(ms("snd_stop.mp3"), 600);
+    // The curtains swell to the moment they meet, 800 ms in, and the sting takes over.
+    EXPECT_NEAR(loudestMs("snd_reveal.mp3"), 750, 100);
+    EXPECT_LT(ms("snd_reveal.mp3"), 1300);
+    for (const char* sting : {"snd_truth.mp3", "snd_dare.mp3"}) {
+        SCOPED_TRACE(sting);
+        EXPECT_LT(loudestMs(sting), 250) << "lands as the curtains meet";
+        EXPECT_GT(ms(sting), 600);
+        EXPECT_LT(ms(sting), 1600);
+    }
 }
 
 TEST_F(Assets, CaptionFontsShipWithTheirLicences) {

@@ -33,7 +33,7 @@ TEST(Dump, ALongRunKeepsWhatATestReads) {
     for (int i = 0; i < 1200; ++i) f.engine.console().log("turn");
     for (int i = 0; i < 250; ++i) {
         f.engine.advance(10);
-        f.engine.playSound("themes/theme_1/snd_button.mp3");
+        f.engine.playSound("snd_button.mp3");
     }
     nlohmann::json j = dumpEngine(f.engine);
     EXPECT_EQ(j["console"].size(), 1000u);

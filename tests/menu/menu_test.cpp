@@ -125,8 +125,8 @@ TEST(MenuPathTest, MoreGamesOpensTheAboutPageOverTheMenuAndBackClosesIt) {
     EXPECT_FALSE(f.game.s0.loaded());
     EXPECT_EQ(f.engine.scenes().view("menu")->numChildren(), menuObjects);
     EXPECT_TRUE(f.consoleHas("menu 3"));
-    EXPECT_EQ(f.soundsOf("themes/theme_5/snd_button.mp3"), 1u);
-    EXPECT_EQ(f.soundsOf("themes/theme_5/snd_release.mp3"), 1u);
+    EXPECT_EQ(f.soundsOf("snd_button.mp3"), 1u);
+    EXPECT_EQ(f.soundsOf("snd_release.mp3"), 1u);
     f.tapSpin();  // under the page: nothing
     f.wait(100);
     EXPECT_FALSE(f.consoleHas("menu 1"));

@@ -8,7 +8,7 @@ file(APPEND ${OUT}/assets/fonts/Small4_Gold.fnt "${stray} stray bytes\n")
 file(WRITE ${OUT}/assets/fonts/font_LED_Big_Orange.fnt "")
 file(WRITE ${OUT}/assets/fonts/NotoSerif-Regular.ttf "not a font")
 file(WRITE ${OUT}/assets/lbcov.png "not a picture")
-file(WRITE ${OUT}/assets/themes/theme_1/snd_button.mp3 "not a sound")
+file(WRITE ${OUT}/assets/snd_button.mp3 "not a sound")
 
 set(ENV{KALOVRA_ASSETS} ${OUT}/assets)
 file(WRITE ${OUT}/play.txt "wait 1100\ntap 160 300\nwait 600\ndump d.json\ntap 267 463\nwait 600\nshot s.png\n")
@@ -29,7 +29,7 @@ foreach(want
     "fonts/font_LED_Big_Orange.fnt: no char lines"
     "cannot load font \"fonts/NotoSerif-Regular.ttf\""
     "cannot load image \"lbcov.png\""
-    "cannot load sound \"themes/theme_1/snd_button.mp3\"")
+    "cannot load sound \"snd_button.mp3\"")
   expect("the dump does not tell: ${want}\n${told}" told MATCHES "${want}")
   expect("stderr does not tell: ${want}\n${err}" err MATCHES "${want}")
 endforeach()

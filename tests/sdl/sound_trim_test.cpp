@@ -77,7 +77,7 @@ protected:
 // silence: what the web build's decoder does. Here the tag is defaced so Debian's
 // decoder does the same.
 TEST_F(DecodedSound, ADecoderThatKnowsNoGaplessTagStillStartsAtOnce) {
-    std::ifstream in(std::string(KALOVRA_ASSETS_DIR) + "/themes/theme_5/snd_button.mp3", std::ios::binary);
+    std::ifstream in(std::string(KALOVRA_ASSETS_DIR) + "/snd_button.mp3", std::ios::binary);
     std::vector<uint8_t> mp3{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(mp3.size(), 200u);
     Mix_Chunk* honoured = Mix_LoadWAV_RW(SDL_RWFromConstMem(mp3.data(), static_cast<int>(mp3.size())), 1);

@@ -257,6 +257,7 @@ TEST_F(KeyboardTest, WhileOpenTheBlockerTakesEveryTouchButTheKeys) {
 
 TEST_F(KeyboardTest, AKeyShowsItsPressAndALiftOffTheKeyTypesNothing) {
     openKeyboard();
+    const auto clicks = [&] { return soundsOf("snd_type.mp3"); };
     const auto& q = kb().keyB[1];
     down(q->x, q->y);
     EXPECT_EQ(q->file, "keyso.png");
@@ -265,9 +266,13 @@ TEST_F(KeyboardTest, AKeyShowsItsPressAndALiftOffTheKeyTypesNothing) {
     up(q->x + 60, q->y);
     EXPECT_EQ(bar(), "");
     EXPECT_FALSE(q->pressed());
+    EXPECT_EQ(clicks(), 0u) << "a lift off the key is silent";
     down(q->x, q->y);
     up(q->x + 10, q->y);  // still over the key: 29 points wide
     EXPECT_EQ(bar(), "q");
+    EXPECT_EQ(clicks(), 1u);
+    type("^<_#");  // the special keys click too
+    EXPECT_EQ(clicks(), 5u);
 }
 
 }  // namespace

@@ -126,10 +126,10 @@ TEST_F(OverlayTest, TwoTapsOnNext300msApartMoveOnePage) {
 TEST_F(OverlayTest, ATapPastTheBlockerButInsideTheDebouncePlaysButChangesNothing) {
     toThemePage();
     tapNext();  // accepted: the slide and both guards start now
-    const size_t presses = soundsOf("themes/theme_5/snd_button.mp3");
+    const size_t presses = soundsOf("snd_button.mp3");
     wait(510);
     tap(267, 463, 20);  // from 510 to 530: the blocker is gone, the dispatcher still closed
-    EXPECT_EQ(soundsOf("themes/theme_5/snd_button.mp3"), presses + 1);
+    EXPECT_EQ(soundsOf("snd_button.mp3"), presses + 1);
     wait(1000);
     EXPECT_EQ(mnow(), 2);
     EXPECT_TRUE(consoleHas("wtouch 8"));

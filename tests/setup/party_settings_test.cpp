@@ -12,8 +12,8 @@ namespace {
 
 using test::GameFixture;
 
-const char* const kTick = "themes/theme_5/snd_slidertick.mp3";
-const char* const kRadioSound = "themes/theme_1/snd_release.mp3";
+const char* const kTick = "snd_slidertick.mp3";
+const char* const kRadioSound = "snd_release.mp3";
 
 // The two sliders as they stand on screen while page 2 shows.
 struct SliderPlace {
@@ -212,7 +212,8 @@ TEST_F(PartySettingsTest, EachChoiceGroupKeepsOneMark) {
     };
     for (const Group& g : groups) EXPECT_TRUE(marked(g.members[0])) << g.members[0] << " starts marked";
 
-    size_t presses = 0;
+    // The buttons' release sound is the radio's too: counted from here.
+    size_t presses = soundsOf(kRadioSound);
     for (const Group& g : groups) {
         for (size_t pick = g.members.size(); pick-- > 0;) {
             const float x = g.members.size() == 2 ? 160.f * static_cast<float>(pick) : g.x;

@@ -39,12 +39,12 @@ TEST_F(ThemePageTest, EachIconFadesToItsBackdropUnderTheOverlay) {
     EXPECT_EQ(bar().selected(), 1);
     for (auto [k, to] : {std::pair{3, "s3"}, {2, "s2"}, {4, "s4"}, {1, "s1"}}) {
         const std::string from = scene();
-        const size_t clicks = soundsOf("themes/theme_5/snd_switch.mp3");
+        const size_t clicks = soundsOf("snd_switch.mp3");
         down(iconX(k), kIconY);
         // The press acts as the finger goes down.
         EXPECT_EQ(scene(), to);
         EXPECT_EQ(bar().selected(), k);
-        EXPECT_EQ(soundsOf("themes/theme_5/snd_switch.mp3"), clicks + 1);
+        EXPECT_EQ(soundsOf("snd_switch.mp3"), clicks + 1);
         wait(50);
         EXPECT_GT(view(to).alpha, 0) << to;
         EXPECT_LT(view(to).alpha, 1) << to << " fades in over 100 ms";

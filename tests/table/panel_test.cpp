@@ -252,7 +252,7 @@ TEST_F(PanelTest, TheSoundSwitchMutesEverySoundUntilItIsTurnedOnAgain) {
     flip();
     EXPECT_TRUE(soundOn());
     ASSERT_EQ(played(), before + 1) << "turned on, the switch clicks";
-    EXPECT_EQ(engine.soundLog().back().file, "themes/theme_1/snd_switch.mp3");
+    EXPECT_EQ(engine.soundLog().back().file, "snd_switch.mp3");
     tapSetting();
     EXPECT_GT(played(), before + 1);
 }

@@ -205,6 +205,13 @@ TEST(Prompts, HandPickWaitsForTheChosenPlayersChoice) {
         else
             t.tapTruth();
         nlohmann::json st = t.game.state();
+        // The sting is the picked kind's, as it is picked: the curtains met without one.
+        std::vector<std::string> stings;
+        for (const auto& s : t.engine.soundLog())
+            if (s.file == "snd_truth.mp3" || s.file == "snd_dare.mp3") stings.push_back(s.file);
+        EXPECT_EQ(stings.back(), std::string("snd_") + kind + ".mp3");
+        EXPECT_EQ(t.engine.soundLog().back().t, t.engine.now());
+        EXPECT_EQ(stings.size(), std::string(pick) == "mb35" ? 1u : 2u);
         EXPECT_EQ(st["promptKind"], kind);
         EXPECT_EQ(st["promptTopic"], topic);
         EXPECT_EQ(t.b1().mtb1->text(), shownPrompt(st["promptText"].get<std::string>()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "table/Spin.h"
@@ -66,6 +67,28 @@ TEST(Spin, AimedSpinsPointAwayFromThePress) {
 TEST(Spin, RandomSpinsTurnBetween1081And1800Degrees) {
     EXPECT_DOUBLE_EQ(spin::randomTarget(100, 10) - 100, 1081.0);
     EXPECT_DOUBLE_EQ(spin::randomTarget(100, 7200) - 100, 1800.0);
+}
+
+// The clicker is the spin's suspense: a buzz at the release that slows with the bottle,
+// still ticking in the last second as it creeps, quiet just before the stop's knock.
+TEST(Spin, TheClickerSlowsWithTheBottleAndTicksUntilItRests) {
+    size_t fewer = 0;
+    for (double degrees : {1081.0, 1440.0, 1980.0}) {
+        SCOPED_TRACE(degrees);
+        const auto ticks = spin::tickTimes(degrees);
+        ASSERT_GT(ticks.size(), 20u);
+        EXPECT_LE(ticks.front(), 40);
+        EXPECT_GE(std::count_if(ticks.begin(), ticks.end(), [](long long t) { return t < 200; }), 5);
+        for (size_t i = 2; i < ticks.size(); ++i)
+            EXPECT_GE(ticks[i] - ticks[i - 1], ticks[i - 1] - ticks[i - 2] - 1) << "tick " << i << " came sooner";
+        // Heard to the end: ticks in the bottle's last second, none in its last 100 ms.
+        EXPECT_GE(std::count_if(ticks.begin(), ticks.end(), [](long long t) { return t >= 3000; }), 2);
+        EXPECT_GE(ticks.back(), 3500);
+        EXPECT_LE(ticks.back(), spin::kSpinMs - 100);
+        EXPECT_GE(ticks.size(), fewer) << "a longer spin ticks no less";
+        fewer = ticks.size();
+    }
+    EXPECT_TRUE(spin::tickTimes(0).empty());
 }
 
 }  // namespace

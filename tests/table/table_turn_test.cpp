@@ -21,12 +21,16 @@ namespace {
 
 using test::AtTable;
 
-// The table's own sounds played (or, with stops, stopped) from `since` on, as (time, file).
+const std::set<std::string> kTableSounds = {"snd_spin.mp3",   "snd_tick.mp3",  "snd_stop.mp3",
+                                            "snd_reveal.mp3", "snd_truth.mp3", "snd_dare.mp3"};
+
+// The table's own sounds played (or, with stops, stopped) from `since` on, as (time, file);
+// the clicker's ticks only where asked for.
 std::vector<std::pair<long long, std::string>> tableSounds(const Engine& engine, long long since = 0,
-                                                           bool stops = false) {
+                                                           bool stops = false, bool ticks = false) {
     std::vector<std::pair<long long, std::string>> out;
     for (const auto& s : stops ? engine.soundStopLog() : engine.soundLog())
-        if (s.t >= since && (s.file == "snd_spin.mp3" || s.file == "snd_stop.mp3" || s.file == "snd_reveal.mp3"))
+        if (s.t >= since && kTableSounds.count(s.file) && (ticks || s.file != "snd_tick.mp3"))
             out.emplace_back(s.t, s.file);
     return out;
 }
@@ -172,35 +176,73 @@ TEST(TableTurn, AWholeTurnPlayedTwice) {
     }
 }
 
-// The whir starts with the release and lasts as the bottle slows; the stop and the
-// reveal's swish and sting come as it rests. A tap while it turns and "Next Turn" are
-// silent on the table's part.
+// The whir starts with the release and the clicker ticks, slowing, until the bottle
+// rests; the stop and the curtains' swish come as it rests, and the sting of the kind
+// drawn as they meet. A tap while it turns and "Next Turn" are silent on the table's part.
 TEST(TableSound, ATurnIsHeardFromTheReleaseToTheReveal) {
-    AtTable t;
-    using Heard = std::vector<std::pair<long long, std::string>>;
-    EXPECT_EQ(tableSounds(t.engine), Heard{});
-    const long long release = t.engine.now() + 50;
-    t.tap(100, 200);
-    t.wait(1000);
-    t.tap(160, 100, 1500);
-    t.wait(2000);
-    t.tapNextTurn();  // not yet there to press
-    t.wait(1500);
-    t.tapNextTurn();
-    t.wait(1500);
-    EXPECT_EQ(tableSounds(t.engine), (Heard{{release, "snd_spin.mp3"},
-                                      {release + 4000, "snd_stop.mp3"},
-                                      {release + 4000, "snd_reveal.mp3"}}));
-    EXPECT_EQ(tableSounds(t.engine, 0, true), Heard{});
+    for (auto [dares, sting] : {std::pair{0, "snd_truth.mp3"}, std::pair{100, "snd_dare.mp3"}}) {
+        SCOPED_TRACE(sting);
+        AtTable t;
+        t.s0().party.tdpn = dares;
+        using Heard = std::vector<std::pair<long long, std::string>>;
+        EXPECT_EQ(tableSounds(t.engine, 0, false, true), Heard{});
+        const long long release = t.engine.now() + 50;
+        t.tap(100, 200);
+        t.wait(1000);
+        t.tap(160, 100, 1500);
+        t.wait(2000);
+        t.tapNextTurn();  // not yet there to press
+        t.wait(1500);
+        t.tapNextTurn();
+        t.wait(1500);
+        EXPECT_EQ(t.b1().heading->text(), dares ? "DARE" : "TRUTH");
+        EXPECT_EQ(tableSounds(t.engine), (Heard{{release, "snd_spin.mp3"},
+                                          {release + 4000, "snd_stop.mp3"},
+                                          {release + 4000, "snd_reveal.mp3"},
+                                          {release + 4800, sting}}));
+        std::vector<long long> ticks;
+        for (const auto& [at, file] : tableSounds(t.engine, 0, false, true))
+            if (file == "snd_tick.mp3") ticks.push_back(at - release);
+        ASSERT_FALSE(ticks.empty());
+        EXPECT_LE(ticks.front(), 40);
+        EXPECT_GE(ticks.back(), 3500) << "the clicker is heard until the bottle rests";
+        EXPECT_LT(ticks.back(), 4000);
+        EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
+        EXPECT_EQ(tableSounds(t.engine, 0, true), Heard{});
+    }
 }
 
 TEST(TableSound, WithSoundOffATurnIsSilent) {
     AtTable t;
     t.engine.setSoundOn(false);
+    const size_t heard = t.platform.played.size();
     t.tap(100, 200);
     t.wait(6000);
     ASSERT_FLOAT_EQ(t.b1().mtb1->alpha, 1);  // the reveal did come
-    EXPECT_TRUE(tableSounds(t.engine).empty());
+    EXPECT_TRUE(tableSounds(t.engine, 0, false, true).empty());
+    EXPECT_EQ(t.platform.played.size(), heard);
+}
+
+// Sound off in the middle of a spin: what plays is cut off at once, and no tick, stop,
+// swish or sting of the turn starts, until it is on again.
+TEST(TableSound, SoundOffMidSpinCutsItOffAndNothingStartsUntilOn) {
+    AtTable t;
+    t.tap(100, 200);
+    t.wait(1500);
+    ASSERT_FALSE(t.platform.played.empty());
+    const size_t heard = t.platform.played.size();
+    t.engine.setSoundOn(false);
+    EXPECT_EQ(t.platform.cutOffs, 1);
+    t.wait(4500);
+    ASSERT_FLOAT_EQ(t.b1().mtb1->alpha, 1);
+    EXPECT_EQ(t.platform.played.size(), heard);
+    t.engine.setSoundOn(true);
+    EXPECT_EQ(t.platform.cutOffs, 1) << "turning it on cuts nothing";
+    t.tapNextTurn();
+    t.wait(1500);
+    t.tap(100, 200);
+    t.wait(100);
+    EXPECT_EQ(std::count(t.platform.played.begin(), t.platform.played.end(), "snd_spin.mp3"), 2);
 }
 
 TEST(TableTurn, NextTurnWhileALongDareFliesInHidesEveryGlyph) {
@@ -259,7 +301,10 @@ TEST(TableTurn, LeavingTheTableEndsTheTurn) {
         t.leaveTable();
         // Whatever of the turn still sounds is faded out as the table goes.
         EXPECT_EQ(tableSounds(t.engine, 0, true), (std::vector<std::pair<long long, std::string>>{
-                                              {left, "snd_spin.mp3"}, {left, "snd_reveal.mp3"}}));
+                                                      {left, "snd_spin.mp3"},
+                                                      {left, "snd_reveal.mp3"},
+                                                      {left, "snd_truth.mp3"},
+                                                      {left, "snd_dare.mp3"}}));
         t.wait(40);
         t.expectAtRest(spinner, chosen, spinnerHome, chosenHome);
         EXPECT_EQ(t.s0().stitr->text(), t.name(chosen) + "'S TURN");
@@ -267,7 +312,8 @@ TEST(TableTurn, LeavingTheTableEndsTheTurn) {
         if (!c.dareShown) {
             EXPECT_FLOAT_EQ(t.b1().mtb1->alpha, 0);  // no reveal ever began
         }
-        EXPECT_EQ(tableSounds(t.engine, left).size(), 0u) << "a sound of the turn played after the table was left";
+        EXPECT_EQ(tableSounds(t.engine, left, false, true).size(), 0u)
+            << "a sound of the turn, or a tick, played after the table was left";
         EXPECT_FALSE(t.nextTurnEnabled());
         EXPECT_FALSE(t.anyGlyphShows());
         EXPECT_FLOAT_EQ(t.b1().mbk1->x, -80);

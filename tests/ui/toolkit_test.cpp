@@ -43,15 +43,15 @@ struct ToolkitTest : test::EngineFixture, ::testing::Test {
     }
 };
 
-const std::string kButtonDown = "themes/theme_5/snd_button.mp3";
-const std::string kButtonUp = "themes/theme_5/snd_release.mp3";
+const std::string kButtonDown = "snd_button.mp3";
+const std::string kButtonUp = "snd_release.mp3";
 
 TEST_F(ToolkitTest, ThemesLoadInOrderWithoutErrors) {
     for (const char* name : {"theme_1", "theme_2", "theme_3", "theme_4", "theme_5"}) {
         const Theme& t = ui.theme(name);
         EXPECT_TRUE(t.widgets) << name;
         EXPECT_TRUE(t.icons) << name;
-        EXPECT_EQ(t.sounds[5], std::string("themes/") + name + "/snd_switch.mp3");
+        EXPECT_EQ(t.sounds[5], "snd_switch.mp3") << name;
     }
     EXPECT_EQ(ui.theme("theme_2").fontFile(), "fonts/GilliusADF-Regular.otf");
     EXPECT_EQ(ui.theme("theme_1").fontFile(), "fonts/NotoSerif-Regular.ttf");
@@ -79,7 +79,7 @@ TEST_F(ToolkitTest, AMissingThemeFileIsNamedOnceAndWidgetsStillDraw) {
     broken.name = "theme_missing";
     ui.loadTheme(broken);
     const auto& lines = engine.console().lines();
-    for (const char* file : {"gfx_widgets.png", "gfx_icons.png", "gfx_mask.png", "snd_button.mp3", "snd_switch.mp3"}) {
+    for (const char* file : {"gfx_widgets.png", "gfx_icons.png", "gfx_mask.png"}) {
         std::string path = std::string("themes/theme_missing/") + file;
         auto n = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.rfind("ERROR", 0) == 0 && l.find(path) != std::string::npos;
@@ -206,7 +206,7 @@ struct SliderTest : ToolkitTest {
     }
     size_t ticks() const {
         auto all = sounds();
-        return static_cast<size_t>(std::count(all.begin(), all.end(), "themes/theme_5/snd_slidertick.mp3"));
+        return static_cast<size_t>(std::count(all.begin(), all.end(), "snd_slidertick.mp3"));
     }
 };
 
@@ -260,7 +260,7 @@ TEST_F(ToolkitTest, RadioButtonsAreExclusiveWithinTheirToggleGroup) {
 
     tap(40, 360);  // pressing the marked one keeps it marked, and still taps
     EXPECT_TRUE(romantic->isOn());
-    EXPECT_EQ(sounds(), (std::vector<std::string>(2, "themes/theme_1/snd_release.mp3")));
+    EXPECT_EQ(sounds(), (std::vector<std::string>(2, "snd_release.mp3")));
     tap(40, 460);
     EXPECT_TRUE(female->isOn());
     EXPECT_FALSE(male->isOn());
@@ -296,7 +296,7 @@ TEST_F(ToolkitTest, TheSwitchPlaysItsSoundOncePerChangeOfState) {
         EXPECT_EQ(sounds().size(), s.sounds) << s.what;
     }
     EXPECT_EQ(states, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(sounds().back(), "themes/theme_1/snd_switch.mp3");
+    EXPECT_EQ(sounds().back(), "snd_switch.mp3");
 }
 
 TEST_F(ToolkitTest, TheIconBarReportsTheSlotUnderTheFingerOnTouchDown) {
@@ -317,7 +317,7 @@ TEST_F(ToolkitTest, TheIconBarReportsTheSlotUnderTheFingerOnTouchDown) {
         EXPECT_EQ(bar->held(), 0);
     }
     EXPECT_EQ(slots.size(), 5u);
-    EXPECT_EQ(sounds(), (std::vector<std::string>(5, "themes/theme_5/snd_switch.mp3")));
+    EXPECT_EQ(sounds(), (std::vector<std::string>(5, "snd_switch.mp3")));
     // The held icon shows at 85 %.
     down(150, 424);
     auto skin = std::dynamic_pointer_cast<Group>(bar->child(0));

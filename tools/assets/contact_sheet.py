@@ -103,12 +103,15 @@ def mock_table(t_ms, players, curtains, dare):
 
 SOUND_NOTES = {
     "snd_spin.mp3": "table: the spin, a whir slowing with the bottle",
+    "snd_tick.mp3": "table: the clicker, played as the bottle slows",
     "snd_stop.mp3": "table: the bottle comes to rest",
-    "snd_reveal.mp3": "table: curtains close, sting as they meet",
+    "snd_reveal.mp3": "table: curtains close",
+    "snd_truth.mp3": "table: a truth's sting as they meet",
+    "snd_dare.mp3": "table: a dare's sting as they meet",
     "snd_button.mp3": "slot 1: button down",
     "snd_release.mp3": "slot 2: button up, radio button",
     "snd_slidertick.mp3": "slot 3: slider step",
-    "snd_type.mp3": "slot 4: (unused)",
+    "snd_type.mp3": "slot 4: name keyboard",
     "snd_switch.mp3": "slot 5: theme bar, sound switch",
 }
 WAVE_W, WAVE_ROW = 700, 34

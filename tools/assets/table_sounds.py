@@ -1,22 +1,26 @@
-"""The table's own sounds: the spin, the stop and the reveal.
+"""The table's own sounds: the spin's whir and its clicker's tick, the stop,
+the curtains of the reveal, and a sting for a truth and one for a dare.
 
 They are drawn sample by sample in plain Python (seeded noise, so every run
-gives the same bytes), because the spin has to follow the bottle's motion,
+gives the same bytes), because the whir has to follow the bottle's motion,
 which sox's fixed envelopes cannot.
 
 The bottle turns for 4000 ms with an exponential ease-out: its angle is
-D * (1 - 2^(-10 t / 4 s)), so its speed falls by half every 0.4 s.  The spin
-sound is built on that curve: a whir whose pitch, loudness and flutter (one
-swell each time an end of the bottle sweeps round) follow the speed, and
-ticks as the neck passes pegs 20 degrees apart, a buzz at first that slows
-into single clicks.  It fades out just before 4 s, when the stop sounds and
-the curtains start to close with a rustle; the sting lands as they meet,
-800 ms later."""
+D * (1 - 2^(-10 t / 4 s)), so its speed falls by half every 0.4 s.  The whir's
+pitch, loudness and flutter (one swell each time an end of the bottle sweeps
+round) follow that speed, its loudness by a gentle power of it so that it is
+still heard as the bottle creeps to rest.  The game plays the tick itself, at
+a rate taken from the bottle's own spin (table/Spin.cpp), so the clicks slow
+with every spin, whatever its length.  At rest the stop sounds and the
+curtains start to close with a swish and a run of bells; the sting lands as
+they meet, 800 ms later."""
 
 import math
 import random
 import struct
 import wave
+
+import loudness
 
 RATE = 44100
 SPIN_MS = 4000
@@ -24,7 +28,6 @@ REVEAL_MS = 800
 # A typical spin: four whole turns (random spins turn 1081 to 1800 degrees,
 # aimed ones 1260 to 1980).
 TURN_DEGREES = 1440
-PEG_DEGREES = 20
 
 
 def speed(t):
@@ -66,16 +69,18 @@ def add(buf, start, samples, gain=1.0):
             buf[j] += gain * s
 
 
-def decaying(partials, seconds):
-    """Sum of sines (hz, amplitude, decay time in s), each from phase 0."""
+def decaying(partials, seconds, attack=0.0):
+    """Sum of sines (hz, amplitude, decay time in s), each from phase 0, with an
+    optional linear attack in seconds."""
     n = int(seconds * RATE)
     out = [0.0] * n
+    rise = max(1, int(attack * RATE))
     for hz, amp, tau in partials:
         k = 2 * math.pi * hz / RATE
         d = math.exp(-1.0 / (tau * RATE))
         env = amp
         for i in range(n):
-            out[i] += env * math.sin(k * i)
+            out[i] += env * math.sin(k * i) * (min(1.0, i / rise) if attack else 1.0)
             env *= d
     return out
 
@@ -86,6 +91,50 @@ def bell(hz, seconds, tau):
                      (hz * 5.40, 0.10, tau * 0.18)], seconds)
 
 
+def brass(hz, seconds, tau, rng):
+    """A bright stab: a falling-off stack of harmonics with a touch of breath
+    and a slight rise in pitch into the note."""
+    n = int(seconds * RATE)
+    out = [0.0] * n
+    phase = 0.0
+    d = math.exp(-1.0 / (tau * RATE))
+    env = 1.0
+    for i in range(n):
+        t = i / RATE
+        f = hz * (1 - 0.03 * math.exp(-t / 0.02))
+        phase += 2 * math.pi * f / RATE
+        v = sum(math.sin(k * phase) / k for k in range(1, 9))
+        out[i] = env * min(1.0, t / 0.004) * (v + 0.08 * rng.uniform(-1, 1))
+        env *= d
+    return out
+
+
+def fade_tail(out, seconds, power=1):
+    fade = int(seconds * RATE)
+    n = len(out)
+    for i in range(fade):
+        out[n - fade + i] *= (1 - i / fade) ** power
+
+
+def follow(out, lu_at):
+    """Gives the sound the loudness curve lu_at(t) (in LU against its start),
+    whatever its brightness does to it: measured in 400 ms blocks every 50 ms and
+    corrected between their middles."""
+    step = int(0.05 * RATE)
+    blocks = loudness.block_loudness(out, RATE, 0.4, 0.05)
+    if not blocks:
+        return out
+    middles = [(k * step + int(0.2 * RATE), lu_at(k * step / RATE + 0.2) - (b - blocks[0]))
+               for k, b in enumerate(blocks)]
+    shaped = []
+    for i, v in enumerate(out):
+        k = min(max(0, (i - middles[0][0]) // step), len(middles) - 2) if len(middles) > 1 else 0
+        (i0, g0), (i1, g1) = middles[k], middles[min(k + 1, len(middles) - 1)]
+        f = min(1.0, max(0.0, (i - i0) / (i1 - i0))) if i1 > i0 else 0.0
+        shaped.append(v * 10 ** ((g0 + (g1 - g0) * f) / 20))
+    return shaped
+
+
 def normalise(buf, peak_db):
     peak = max(abs(s) for s in buf) or 1.0
     g = 10 ** (peak_db / 20) / peak
@@ -93,98 +142,131 @@ def normalise(buf, peak_db):
 
 
 def spin():
+    """The whir of the bottle turning on the wood, slowing with it."""
     rng = random.Random(1601)
     length = SPIN_MS / 1000 - 0.05
     n = int(length * RATE)
     out = [0.0] * n
     whoosh, rumble = Bandpass(1.4), Bandpass(0.9)
-    rumble.set(330)
+    rumble.set(420)
     for i in range(n):
         t = i / RATE
         v = speed(t)
         if i % 32 == 0:
-            whoosh.set(260 + 1300 * v)
+            whoosh.set(480 + 1500 * v)
         noise = rng.uniform(-1, 1)
         # one swell each time an end of the bottle comes round
-        sweep = 0.45 + 0.55 * math.cos(math.radians(angle(t))) ** 2
-        level = v ** 0.42 * min(1.0, t / 0.012)
-        out[i] = level * (0.9 * sweep * whoosh(noise) + 0.55 * rumble(noise))
-    tick = decaying([(1650, 1.0, 0.006), (2900, 0.45, 0.004), (420, 0.6, 0.012)], 0.05)
-    k = 1
-    while k * PEG_DEGREES < TURN_DEGREES:
-        t = -math.log2(1 - k * PEG_DEGREES / TURN_DEGREES) * SPIN_MS / 10000
-        if t >= length:
-            break
-        # quiet while they blur into a buzz, clearest as they come apart
-        g = 0.028 * min(1.0, 0.3 + t / 1.2) * speed(t) ** 0.15
-        add(out, int(t * RATE), tick, g)
-        k += 1
-    fade = int(0.16 * RATE)
-    for i in range(fade):
-        out[n - fade + i] *= (1 - i / fade) ** 2
-    return normalise(out, -9)
+        sweep = 0.4 + 0.6 * math.cos(math.radians(angle(t))) ** 2
+        out[i] = min(1.0, t / 0.012) * (0.9 * sweep * whoosh(noise) + 0.5 * rumble(noise))
+    # The pitch and the flutter tell the slowing; the loudness falls by only a few LU,
+    # so the whir holds the table to the end and stays under the stop.
+    out = follow(out, lambda t: -0.7 * t)
+    fade_tail(out, 0.12, 2)
+    return normalise(out, -6)
+
+
+def tick():
+    """One click of the clicker as the bottle's neck passes: a hard, bright
+    tap that a phone's small speaker carries over the whir."""
+    rng = random.Random(1604)
+    out = decaying([(2200, 1.0, 0.005), (3650, 0.5, 0.0035), (1150, 0.55, 0.009)], 0.03)
+    snap = Bandpass(0.9)
+    snap.set(3000)
+    for i in range(int(0.002 * RATE)):
+        out[i] += 1.2 * snap(rng.uniform(-1, 1))
+    fade_tail(out, 0.008)
+    return normalise(out, -6)
 
 
 def stop():
-    """The bottle settles: a soft knock of glass on the wood and a faint ring.
-    Pitched high enough for a phone's small speaker."""
+    """The bottle settles: a knock of glass on the wood and its ring.  Pitched
+    high enough for a phone's small speaker."""
     rng = random.Random(1602)
-    n = int(0.3 * RATE)
+    n = int(0.5 * RATE)
     out = [0.0] * n
     phase = 0.0
     for i in range(n):
         t = i / RATE
-        hz = 230 + 120 * math.exp(-t / 0.025)
+        hz = 470 + 260 * math.exp(-t / 0.02)
         phase += 2 * math.pi * hz / RATE
-        out[i] = math.sin(phase) * math.exp(-t / 0.04)
-    add(out, 0, decaying([(720, 0.45, 0.022), (1130, 0.2, 0.015)], 0.3))
+        out[i] = math.sin(phase) * math.exp(-t / 0.07)
+    add(out, 0, decaying([(1010, 0.5, 0.045), (1590, 0.3, 0.03)], 0.5))
     click = Bandpass(0.7)
-    click.set(1800)
-    for i in range(int(0.005 * RATE)):
-        out[i] += 0.6 * click(rng.uniform(-1, 1)) * (1 - i / (0.005 * RATE))
-    add(out, 0, decaying([(1320, 0.13, 0.07), (2710, 0.06, 0.05)], 0.3))
-    fade = int(0.05 * RATE)
-    for i in range(fade):
-        out[n - fade + i] *= 1 - i / fade
-    return normalise(out, -7)
+    click.set(2200)
+    for i in range(int(0.004 * RATE)):
+        out[i] += 0.8 * click(rng.uniform(-1, 1)) * (1 - i / (0.004 * RATE))
+    # the glass rings on a little after the knock
+    add(out, 0, decaying([(1975, 0.24, 0.22), (2960, 0.12, 0.15)], 0.5, attack=0.004))
+    fade_tail(out, 0.08)
+    return normalise(out, -6)
 
 
 def reveal():
-    """Velvet curtains swishing shut, and a bright sting as they meet."""
+    """Velvet curtains swishing shut, with a run of bells up to the moment they
+    meet, where the sting of a truth or a dare takes over."""
     rng = random.Random(1603)
     meet = REVEAL_MS / 1000
-    n = int(1.75 * RATE)
+    n = int((meet + 0.32) * RATE)
     out = [0.0] * n
     hiss, body = Bandpass(0.8), Bandpass(1.1)
     hiss.set(3200)
-    body.set(900)
+    body.set(1100)
     flutter = 0.0
-    for i in range(int((meet + 0.3) * RATE)):
+    for i in range(n):
         t = i / RATE
         flutter += 2 * math.pi * (9 + 5 * math.sin(t * 7.3)) / RATE
         if t < meet:
-            env = 0.35 + 0.65 * t / meet
+            env = 0.55 + 0.45 * t / meet
         else:
-            env = (1 - (t - meet) / 0.3) ** 2
+            env = (1 - (t - meet) / 0.32) ** 2
         env *= min(1.0, t / 0.003) * (0.7 + 0.3 * abs(math.sin(flutter)))
         noise = rng.uniform(-1, 1)
-        out[i] = 0.14 * env * (hiss(noise) + 0.6 * body(noise))
-    # a run up the chord, then the chord itself as the curtains close
-    for hz, at in [(784.0, meet - 0.30), (1046.5, meet - 0.21), (1318.5, meet - 0.12)]:
-        add(out, int(at * RATE), bell(hz, 0.5, 0.16), 0.22)
-    chord = [(1046.5, 0.34), (1318.5, 0.26), (1568.0, 0.24), (2093.0, 0.16)]
-    rest = 1.75 - (meet - 0.02)
-    for hz, g in chord:
-        add(out, int((meet - 0.02) * RATE), bell(hz, rest, 0.42), g)
-    add(out, int((meet - 0.02) * RATE),
-        decaying([(261.6, 0.3, 0.35), (523.3, 0.12, 0.25)], rest))
-    fade = int(0.12 * RATE)
-    for i in range(fade):
-        out[n - fade + i] *= 1 - i / fade
-    return normalise(out, -7)
+        out[i] = 0.3 * env * (hiss(noise) + 0.7 * body(noise))
+    for hz, at in [(784.0, meet - 0.38), (987.8, meet - 0.27), (1174.7, meet - 0.16),
+                   (1568.0, meet - 0.06)]:
+        add(out, int(at * RATE), bell(hz, 0.4, 0.12), 0.2)
+    fade_tail(out, 0.05)
+    return normalise(out, -6)
 
 
-SOUNDS = {"snd_spin.wav": spin, "snd_stop.wav": stop, "snd_reveal.wav": reveal}
+def truth():
+    """A truth: a warm, open chord of bells, as a confession is invited."""
+    seconds = 1.3
+    out = [0.0] * int(seconds * RATE)
+    for hz, g in [(1046.5, 0.34), (1318.5, 0.26), (1568.0, 0.24), (2093.0, 0.14)]:
+        add(out, 0, bell(hz, seconds, 0.45), g)
+        add(out, 0, bell(hz * 1.003, seconds, 0.4), g * 0.4)  # a slow shimmer
+    add(out, 0, decaying([(523.3, 0.4, 0.4), (784.0, 0.15, 0.3)], seconds, attack=0.003))
+    fade_tail(out, 0.15)
+    return normalise(out, -6)
+
+
+def dare():
+    """A dare: two brassy stabs, the second higher, with a snap of a drum under
+    the first: a challenge thrown down."""
+    rng = random.Random(1605)
+    seconds = 1.0
+    out = [0.0] * int(seconds * RATE)
+    second = int(0.15 * RATE)
+    for hz in (440.0, 523.3, 659.3):
+        add(out, 0, brass(hz, 0.3, 0.07, rng), 0.2)
+    for hz in (622.3, 740.0, 932.3):
+        add(out, second, brass(hz, seconds - 0.15, 0.22, rng), 0.22)
+    drum = Bandpass(0.6)
+    drum.set(900)
+    phase = 0.0
+    for i in range(int(0.25 * RATE)):
+        t = i / RATE
+        phase += 2 * math.pi * (180 + 140 * math.exp(-t / 0.015)) / RATE
+        out[i] += 0.8 * math.sin(phase) * math.exp(-t / 0.06)
+        out[i] += 0.6 * drum(rng.uniform(-1, 1)) * math.exp(-t / 0.03)
+    fade_tail(out, 0.2, 2)
+    return normalise(out, -6)
+
+
+# The table's sounds by file, each with the group that sets its level.
+SOUNDS = {"snd_spin.wav": spin, "snd_tick.wav": tick, "snd_stop.wav": stop,
+          "snd_reveal.wav": reveal, "snd_truth.wav": truth, "snd_dare.wav": dare}
 
 
 def write_wav(path, samples):
