@@ -295,24 +295,32 @@ Texture SdlPlatform::loadImage(const std::string& path) {
     return {id, d.surface->w, d.surface->h};
 }
 
+namespace {
+// The surface's pixels as 0xRRGGBBAA; the surface is freed either way.
+bool takePixels(SDL_Surface* s, PixelImage& out) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        std::copy(row, row + rgba->w, out.pixels.begin() + static_cast<ptrdiff_t>(y) * rgba->w);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+}  // namespace
+
 Texture SdlPlatform::loadImageShrunk(const std::string& path, int from, int to) {
     if (!renderer_) return {};
     Decoded d = decoder_->take(path);
     if (!d.surface) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_RGBA8888, 0);
-    SDL_FreeSurface(d.surface);
-    if (!rgba) return {};
     PixelImage whole;
-    whole.width = rgba->w;
-    whole.height = rgba->h;
-    whole.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-        std::copy(row, row + rgba->w, whole.pixels.begin() + static_cast<ptrdiff_t>(y) * rgba->w);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (!takePixels(d.surface, whole)) return {};
     const PixelImage small = shrinkPixels(whole, from, to);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, small.width, small.height, 32, SDL_PIXELFORMAT_RGBA8888);
     if (!s) return {};
@@ -456,20 +464,7 @@ bool SdlPlatform::decodeImage(const std::string& bytes, PixelImage& out) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-        std::copy(row, row + rgba->w, out.pixels.begin() + static_cast<ptrdiff_t>(y) * rgba->w);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    return takePixels(loaded, out);
 }
 
 // The page (tools/web/site/index.html) owns the picker: it knows the browser.
