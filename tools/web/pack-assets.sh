@@ -6,14 +6,17 @@
 # transparency too, since filtering blends it in at edges). An image keeps its name
 # whatever its format: SDL_image tells formats by their content.
 #   tools/web/pack-assets.sh ASSETS_DIR OUT_DIR
-# OUT_DIR.stamp changes only when OUT_DIR's content does. Each file's result is
-# cached under OUT_DIR.cache by its content, so a rebuild redoes only what changed.
+# OUT_DIR.stamp changes only when OUT_DIR's content does. Each file's result is cached
+# outside the clone, under ${XDG_CACHE_HOME:-~/.cache}/kalovra/assets/, keyed by the file's
+# content and the packer (its tools' versions and its scripts), so every clone shares it
+# and a rebuild redoes only what changed; an entry whose bytes no longer match the
+# checksum kept beside it is packed again.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(realpath "${1:?usage: pack-assets.sh ASSETS_DIR OUT_DIR}")
 out=$(realpath -m "${2:?usage: pack-assets.sh ASSETS_DIR OUT_DIR}")
-cache="$out.cache"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/kalovra/assets"
 jobs=${JOBS:-4}
 mkdir -p "$cache"
 for tool in optipng cwebp; do
@@ -25,14 +28,16 @@ done
 # Printable ASCII and Latin-1, dashes, quotes, the bullet and the ellipsis: everything
 # the on-screen keyboard types and every caption the game writes.
 unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC"
-recipe="$(optipng -v | head -1); $(cwebp -version); fontTools $(/usr/bin/python3 -c "import fontTools; print(fontTools.version)")"
+# Read whole, never through a pipe a reader may close early.
+optipng_version=$(optipng -v)
+recipe="${optipng_version%%$'\n'*}; $(cwebp -version); fontTools $(/usr/bin/python3 -c "import fontTools; print(fontTools.version)")"
 recipe_key=$(printf '%s\n%s\n%s' "$recipe" "$(cat "$0")" "$(cat "$here/same-pixels.py")" | sha256sum | cut -c1-12)
 
 pack_one() {  # relative path
   local rel=$1 f="$src/$1" key dst
   key=$(sha256sum "$f" | cut -c1-32)
   dst="$cache/$recipe_key-$key.${rel##*.}"
-  if [[ ! -f "$dst" ]]; then
+  if [[ ! -f "$dst" || "$(cat "$dst.sha256" 2>/dev/null)" != "$(sha256sum <"$dst")" ]]; then
     # Files with the same bytes (the themes share sheets) share a cache entry and may be
     # packed at the same moment by two workers, so each works on its own temporary names.
     local tmp="$dst.$BASHPID.tmp"
@@ -50,8 +55,10 @@ pack_one() {  # relative path
           --name-languages='*' --notdef-outline --glyph-names --output-file="$tmp" 2>/dev/null \
           || { echo "pack-assets: $rel: fontTools could not subset it" >&2; return 1; }
         mv "$tmp" "$dst" ;;
-      *) cp "$f" "$dst" ;;
+      *) cp "$f" "$tmp" && mv "$tmp" "$dst" ;;
     esac
+    local sum="$dst.$BASHPID.sum"
+    sha256sum <"$dst" >"$sum" && mv "$sum" "$dst.sha256"
   fi
   mkdir -p "$(dirname "$out.new/$rel")"
   cp "$dst" "$out.new/$rel"
