@@ -75,9 +75,10 @@ web:
 	@tools/install-deps.sh web
 	JOBS=$(JOBS) tools/web/build.sh $(WEB_BUILD)
 
-# Serves the site on this machine; `make serve LAN=1` lets a phone on the same network in.
+# Serves the site on this machine; `make serve LAN=1` lets a phone on the same network in,
+# and TLS=1 serves https with a self-signed certificate (offline copy and wake lock).
 serve: web
-	/usr/bin/python3 tools/web/serve.py $(WEB_BUILD)/site --port $(PORT) $(if $(LAN),--lan)
+	/usr/bin/python3 tools/web/serve.py $(WEB_BUILD)/site --port $(PORT) $(if $(LAN),--lan) $(if $(TLS),--tls)
 
 # Plays a party in a phone-sized headless browser and checks it against the native runner.
 web-test: build web

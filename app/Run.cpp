@@ -36,6 +36,11 @@ uint64_t clockSeed() {
 
 int startSwitch(const Options& o) { return o.startMenu ? 1 : kStartSwitch; }
 
+#ifdef __EMSCRIPTEN__
+// The party the page may ask about: it reloads into a new version only between turns.
+const GameRoot* browserGame = nullptr;
+#endif
+
 }  // namespace
 
 void StartTimings::mark(const char* what) {
@@ -169,6 +174,7 @@ int runWindow(const Options& o, StartTimings& timings) {
     // unwinds nothing: everything above lives on with the page.
     static FrameLoop* browserLoop = nullptr;
     browserLoop = &loop;
+    browserGame = &game;
     emscripten_set_main_loop([] {
         if (!browserLoop->step()) emscripten_cancel_main_loop();
     }, 0, true);
@@ -191,3 +197,13 @@ int runWindow(const Options& o, StartTimings& timings) {
 }
 
 }  // namespace kal
+
+#ifdef __EMSCRIPTEN__
+// 1 while no turn is under way: away from the table, or at it with the bottle waiting
+// for a spin; 0 from a spin until Next Turn.
+extern "C" EMSCRIPTEN_KEEPALIVE int kalovra_between_turns() {
+    const kal::GameRoot* game = kal::browserGame;
+    if (!game) return 0;
+    return game->engine.scenes().current() != "b1" || game->b1.armed() ? 1 : 0;
+}
+#endif

@@ -23,9 +23,10 @@ if [[ "${1:-}" == "assets" ]]; then
 fi
 if [[ "${1:-}" == "web" ]]; then
   # emscripten and Debian's own library sources (tools/web/build-libs.sh), the asset
-  # packer's tools, and a browser with a driver for the tests. python3-munkres meets the
-  # fonttools dependency that apt would otherwise fill with SciPy.
-  packages+=(emscripten dpkg-dev optipng webp python3-munkres python3-fonttools python3-pil chromium)
+  # packer's tools, a browser with a driver for the tests, and openssl for `make serve
+  # TLS=1`. python3-munkres meets the fonttools dependency that apt would otherwise fill
+  # with SciPy.
+  packages+=(emscripten dpkg-dev optipng webp python3-munkres python3-fonttools python3-pil chromium openssl)
   # A node from elsewhere (NodeSource's) brings its own npm; Debian's would clash with it.
   command -v npm >/dev/null || packages+=(npm)
 fi

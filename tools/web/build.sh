@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
 # Builds the browser version into a static site: BUILD_DIR/site.
-#   tools/web/build.sh BUILD_DIR
-# The libraries (tools/web/build-libs.sh) and the packed assets are cached in BUILD_DIR.
+#   tools/web/build.sh BUILD_DIR [--site DIR] [--relink] [--note TEXT]
+# --site writes the site elsewhere, --relink links the game again first, --note adds a
+# comment line to the page (the browser test's one-line change).
+# The libraries (tools/web/build-libs.sh) and the packed assets are cached outside the clone.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=$(realpath -m "${1:?usage: build.sh BUILD_DIR}")
+build_dir=$(realpath -m "${1:?usage: build.sh BUILD_DIR [--site DIR] [--relink] [--note TEXT]}")
+shift
+site="$build_dir/site" relink=0 note=""
+while (($#)); do
+  case "$1" in
+    --site) site=$(realpath -m "$2"); shift 2 ;;
+    --relink) relink=1; shift ;;
+    --note) note=$2; shift 2 ;;
+    *) echo "build.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
 jobs=${JOBS:-4}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 mkdir -p "$build_dir"
 
-prefix=$("$repo/tools/web/build-libs.sh" "$build_dir" | tail -1)
+prefix=$("$repo/tools/web/build-libs.sh")
+prefix=${prefix##*$'\n'}
 JOBS=$jobs "$repo/tools/web/pack-assets.sh" "$repo/assets" "$build_dir/assets"
 
 game="$build_dir/game"
@@ -25,13 +38,14 @@ if [[ ! -f "$game/Makefile" ]]; then
     || { cat "$build_dir/configure.log" >&2; rm -f "$game/Makefile"; exit 1; }
   echo "$prefix" >"$game/prefix"
 fi
+((relink)) && rm -f "$game/kalovra.js" "$game/kalovra.wasm"
 cmake --build "$game" -j "$jobs"
 
-site="$build_dir/site"
 rm -rf "$site.new"
 mkdir -p "$site.new"
 cp "$game"/kalovra.js "$game"/kalovra.wasm "$game"/kalovra.data "$site.new/"
 cp "$repo"/tools/web/site/* "$site.new/"
+[[ -z "$note" ]] || printf '<!-- %s -->\n' "$note" >>"$site.new/index.html"
 /usr/bin/python3 "$repo/tools/web/make-icons.py" "$build_dir/assets" "$site.new"
 /usr/bin/python3 "$repo/tools/web/finish-site.py" "$site.new"
 rm -rf "$site"

@@ -1,13 +1,18 @@
 """Serves the web build's static site.
-   /usr/bin/python3 tools/web/serve.py SITE_DIR [--port N] [--lan]
+   /usr/bin/python3 tools/web/serve.py SITE_DIR [--port N] [--lan] [--tls]
 On 127.0.0.1 by default; --lan listens on every interface and prints the addresses a
 phone on the same network can open. Browsers keep the offline copy (the service
-worker) only for https:// pages and for localhost."""
+worker) and the screen's wake lock only for https:// pages and for localhost: --tls
+serves https with a self-signed certificate made once with openssl (the phone asks
+once to trust it)."""
 import argparse
 import functools
 import http.server
 import os
+import re
 import socket
+import ssl
+import subprocess
 import sys
 
 TYPES = {
@@ -24,9 +29,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
     def end_headers(self):
-        # The service worker keeps the offline copy; the browser's own cache must not
-        # hold back a new version of the page or of the worker.
-        self.send_header("Cache-Control", "no-cache")
+        # A file named by its content never changes: it is cached for good. The page, the
+        # worker and the rest are checked each time (Last-Modified answers with a 304).
+        hashed = re.search(r"\.[0-9a-f]{12}\.[a-z]+$", self.path.split("?")[0])
+        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if hashed else "no-cache")
         super().end_headers()
 
 
@@ -46,11 +52,30 @@ def lan_addresses():
     return sorted(a for a in found if not a.startswith("127."))
 
 
+def certificate(folder, addresses):
+    """A self-signed certificate for localhost and these addresses, made once."""
+    os.makedirs(folder, exist_ok=True)
+    key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+    names = ["DNS:localhost", "IP:127.0.0.1"] + [f"IP:{a}" for a in addresses]
+    stamp = os.path.join(folder, "names")
+    if not (os.path.isfile(cert) and os.path.isfile(stamp) and open(stamp).read() == ",".join(names)):
+        try:
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "825",
+                            "-subj", "/CN=Kalovra on this machine", "-addext", "subjectAltName=" + ",".join(names),
+                            "-keyout", key, "-out", cert], check=True, capture_output=True)
+        except (OSError, subprocess.CalledProcessError) as e:
+            sys.exit(f"serve: openssl could not make a certificate ({e}); install openssl")
+        with open(stamp, "w") as f:
+            f.write(",".join(names))
+    return key, cert
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serve the Kalovra web build.")
     parser.add_argument("site")
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--lan", action="store_true", help="listen on the local network too")
+    parser.add_argument("--tls", action="store_true", help="serve https with a self-signed certificate")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"serve: {args.site} holds no index.html (run make web first)")
@@ -60,10 +85,17 @@ def main():
         server = http.server.ThreadingHTTPServer((host, args.port), handler)
     except OSError as e:
         sys.exit(f"serve: cannot listen on {host}:{args.port}: {e.strerror} (try PORT=...)")
-    print(f"Kalovra on http://127.0.0.1:{args.port}/", flush=True)
+    scheme = "https" if args.tls else "http"
+    if args.tls:
+        key, cert = certificate(os.path.join(os.path.dirname(os.path.abspath(args.site)), "tls"), lan_addresses())
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print(f"Kalovra on {scheme}://127.0.0.1:{args.port}/", flush=True)
     if args.lan:
         for a in lan_addresses():
-            print(f"  on the local network: http://{a}:{args.port}/ (plays; offline copy only over https)", flush=True)
+            limit = "the phone asks once to trust the certificate" if args.tls else "plays; no offline copy and no wake lock over http: TLS=1 gives both"
+            print(f"  on the local network: {scheme}://{a}:{args.port}/ ({limit})", flush=True)
     print("Ctrl+C stops it.", flush=True)
     try:
         server.serve_forever()

@@ -1,7 +1,9 @@
 "use strict";
 // The browser build in a phone-sized headless Chromium (390 by 844, touch only), checked
 // against the native headless runner playing the same party with the same seed.
-//   node tools/web/test.cjs --native build/kalovra --site build-web/site --modules DIR --work DIR [--bench]
+//   node tools/web/test.cjs --native build/kalovra --site build-web/site --modules DIR --work DIR
+//        [--again SITE] [--update SITE] [--bench]
+// --again is the same code built again, --update the site after a one-line change of the page.
 // tools/web/test.sh sets these up; `make web-test` and `make web-bench` call it.
 const fs = require("fs");
 const path = require("path");
@@ -9,6 +11,7 @@ const http = require("http");
 const os = require("os");
 const zlib = require("zlib");
 const { spawnSync } = require("child_process");
+const shots = require("./shots.cjs");
 
 const opts = {};
 for (let i = 2; i < process.argv.length; ++i) {
@@ -38,7 +41,8 @@ const SIZE_BUDGET = 2.5e6;  // bytes, gzipped, of a first visit
 // differs by far more (a third of the canvas drawn leaves the rest black: a mean of 60).
 const WORST_CELL = 128, MEAN = 20;
 
-// The party both runs play: Start Party, the setup pages, then two whole turns.
+// The party both runs play: Start Party, the setup pages, then two whole turns, the
+// first one looked at with its curtains closed.
 // The pauses are well past the dispatcher's 570 ms debounce, so a browser's few
 // milliseconds of lateness cannot change what a tap does. Every point lands on a whole
 // CSS pixel of the 390 by 844 phone (x a multiple of 32, y 16 times an odd number):
@@ -50,7 +54,7 @@ const PARTY = [
   ["wait", 1000], ["tap", 160, 272],    // OK on the players' hint
   ["wait", 1000], ["tap", 256, 464],    // Next: to the table
   ["wait", 1500], ["tap", 96, 208],     // spin
-  ["wait", 5600], ["tap", 160, 368],    // Next Turn
+  ["wait", 5000], ["reveal"], ["wait", 600], ["tap", 160, 368],    // Next Turn
   ["wait", 2200], ["tap", 96, 208],     // spin again
   ["wait", 5600], ["tap", 160, 368],    // Next Turn
   ["wait", 2200], ["shot", "table"],
@@ -61,9 +65,11 @@ const HOLD = /^hold (\d+) ms/;
 const sameButHold = (line) => line.replace(HOLD, "hold N ms");
 
 const failures = [];
+let passed = 0;
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures.push(what);
+  if (ok) ++passed;
+  else failures.push(what);
   return ok;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -141,10 +147,7 @@ function nativeFrames(tag, width, height, fromMs, toMs) {
 // colour difference of the worst cell and of the whole. A picture drawn into a corner,
 // scaled or shifted differs by far more than the two renderers' edge filtering does.
 function compareShots(a, b, cellPx) {
-  const r = spawnSync("/usr/bin/python3", [path.join(__dirname, "compare-shots.py"), a, b, String(cellPx)],
-    { encoding: "utf8", timeout: 60000 });
-  if (r.status !== 0) throw new Error(`compare-shots: ${r.stderr || r.error}`);
-  return JSON.parse(r.stdout);
+  return shots.compare(shots.readPng(a), shots.readPng(b), cellPx);
 }
 
 // --- the site and the browser --------------------------------------------------------
@@ -152,25 +155,56 @@ function compareShots(a, b, cellPx) {
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".webmanifest": "application/manifest+json", ".png": "image/png" };
 
+// Serves the site as a host would: gzip where the browser takes it, an ETag to revalidate
+// against, files named by their content cached for good and the rest checked each time.
+// Records every answer ({path, status, bytes on the wire}); `dropOnce` cuts that file off
+// halfway the next time it is asked for, as a connection dropping would.
 function startServer() {
   const served = [];
+  const zipped = new Map();
+  const state = { site: opts.site, dropOnce: null };
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, "http://x").pathname);
     if (p.endsWith("/")) p += "index.html";
-    const file = path.join(opts.site, path.normalize(p).replace(/^([/\\])+/, ""));
-    if (!file.startsWith(path.resolve(opts.site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const root = path.resolve(state.site);
+    const file = path.join(root, path.normalize(p).replace(/^([/\\])+/, ""));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      served.push({ path: p, status: 404, bytes: 0 });
       res.writeHead(404);
       res.end("not found");
       return;
     }
-    served.push(p);
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-cache" });
-    fs.createReadStream(file).pipe(res);
+    const raw = fs.readFileSync(file);
+    const etag = `"${require("crypto").createHash("sha256").update(raw).digest("hex").slice(0, 16)}"`;
+    const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", ETag: etag,
+      "Cache-Control": /\.[0-9a-f]{12}\./.test(p) ? "public, max-age=31536000, immutable" : "no-cache" };
+    if (req.headers["if-none-match"] === etag) {
+      served.push({ path: p, status: 304, bytes: 0 });
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    let body = raw;
+    if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+      if (!zipped.has(etag)) zipped.set(etag, zlib.gzipSync(raw, { level: 9 }));
+      body = zipped.get(etag);
+      headers["Content-Encoding"] = "gzip";
+    }
+    headers["Content-Length"] = body.length;
+    res.writeHead(200, headers);
+    if (state.dropOnce && p.endsWith(state.dropOnce)) {
+      state.dropOnce = null;
+      served.push({ path: p, status: "dropped", bytes: body.length >> 1 });
+      res.write(body.subarray(0, body.length >> 1), () => res.socket.destroy());
+      return;
+    }
+    served.push({ path: p, status: 200, bytes: body.length });
+    res.end(body);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
     url: `http://127.0.0.1:${server.address().port}/`,
     served,
+    state,
     stop: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
   })));
 }
@@ -259,14 +293,48 @@ const audioState = "(() => { const c = window.Module && Module.SDL2 && Module.SD
 
 // --- the checks ----------------------------------------------------------------------
 
-function checkSize() {
-  const files = fs.readdirSync(opts.site).filter((f) => fs.statSync(path.join(opts.site, f)).isFile());
-  let total = 0;
-  for (const f of files) total += zlib.gzipSync(fs.readFileSync(path.join(opts.site, f)), { level: 9 }).length;
-  total += zlib.gzipSync(fs.readFileSync(path.join(opts.site, "index.html")), { level: 9 }).length;  // page and offline copy
-  check(total <= SIZE_BUDGET, `a first visit downloads ${(total / 1e6).toFixed(2)} MB gzipped (at most ${SIZE_BUDGET / 1e6})`);
-  return total;
+// A first visit in a fresh profile, until the offline copy is complete: every byte the
+// server sent, the page's and the worker's.
+async function checkFirstVisit(server) {
+  const browser = await launch();
+  try {
+    const from = server.served.length;
+    const p = await openPhone(browser, 1, server.url);
+    await p.waitFor("window.kalovra && kalovra.running", 30000, "first visit: the first frame");
+    await p.waitFor("navigator.serviceWorker.controller && caches.keys().then((k) => k.length > 0)", 30000,
+      "first visit: the offline copy");
+    await sleep(500);
+    const answers = server.served.slice(from);
+    const bytes = answers.reduce((n, a) => n + a.bytes, 0);
+    check(bytes <= SIZE_BUDGET, `a first visit, page and offline copy, moves ${(bytes / 1e6).toFixed(2)} MB on the wire (at most ${SIZE_BUDGET / 1e6})`);
+    console.log(`     ${answers.map((a) => `${path.basename(a.path)} ${a.status} ${(a.bytes / 1e3).toFixed(1)} kB`).join(", ")}`);
+    const whole = answers.filter((a) => a.status === 200).map((a) => a.path);
+    const twice = whole.filter((f, i) => whole.indexOf(f) !== i);
+    check(twice.length === 0, `a first visit downloads no file twice${twice.length ? ": " + twice.join(", ") : ""}`);
+    const names = fs.readdirSync(opts.site);
+    const order = answers.map((a) => path.basename(a.path));
+    const js = order.findIndex((f) => /^kalovra\..*\.js$/.test(f)), data = order.findIndex((f) => /\.data$/.test(f));
+    check(js >= 0 && data >= 0 && data < order.length, `the game's script and its assets are asked for from the start (${order.slice(0, 5).join(", ")})`);
+    check(names.filter((f) => /^kalovra\.[0-9a-f]{12}\.(js|wasm|data)$/.test(f)).length === 3,
+      "the game's three files are named by their content");
+    await p.page.close();
+  } finally {
+    await browser.cleanup();
+  }
 }
+
+// The reveal at rest: the closed curtains cover the table at the content's left, where
+// the prompt does not reach (natively over 0.8 of that strip is their red; the table
+// alone under 0.2).
+async function curtainsClosed(p, file) {
+  await gameShot(p, file);
+  const box = await letterbox(p);
+  const dpr = await p.evaluate("devicePixelRatio");
+  const s = box.s * dpr;
+  return shots.redShare(shots.readPng(file), Math.round(box.x * dpr), Math.round(box.y * dpr + 100 * s),
+    Math.round(20 * s), Math.round(280 * s));
+}
+const CURTAINS_RED = 0.6;
 
 async function playParty(browser, server, dpr) {
   const tag = `dpr ${dpr}`;
@@ -280,8 +348,12 @@ async function playParty(browser, server, dpr) {
 
   let first = true;
   let shot = null;
+  let owed = 0;  // what a look took, out of the wait after it
   for (const [cmd, a, b] of PARTY) {
-    if (cmd === "wait") await sleep(a);
+    if (cmd === "wait") {
+      await sleep(Math.max(0, a - owed));
+      owed = 0;
+    }
     else if (cmd === "tap") {
       await touchTap(p, box, a, b);
       if (first) {
@@ -289,6 +361,11 @@ async function playParty(browser, server, dpr) {
         await sleep(300);
         check((await p.evaluate(audioState)) === "running", `${tag}: sound runs after the first touch, with no other gesture`);
       }
+    } else if (cmd === "reveal") {
+      const started = Date.now();
+      const red = await curtainsClosed(p, path.join(opts.work, `web-dpr${dpr}-reveal.png`));
+      owed = Date.now() - started;
+      check(red >= CURTAINS_RED, `${tag}: the curtains are closed over the table at rest (red share ${red.toFixed(2)})`);
     } else {
       shot = { file: path.join(opts.work, `web-dpr${dpr}-${a}.png`) };
       Object.assign(shot, await gameShot(p, shot.file));
@@ -347,6 +424,7 @@ async function checkWithoutWebGL(server) {
     await p.waitFor("window.kalovra && kalovra.running", 30000, "no WebGL: the first frame");
     const note = await p.evaluate("document.getElementById('message').textContent");
     check(/no WebGL/.test(note), "no WebGL: the page says so");
+    check((await p.evaluate("kalovra.webgl")) === false, "no WebGL: the game draws without it");
     await sleep(1000);
     const file = path.join(opts.work, "web-nowebgl-dpr3-title.png");
     const shot = await gameShot(p, file);
@@ -354,6 +432,10 @@ async function checkWithoutWebGL(server) {
     const cmp = bestMatch(file, frames, 30 * dpr);
     check(cmp.size_match && cmp.worst_cell <= WORST_CELL && cmp.mean <= MEAN,
       `no WebGL at pixel ratio 3: the title page fills the letterbox as natively (${cmp.file}: worst cell ${cmp.worst_cell}, mean ${cmp.mean})`);
+    await p.page.reload({ waitUntil: "load" });
+    await p.waitFor("window.kalovra && kalovra.running", 30000, "no WebGL: the first frame again");
+    await toReveal(p);
+    await curtainsThroughATurn(p, "no WebGL");
   } finally {
     await browser.cleanup();
   }
@@ -464,23 +546,154 @@ async function checkPhotos(browser, server) {
   await desk.close();
 }
 
-async function bench(server) {
+// To the table and the first spin's reveal at rest, touching as a player would.
+const TO_REVEAL = [[1500, 160, 304], [1000, 256, 464], [1000, 256, 464], [1000, 160, 272], [1000, 256, 464], [1500, 96, 208]];
+async function toReveal(p) {
+  const box = await letterbox(p);
+  for (const [ms, x, y] of TO_REVEAL) {
+    await sleep(ms);
+    await touchTap(p, box, x, y);
+  }
+  await sleep(5000);
+}
+
+// The curtains at rest on this renderer, then with the phone turned on its side and back.
+async function curtainsThroughATurn(p, tag) {
+  const red = await curtainsClosed(p, path.join(opts.work, `web-${tag}-reveal.png`));
+  check(red >= CURTAINS_RED, `${tag}: the curtains are closed over the table at rest (red share ${red.toFixed(2)})`);
+  const viewport = p.page.viewport();
+  await p.page.setViewport({ ...viewport, width: PHONE.height, height: PHONE.width });
+  await sleep(1200);
+  const turned = await curtainsClosed(p, path.join(opts.work, `web-${tag}-reveal-landscape.png`));
+  check(turned >= CURTAINS_RED, `${tag}: turned on its side, the curtains stay closed (red share ${turned.toFixed(2)})`);
+  await p.page.setViewport(viewport);
+  await sleep(1200);
+  const back = await curtainsClosed(p, path.join(opts.work, `web-${tag}-reveal-back.png`));
+  check(back >= CURTAINS_RED, `${tag}: upright again, the curtains stay closed (red share ${back.toFixed(2)})`);
+}
+
+// Two builds of the same code are the same files, byte for byte.
+function checkAgain() {
+  const list = (dir) => fs.readdirSync(dir).filter((f) => fs.statSync(path.join(dir, f)).isFile()).sort();
+  const a = list(opts.site), b = list(opts.again);
+  const differ = a.filter((f) => !b.includes(f) || !fs.readFileSync(path.join(opts.site, f)).equals(fs.readFileSync(path.join(opts.again, f))));
+  check(a.length === b.length && differ.length === 0,
+    `the game linked again gives the same ${a.length} files${differ.length ? " (these differ: " + differ.join(", ") + ")" : ""}`);
+}
+
+// An update after a one-line change of the page: the open page's offline copy fetches only
+// what changed, and "A new version is ready" shows between turns, never mid-turn.
+async function checkUpdate(server) {
   const browser = await launch();
   try {
-    const times = [];
-    for (let i = 0; i < 5; ++i) {
-      const context = await browser.createBrowserContext();  // a first visit each time: no cache, no offline copy
-      const page = await context.newPage();
-      await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1, isMobile: true, hasTouch: true }, userAgent: await browser.userAgent() });
-      await page.goto(server.url, { waitUntil: "load" });
-      await page.waitForFunction("window.kalovra && kalovra.running", { timeout: 30000 });
-      times.push(await page.evaluate("kalovra.firstFrame"));
-      await context.close();
+    server.state.site = opts.site;
+    const p = await openPhone(browser, 1, `${server.url}?args=--seed%20${SEED}`);
+    await p.waitFor("navigator.serviceWorker.controller && kalovra.running", 30000, "update: the offline copy");
+    await p.page.reload({ waitUntil: "load" });  // a second visit, from the offline copy
+    await p.waitFor("navigator.serviceWorker.controller && kalovra.running", 30000, "update: the second visit");
+    await toReveal(p);
+    const from = server.served.length;
+    server.state.site = opts.update;
+    await p.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())");
+    await p.waitFor("caches.keys().then((k) => k.length === 1).then((one) => one && navigator.serviceWorker.controller.scriptURL) && kalovra.updateShown >= 0", 30000, "update: the new version");
+    await sleep(3000);
+    const answers = server.served.slice(from).filter((a) => a.status === 200);
+    const moved = answers.map((a) => path.basename(a.path));
+    const bytes = answers.reduce((n, a) => n + a.bytes, 0);
+    check(moved.length > 0 && moved.every((f) => f === "index.html" || f === "sw.js"),
+      `an update after a one-line change fetches only the page and the worker (${moved.join(", ")}: ${(bytes / 1e3).toFixed(1)} kB)`);
+    check((await p.evaluate("kalovra.updateShown")) === 0 && (await p.evaluate("document.getElementById('update').hidden")),
+      "update: nothing is offered mid-turn, with the curtains closed");
+    await touchTap(p, await letterbox(p), 160, 368);  // Next Turn
+    const shown = await p.waitFor("!document.getElementById('update').hidden && document.getElementById('update').textContent", 6000,
+      "update: the offer between turns").catch(() => "");
+    check(/^A new version is ready/.test(shown), `update: between turns the page offers it: ${JSON.stringify(shown)}`);
+    const r = await p.evaluate("(() => { const b = document.getElementById('update').getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; })()");
+    const reloaded = p.page.waitForNavigation({ timeout: 15000 });
+    await p.page.touchscreen.tap(r[0], r[1]);
+    await reloaded;
+    await p.waitFor("window.kalovra && kalovra.running", 30000, "update: the new version's first frame");
+    const note = fs.readFileSync(path.join(opts.update, "index.html"), "utf8").match(/<!--[^>]*-->/)[0];
+    check((await p.page.content()).includes(note), "update: a tap on it reloads into the new version");
+    await p.page.close();
+  } finally {
+    server.state.site = opts.site;
+    await browser.cleanup();
+  }
+}
+
+// A connection that drops while the assets arrive: the page says what failed and offers
+// "Try again", which then starts the game.
+async function checkDroppedConnection(server) {
+  const browser = await launch();
+  try {
+    server.state.dropOnce = ".data";
+    const p = await openPhone(browser, 1, `${server.url}?args=--seed%20${SEED}`);
+    const said = await p.waitFor("!document.getElementById('retry').hidden && document.getElementById('status').textContent", 30000,
+      "dropped: the message").catch(() => "");
+    check(/kalovra\.[0-9a-f]+\.data/.test(said) && /did not arrive/.test(said),
+      `a dropped connection while loading says which file failed: ${JSON.stringify(said)}`);
+    const r = await p.evaluate("(() => { const b = document.getElementById('retry').getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; })()");
+    await p.page.touchscreen.tap(r[0], r[1]);
+    const ran = await p.waitFor("window.kalovra && kalovra.running", 30000, "dropped: the first frame after Try again").catch(() => false);
+    check(!!ran, "\u201cTry again\u201d fetches it again and the game starts");
+    await p.page.close();
+  } finally {
+    server.state.dropOnce = null;
+    await browser.cleanup();
+  }
+}
+
+// The time to the first frame of a first visit (a fresh context each time: no cache, no
+// offline copy), at full speed and with the CPU slowed 4 times, from localhost and over a
+// network shaped as a fast 4G one (9 Mbit/s down, 1.5 up, 120 ms before each answer).
+async function bench(server) {
+  const browser = await launch();
+  const FAST_4G = { offline: false, latency: 120, downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 };
+  try {
+    for (const [what, cpu, network, runs] of [["localhost, CPU 1x", 1, null, 5], ["localhost, CPU 4x", 4, null, 5],
+      ["Fast 4G, CPU 4x", 4, FAST_4G, 3]]) {
+      const times = [];
+      for (let i = 0; i < runs; ++i) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1, isMobile: true, hasTouch: true }, userAgent: await browser.userAgent() });
+        const cdp = await page.createCDPSession();
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+        if (network) {
+          await cdp.send("Network.enable");
+          await cdp.send("Network.emulateNetworkConditions", network);
+        }
+        await page.goto(server.url, { waitUntil: "load", timeout: 120000 });
+        await page.waitForFunction("window.kalovra && kalovra.running", { timeout: 120000 });
+        times.push(await page.evaluate("kalovra.firstFrame"));
+        await context.close();
+      }
+      times.sort((a, b) => a - b);
+      console.log(`first frame, ${what}: median ${times[times.length >> 1].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(", ")})`);
     }
-    times.sort((a, b) => a - b);
-    console.log(`first frame at pixel ratio 1 from localhost: median ${times[2].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(", ")})`);
   } finally {
     await browser.cleanup();
+  }
+  // Without WebGL: frames a second on the title page, which animates all the time.
+  const soft = await launch(["--disable-webgl", "--disable-3d-apis"]);
+  try {
+    for (const [dpr, cpu] of [[1, 1], [3, 1], [1, 4]]) {
+      const page = await soft.newPage();
+      await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: dpr, isMobile: true, hasTouch: true }, userAgent: await soft.userAgent() });
+      const cdp = await page.createCDPSession();
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+      await page.goto(server.url, { waitUntil: "load", timeout: 120000 });
+      await page.waitForFunction("window.kalovra && kalovra.running", { timeout: 120000 });
+      await sleep(1500);
+      const fps = await page.evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();
+        const tick = () => { ++n; if (performance.now() - t0 < 3000) requestAnimationFrame(tick); else done(n * 1000 / (performance.now() - t0)); };
+        requestAnimationFrame(tick); })`);
+      console.log(`no WebGL, pixel ratio ${dpr}, CPU ${cpu}x: ${fps.toFixed(1)} frames a second on the title page`);
+      await page.close();
+    }
+  } finally {
+    await soft.cleanup();
   }
 }
 
@@ -488,35 +701,43 @@ async function main() {
   const watchdog = setTimeout(() => { console.error("web-test: out of time"); process.exit(1); }, 840000);
   const server = await startServer();
   if (opts.bench) {
-    checkSize();
+    await checkFirstVisit(server);
     await bench(server);
     await server.stop();
     clearTimeout(watchdog);
     return;
   }
-  checkSize();
+  if (opts.again) checkAgain();
+  await checkFirstVisit(server);
   const browser = await launch();
   try {
     for (const dpr of [1, 3]) {
       const p = await playParty(browser, server, dpr);
       await p.page.close();
     }
+    const turning = await openPhone(browser, 3, `${server.url}?args=--seed%20${SEED}`);
+    await turning.waitFor("window.kalovra && kalovra.running", 30000, "WebGL: the first frame");
+    check((await turning.evaluate("kalovra.webgl")) === true, "WebGL: the game draws with it");
+    await toReveal(turning);
+    await curtainsThroughATurn(turning, "WebGL");
+    await turning.page.close();
     await checkPhotos(browser, server);
     await checkBadOption(browser, server);
     await checkWithoutWebGL(server);
+    await checkDroppedConnection(server);
+    if (opts.update) await checkUpdate(server);
     await checkOffline(browser, server);
   } finally {
     await browser.cleanup();
   }
   clearTimeout(watchdog);
-  if (failures.length) {
-    console.log(`\nweb-test: ${failures.length} failed`);
-    process.exit(1);
-  }
-  console.log("\nweb-test: all passed");
+  console.log(`\nweb-test: ${passed} passed, ${failures.length} failed`);
+  for (const f of failures) console.log(`  FAILED: ${f}`);
+  if (failures.length) process.exit(1);
 }
 
 main().catch((e) => {
   console.error(`web-test: ${e.stack || e}`);
+  console.log(`\nweb-test: ${passed} passed, ${failures.length + 1} failed (stopped by the error above)`);
   process.exit(1);
 });
