@@ -46,7 +46,9 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
     cs.spaceWidth = spaceWidth;
     std::vector<std::string> errors;
     cs.frames = parseFrameTable(table, tableName, errors, &cs.density);
-    for (const auto& e : errors) reportOnce(e);
+    // A table that is no table at all would otherwise fill the console line by line.
+    size_t faults = errors.size();
+    for (size_t i = 0; i < errors.size() && i < kMaxTableFaultsTold; ++i) reportOnce(errors[i]);
 
     if (tableRead && cs.frames.empty())
         reportOnce(tableName + ": no char lines; the texts of charset " + name + " draw nothing");
@@ -65,15 +67,20 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
             f.valid = false;
             continue;
         }
-        const SourceRect r = cs.at(f.rect, cs.level);
-        if (r.x + r.w > cs.texture.width || r.y + r.h > cs.texture.height) {
-            const int w = cs.texture.width * cs.density / cs.level, h = cs.texture.height * cs.density / cs.level;
-            reportOnce(tableName + ":" + std::to_string(f.line) + ": glyph rectangle lies outside the " +
-                       std::to_string(w) + "x" + std::to_string(h) +
-                       " image \"" + image + "\"");
+        // Checked in 64 bits against the image at the table's density before anything
+        // scales it: a table may give any int.
+        const int w = cs.texture.width * cs.density / cs.level, h = cs.texture.height * cs.density / cs.level;
+        const bool within = static_cast<long long>(f.rect.x) + f.rect.w <= w && static_cast<long long>(f.rect.y) + f.rect.h <= h;
+        const SourceRect r = within ? cs.at(f.rect, cs.level) : SourceRect{};
+        if (!within || r.x + r.w > cs.texture.width || r.y + r.h > cs.texture.height) {
+            if (++faults <= kMaxTableFaultsTold)
+                reportOnce(tableName + ":" + std::to_string(f.line) + ": glyph rectangle lies outside the " +
+                           std::to_string(w) + "x" + std::to_string(h) + " image \"" + image + "\"");
             f.valid = false;
         }
     }
+    if (faults > kMaxTableFaultsTold)
+        reportOnce(tableName + ": " + std::to_string(faults - kMaxTableFaultsTold) + " more faults not told");
     registry_->put(std::move(cs));
 }
 

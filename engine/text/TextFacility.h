@@ -26,6 +26,9 @@ private:
     std::map<std::string, std::shared_ptr<Charset>> sets_;
 };
 
+// Faults told for one frame table before the rest are only counted.
+inline constexpr size_t kMaxTableFaultsTold = 5;
+
 // Bitmap-font text: the charsets and the text objects drawn with them.
 class TextFacility {
 public:

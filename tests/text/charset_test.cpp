@@ -105,6 +105,24 @@ TEST(Charset, AnEmptyTableOrStrayBytesAreToldByName) {
     }
 }
 
+// A rectangle at the far end of an int is outside the image, not an overflow; a table of
+// faults tells the first few and counts the rest.
+TEST(Charset, AHostileTableIsToldInAFewLines) {
+    TextFixture f;
+    f.text.registerCharsetFromText("E", "char id=65 x=2147483647 y=0 width=1 height=20\n", "far.fnt", "tiny.png", "A", 8);
+    EXPECT_EQ(errors(f.engine).size(), 1u);
+    EXPECT_NE(errors(f.engine)[0].find("far.fnt:1: glyph rectangle lies outside"), std::string::npos);
+    EXPECT_EQ(f.text.charset("E")->glyph('A'), nullptr);
+
+    std::string junk;
+    for (int i = 0; i < 1000; ++i) junk += "junk\n";
+    f.text.registerCharsetFromText("J", junk, "junk.fnt", "tiny.png", "A", 8);
+    const auto errs = errors(f.engine);
+    ASSERT_EQ(errs.size(), 1 + kMaxTableFaultsTold + 2);
+    EXPECT_EQ(errs[errs.size() - 2], "ERROR: junk.fnt: no char lines; the texts of charset J draw nothing");
+    EXPECT_EQ(errs.back(), "ERROR: junk.fnt: 995 more faults not told");
+}
+
 TEST(Charset, RegisteringAgainReplacesScaleAndOffsets) {
     TextFixture f;
     f.text.setCharsetScale("T", 0.5f);
