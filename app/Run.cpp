@@ -61,13 +61,8 @@ void StartTimings::finish(const char* what) {
 
 int runHeadless(const Options& o, StartTimings& timings) {
     std::string text;
-    std::error_code ec;
-    if (std::filesystem::is_directory(o.script, ec)) {
-        std::cerr << "script " << quoted(o.script, 200) << ": is a folder, not a script\n";
-        return 2;
-    }
-    if (!readWholeFile(o.script, text)) {
-        std::cerr << "script " << quoted(o.script, 200) << ": cannot open\n";
+    if (std::string why = readNamedFile(o.script, FileKind::Script, text); !why.empty()) {
+        std::cerr << "script " << quoted(o.script, kQuotedPathBytes) << ": " << why << "\n";
         return 2;
     }
     std::vector<ScriptCommand> commands;

@@ -8,6 +8,7 @@
 namespace kal {
 
 class Console;
+struct ImageProbe;
 
 // A texture owned by the platform. Id 0 is "no texture": drawing it fills the quad
 // with the tint colour, which is how plain rectangles are drawn.
@@ -85,8 +86,11 @@ public:
     virtual void playSound(const std::string& path) = 0;
     // Cuts off every sound still playing; a backend without sound has nothing to stop.
     virtual void stopSounds() {}
-    // Decodes a picture file's bytes (PNG, JPEG, GIF, BMP, WebP); false when it cannot.
-    virtual bool decodeImage(const std::string& /*bytes*/, PixelImage& /*out*/) { return false; }
+    // Decodes a picture file's bytes (PNG, JPEG, GIF, BMP, WebP) whose probe passed:
+    // "" when it could, else why not, in words for the player.
+    virtual std::string decodeImage(const std::string& /*bytes*/, const ImageProbe& /*probe*/, PixelImage& /*out*/) {
+        return "pictures cannot be decoded here";
+    }
     // A camera the player can take a photo with, and a picker of the device's pictures.
     // Either answers later as a dropped file (Engine::dropFile); false when there is none,
     // as on the desktop, where a picture is dropped on the window instead. `button` is

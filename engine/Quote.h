@@ -7,6 +7,9 @@ namespace kal {
 // A word from a file or the command line, made safe to put in a one-line message:
 // in double quotes, control and non-ASCII bytes written as \xNN, and cut after `keep`
 // bytes with the full length told, so a huge or binary word cannot flood the console.
+// How much of a file's path a message keeps: enough for a deep folder.
+inline constexpr size_t kQuotedPathBytes = 200;
+
 inline std::string quoted(std::string_view s, size_t keep = 40) {
     static const char* hex = "0123456789abcdef";
     std::string out = "\"";

@@ -40,7 +40,8 @@ std::string toMs(const std::string& s, long long& v) {
 
 bool parseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>& out,
                  std::string& error) {
-    std::istringstream in(text);
+    // An editor that saves with a byte order mark puts it before the first command.
+    std::istringstream in(text.substr(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0));
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {

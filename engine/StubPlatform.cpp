@@ -65,17 +65,15 @@ bool StubPlatform::loadSound(const std::string& path) {
     return static_cast<bool>(in);
 }
 
-bool StubPlatform::decodeImage(const std::string& bytes, PixelImage& out) {
-    ImageProbe probe;
-    if (!probeImage(bytes, probe)) return false;
-    if (static_cast<long long>(probe.width) * probe.height > (1LL << 26)) return false;
+std::string StubPlatform::decodeImage(const std::string&, const ImageProbe& probe, PixelImage& out) {
+    if (static_cast<long long>(probe.width) * probe.height > (1LL << 26)) return "there is not enough memory to decode it";
     out.width = probe.width;
     out.height = probe.height;
     out.pixels.resize(static_cast<size_t>(probe.width) * probe.height);
     for (int y = 0; y < probe.height; ++y)
         for (int x = 0; x < probe.width; ++x)
             out.pixels[static_cast<size_t>(y) * probe.width + x] = 2 * x < probe.width ? 0xdd2222ffu : 0x2222ddffu;
-    return true;
+    return {};
 }
 
 }  // namespace kal

@@ -41,10 +41,10 @@ public:
     bool loadSound(const std::string& path) override;
     void playSound(const std::string& path) override { played.push_back(path); }
     void stopSounds() override { ++cutOffs; }
-    // Reads the size from the header, as the real decoder would, and fills its left half
+    // Takes the size the probe read, as the real decoder would, and fills its left half
     // red and its right half blue, so a picture turned on the way shows it. Refuses one
     // too big to hold, as the real decoder would run out of memory.
-    bool decodeImage(const std::string& bytes, PixelImage& out) override;
+    std::string decodeImage(const std::string& bytes, const ImageProbe& probe, PixelImage& out) override;
     void vibrate(int ms) override { vibrations.push_back(ms); }
     bool hasCamera() const override { return camera; }
     bool pickPicture(bool fromCamera, const Rect& button) override {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Photo.h"
 #include "engine/PngWrite.h"
 #include "engine/Quote.h"
 #include "engine/ui/IconBar.h"
@@ -239,8 +240,9 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
     for (const auto& [i, file] : photos) {
         std::string bytes, why;
         PixelImage pic;
+        ImageProbe probe;
         const Store::Read r = store_.read(file, kMaxPhotoBytes, bytes, why);
-        if (r == Store::Read::Ok && game_.engine.platform().decodeImage(bytes, pic) && pic.width > 0 &&
+        if (r == Store::Read::Ok && probeImage(bytes, probe) && game_.engine.platform().decodeImage(bytes, probe, pic).empty() && pic.width > 0 &&
             pic.height > 0 && pic.width <= kMaxPhotoSide && pic.height <= kMaxPhotoSide) {
             const std::string id = s0.roster.adoptPhoto(std::move(pic));
             s0.party.pDataImage[i] = id;

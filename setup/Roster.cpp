@@ -1,11 +1,13 @@
 #include "setup/Roster.h"
 
 #include <algorithm>
+#include <new>
 #include <tuple>
 
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Photo.h"
+#include "engine/Quote.h"
 #include "engine/Scenes.h"
 #include "game/AvatarFrame.h"
 #include "game/Game.h"
@@ -290,7 +292,7 @@ bool Roster::editing() const {
 
 void Roster::photoDropped(const std::string& path) {
     Engine& e = game_.engine;
-    const std::string what = "picture \"" + path + "\": ";
+    const std::string what = "picture " + quoted(path, kQuotedPathBytes) + ": ";
     if (!editing()) {
         e.console().log(what + "ignored; open a player's edit page to give them a photo");
         return;
@@ -298,32 +300,43 @@ void Roster::photoDropped(const std::string& path) {
     std::string bytes;
     ImageProbe probe;
     PixelImage picture;
-    if (!readWholeFile(path, bytes)) {
-        e.console().error(what + "cannot be read");
+    if (std::string why = readNamedFile(path, FileKind::Photo, bytes); !why.empty()) {
+        e.console().error(what + why);
         return;
     }
     if (!probeImage(bytes, probe)) {
-        e.console().error(what + "not a picture (PNG, JPEG, GIF, BMP or WebP)");
+        e.console().error(what + (probe.fault.empty() ? "not a picture (PNG, JPEG, GIF, BMP or WebP)"
+                                                      : "the " + probe.format + " file " + probe.fault));
         return;
     }
-    if (static_cast<long long>(probe.width) * probe.height > kMaxPhotoPixels) {
-        e.console().error(what + std::to_string(probe.width) + " x " + std::to_string(probe.height) +
-                          " is over 20 megapixels");
-        return;
-    }
-    if (!e.platform().decodeImage(bytes, picture) || picture.width <= 0 || picture.height <= 0) {
-        e.console().error(what + "the " + probe.format + " data cannot be decoded");
+    if (std::string why = tooLargeToDecode(probe); !why.empty()) {
+        e.console().error(what + why);
         return;
     }
     // A phone's camera stores its photos as the sensor saw them and says how to turn them.
     const int orientation = exifOrientation(bytes);
-    // As big as the drawn avatars, so it shows at the same size everywhere they do.
+    std::string why = e.platform().decodeImage(bytes, probe, picture);
+    bytes = std::string();  // the file's bytes go before the avatar is made from the pixels
+    if (!why.empty()) {
+        e.console().error(what + why);
+        return;
+    }
+    // As big as the drawn avatars, so it shows at the same size everywhere they do. The
+    // avatar is round, so it turns as well after it is made from the picture, small.
     const int size = std::max(64, e.texture("hm1.png").width);
-    const std::string id = adoptPhoto(avatarPhoto(upright(picture, orientation), size, kAvatarRing));
+    PixelImage avatar;
+    try {
+        avatar = upright(avatarPhoto(picture, size, kAvatarRing), orientation);
+    } catch (const std::bad_alloc&) {
+        e.console().error(what + "there is not enough memory to make an avatar of it");
+        return;
+    }
+    picture = PixelImage{};
+    const std::string id = adoptPhoto(std::move(avatar));
     const int k = *pednow;
     game_.s0.party.pDataImage[k - 1] = id;
     wearAvatar(k);
-    e.console().log("avatar " + std::to_string(k) + " " + id + " from " + path);
+    e.console().log("avatar " + std::to_string(k) + " " + id + " from " + quoted(path, kQuotedPathBytes));
     releaseUnusedPhotos();
 }
 

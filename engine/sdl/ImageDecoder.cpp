@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
+
+#include "engine/Photo.h"
 
 namespace kal {
 
@@ -24,6 +27,90 @@ bool opaqueSurface(const SDL_Surface* s) {
             if ((row[x] & mask) != mask) return false;
     }
     return true;
+}
+
+namespace {
+// Copies a decoded surface's pixels into `out` as RGBA, one row at a time, so the picture
+// is never held three times over.
+bool copyPixels(SDL_Surface* s, PixelImage& out, bool cmyk) {
+    out.width = s->w;
+    out.height = s->h;
+    out.pixels.assign(static_cast<size_t>(s->w) * static_cast<size_t>(s->h), 0);
+    SDL_LockSurface(s);
+    bool ok = true;
+    if (cmyk && s->format->BytesPerPixel == 4) {
+        // SDL_image turns an Adobe CMYK or YCCK JPEG into R, G, B bytes in that order, but
+        // names the surface ARGB: read the bytes as they stand.
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            uint32_t* to = out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+            for (int x = 0; x < s->w; ++x, row += 4)
+                to[x] = (uint32_t{row[0]} << 24) | (uint32_t{row[1]} << 16) | (uint32_t{row[2]} << 8) | 0xFFu;
+        }
+    } else if (SDL_ISPIXELFORMAT_INDEXED(s->format->format)) {
+        const SDL_Palette* pal = s->format->palette;
+        const bool keyed = SDL_HasColorKey(s) == SDL_TRUE;
+        Uint32 key = 0;
+        if (keyed) SDL_GetColorKey(s, &key);
+        for (int y = 0; y < s->h && ok; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            uint32_t* to = out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+            for (int x = 0; x < s->w; ++x) {
+                int index = 0;
+                switch (s->format->BitsPerPixel) {
+                    case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
+                    case 4: index = (row[x >> 1] >> (x & 1 ? 0 : 4)) & 15; break;
+                    default: index = row[x]; break;
+                }
+                if (!pal || index >= pal->ncolors) continue;
+                const SDL_Color c = pal->colors[index];
+                const uint32_t a = keyed && static_cast<Uint32>(index) == key ? 0 : c.a;
+                to[x] = (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | a;
+            }
+        }
+    } else {
+        ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA8888,
+                               out.pixels.data(), s->w * 4) == 0;
+        if (ok && !SDL_ISPIXELFORMAT_ALPHA(s->format->format))
+            for (uint32_t& p : out.pixels) p |= 0xFFu;
+    }
+    SDL_UnlockSurface(s);
+    return ok;
+}
+}  // namespace
+
+std::string decodePicture(const std::string& bytes, const ImageProbe& probe, PixelImage& out) {
+    out = PixelImage{};
+    const std::string what = "the " + probe.format + " data ";
+    try {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (!loaded) return what + "cannot be decoded";
+        // The decoder's own idea of the size is checked again: a header that lied to the
+        // probe must not pass as a picture of another size.
+        const long long pixels = static_cast<long long>(loaded->w) * loaded->h;
+        if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > probe.width || loaded->h > probe.height ||
+            pixels > kMaxPhotoPixels) {
+            SDL_FreeSurface(loaded);
+            return what + "decodes at another size than its header says";
+        }
+        bool ok = false;
+        try {
+            ok = copyPixels(loaded, out, probe.format == "JPEG" && probe.components == 4);
+        } catch (...) {
+            SDL_FreeSurface(loaded);
+            throw;
+        }
+        SDL_FreeSurface(loaded);
+        if (!ok) {
+            out = PixelImage{};
+            return what + "cannot be decoded";
+        }
+    } catch (const std::bad_alloc&) {
+        out = PixelImage{};
+        return "there is not enough memory to decode it";
+    }
+    return {};
 }
 
 ImageDecoder::~ImageDecoder() {

@@ -7,9 +7,19 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Platform.h"
+
 struct SDL_Surface;
 
 namespace kal {
+
+struct ImageProbe;
+
+// Decodes a picture file's bytes whose probe passed into RGBA pixels: "" or why it cannot
+// ("the JPEG data cannot be decoded", "not enough memory ..."). A picture that decodes at
+// another size than its probe said is refused, and a CMYK or YCCK JPEG comes out in its
+// colours.
+std::string decodePicture(const std::string& bytes, const ImageProbe& probe, PixelImage& out);
 
 // A decoded picture handed over by the decoder.
 struct Decoded {

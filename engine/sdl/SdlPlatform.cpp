@@ -16,6 +16,7 @@
 
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/Photo.h"
 #include "engine/Quote.h"
 #include "engine/Shrink.h"
 #include "engine/sdl/ImageDecoder.h"
@@ -460,11 +461,8 @@ void SdlPlatform::playSound(const std::string& path) {
     if (it != sounds_.end()) Mix_PlayChannel(-1, it->second, 0);
 }
 
-bool SdlPlatform::decodeImage(const std::string& bytes, PixelImage& out) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) return false;
-    return takePixels(loaded, out);
+std::string SdlPlatform::decodeImage(const std::string& bytes, const ImageProbe& probe, PixelImage& out) {
+    return decodePicture(bytes, probe, out);
 }
 
 // The page (tools/web/site/index.html) owns the picker: it knows the browser.

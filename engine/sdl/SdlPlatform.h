@@ -65,7 +65,7 @@ public:
     bool loadSound(const std::string& path) override;
     void playSound(const std::string& path) override;
     void stopSounds() override;
-    bool decodeImage(const std::string& bytes, PixelImage& out) override;
+    std::string decodeImage(const std::string& bytes, const ImageProbe& probe, PixelImage& out) override;
     // The browser's file picker and, on a phone, its camera; none on the desktop.
     bool hasCamera() const override;
     bool pickPicture(bool fromCamera, const Rect& button) override;

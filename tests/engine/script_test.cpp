@@ -27,6 +27,16 @@ TEST(Script, ParsesEveryCommandAndSkipsComments) {
     EXPECT_EQ(cmds[10].touch, 99);
 }
 
+// An editor that saves with a byte order mark: the first line still reads.
+TEST(Script, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    std::vector<ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(parseScript("\xEF\xBB\xBFwait 100\ntap 1 2\n", "s.txt", cmds, err)) << err;
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(cmds[1].line, 2);
+}
+
 TEST(Script, BadLinesNameTheFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 10\njump 1 2\n", "s:2: unknown command \"jump\""},

@@ -8,7 +8,7 @@ expect("no line named: ${err}" err MATCHES "unknown.txt:2: unknown command")
 
 kalovra_run(code err --headless --script missing.txt)
 expect("a missing script exited ${code}" code EQUAL 2)
-expect("the missing script is not named: ${err}" err MATCHES "^script \"missing.txt\": cannot open\n$")
+expect("the missing script is not named: ${err}" err MATCHES "^script \"missing.txt\": does not exist\n$")
 
 file(WRITE ${OUT}/noshot.txt "wait 10\nshot no/such/dir/s.png\n")
 kalovra_run(code err --headless --script noshot.txt)
@@ -53,3 +53,12 @@ expect("a --seed with an escape code exited ${code}" code EQUAL 2)
 expect("the bad seed is not named escaped: ${err}" err MATCHES "--seed takes a whole number, not \"4\\\\x1b\\[2J\"")
 string(FIND "${err}" "${esc}" raw)
 expect("a raw escape byte reached the option error" raw EQUAL -1)
+
+# A device or a FIFO named as the script is refused before a byte is read: reading
+# either would never end.
+execute_process(COMMAND mkfifo ${OUT}/pipe.txt)
+foreach(special /dev/zero pipe.txt)
+  kalovra_run(code err --headless --script ${special})
+  expect("${special} as the script exited ${code}" code EQUAL 2)
+  expect("${special} is not refused by name: ${err}" err MATCHES "^script \"${special}\": is not a regular file\n$")
+endforeach()

@@ -11,6 +11,7 @@
 #include "engine/Photo.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlWindow.h"
+#include "support/Pictures.h"
 
 namespace kal {
 namespace {
@@ -33,14 +34,18 @@ TEST(SdlPhotos, ThePicturesOfAPhonesGalleryDecode) {
     };
     const Case cases[] = {
         {"ball.jpg", 120, 80, 16, {{10, 10, 0x5aa0e6ff}, {60, 40, 0xd03030ff}, {10, 70, 0xe6c878ff}}},
-        {"band.png", 64, 64, 0, {{5, 5, 0x6e2896ff}, {60, 5, 0xfad23cff}, {32, 32, 0xfad23cff}}},
+            {"band.png", 64, 64, 0, {{5, 5, 0x6e2896ff}, {60, 5, 0xfad23cff}, {32, 32, 0xfad23cff}}},
+        // Written in CMYK, as print-minded editors do, with the Adobe marker that says so.
+        {"cmyk.jpg", 48, 24, 16, {{5, 5, 0xd22828ff}, {40, 20, 0x2828d2ff}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string bytes;
         ASSERT_TRUE(readWholeFile(std::string(KALOVRA_TEST_PHOTOS) + "/" + c.file, bytes));
         PixelImage img;
-        ASSERT_TRUE(platform.decodeImage(bytes, img));
+        ImageProbe probe;
+        ASSERT_TRUE(probeImage(bytes, probe));
+        ASSERT_EQ(platform.decodeImage(bytes, probe, img), "");
         ASSERT_EQ(img.width, c.width);
         ASSERT_EQ(img.height, c.height);
         for (const Spot& s : c.spots) {
@@ -51,9 +56,46 @@ TEST(SdlPhotos, ThePicturesOfAPhonesGalleryDecode) {
             }
         }
     }
-    PixelImage none;
-    EXPECT_FALSE(platform.decodeImage("just some words", none));
-    EXPECT_FALSE(platform.decodeImage(std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), none)) << "a JPEG cut short";
+}
+
+// What the probe lets through can still fail in the decoder: it says so in words, and a
+// picture whose data decodes at another size than its header said is refused.
+TEST(SdlPhotos, ADecoderThatDisagreesWithTheProbeRefuses) {
+    Console console;
+    SdlPlatform platform({false, 320, 480, false, KALOVRA_ASSETS_DIR}, console);
+    ASSERT_TRUE(platform.ok());
+    std::string band;
+    ASSERT_TRUE(readWholeFile(std::string(KALOVRA_TEST_PHOTOS) + "/band.png", band));
+    ImageProbe probe;
+    ASSERT_TRUE(probeImage(band, probe));
+    PixelImage img;
+    ImageProbe smaller = probe;
+    smaller.width = 32;
+    EXPECT_EQ(platform.decodeImage(band, smaller, img), "the PNG data decodes at another size than its header says");
+    EXPECT_TRUE(img.pixels.empty());
+    EXPECT_EQ(platform.decodeImage("just some words", probe, img), "the PNG data cannot be decoded");
+}
+
+// An OS/2 bitmap keeps its size in 16 bits; read as a later kind it would say 6553700 by
+// 1572865. Built here: 100 by 100, 24 bits a pixel, a red top half and a blue bottom half.
+TEST(SdlPhotos, AnOs2BitmapIsReadAtItsSize) {
+    using namespace test;
+    std::string bmp = "BM" + le32(14 + 12 + 300 * 100) + le32(0) + le32(26) + le32(12) + le16(100) + le16(100) +
+                      le16(1) + le16(24);
+    for (int y = 0; y < 100; ++y)  // bottom row first
+        for (int x = 0; x < 100; ++x) bmp += y < 50 ? bytes({200, 30, 30}) : bytes({30, 30, 200});
+    ImageProbe probe;
+    ASSERT_TRUE(probeImage(bmp, probe)) << probe.fault;
+    EXPECT_EQ(probe.width, 100);
+    EXPECT_EQ(probe.height, 100);
+    Console console;
+    SdlPlatform platform({false, 320, 480, false, KALOVRA_ASSETS_DIR}, console);
+    ASSERT_TRUE(platform.ok());
+    PixelImage img;
+    ASSERT_EQ(platform.decodeImage(bmp, probe, img), "");
+    ASSERT_EQ(img.width, 100);
+    EXPECT_EQ(img.pixels[10 * 100 + 10], 0xc81e1effu) << "stored as B, G, R: red on top";
+    EXPECT_EQ(img.pixels[90 * 100 + 10], 0x1e1ec8ffu);
 }
 
 // A phone's camera stores a portrait photo as the sensor saw it, sideways, and says so in
@@ -67,7 +109,9 @@ TEST(SdlPhotos, ACameraPhotoStoredSidewaysStandsUpright) {
     ASSERT_TRUE(readWholeFile(std::string(KALOVRA_TEST_PHOTOS) + "/sideways.jpg", bytes));
     EXPECT_EQ(exifOrientation(bytes), 6);
     PixelImage stored;
-    ASSERT_TRUE(platform.decodeImage(bytes, stored));
+    ImageProbe probe;
+    ASSERT_TRUE(probeImage(bytes, probe));
+    ASSERT_EQ(platform.decodeImage(bytes, probe, stored), "");
     ASSERT_EQ(stored.width, 80);
     const PixelImage up = upright(stored, exifOrientation(bytes));
     ASSERT_EQ(up.width, 40);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "support/GameFixture.h"
+#include "support/Pictures.h"
 
 namespace kal {
 namespace {
@@ -290,12 +293,18 @@ struct DroppedFiles {
         std::ofstream(file, std::ios::binary) << data;
         return file.string();
     }
-    // Just the header: enough for the size check, and for the stand-in decoder.
-    static std::string png(uint32_t w, uint32_t h) {
-        std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-        for (uint32_t v : {w, h})
-            for (int shift : {24, 16, 8, 0}) s += static_cast<char>((v >> shift) & 0xff);
-        return s;
+    static std::string png(uint32_t w, uint32_t h) { return test::pngFile(w, h); }
+    // A FIFO no one writes to: opening it to read would wait for ever.
+    std::string fifo(const std::string& name) {
+        const auto file = dir / name;
+        ::mkfifo(file.c_str(), 0600);
+        return file.string();
+    }
+    // A file that says it is `size` bytes long and takes no room on the disk.
+    std::string sparse(const std::string& name, uintmax_t size) {
+        const std::string file = write(name, "");
+        std::filesystem::resize_file(file, size);
+        return file;
     }
 };
 
@@ -319,7 +328,13 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
                          Bad{files.write("huge.png", DroppedFiles::png(5000, 4001)), "5000 x 4001 is over 20 megapixels"},
                          // Its pixels overflow 32 bits to 65536, far under the limit.
                          Bad{files.write("vast.png", DroppedFiles::png(65536, 65537)), "65536 x 65537 is over 20 megapixels"},
-                         Bad{(files.dir / "gone.png").string(), "cannot be read"}}) {
+                         Bad{(files.dir / "gone.png").string(), "does not exist"},
+                         Bad{files.write("tiny.gif", test::gifFile(1, 1, 30000, 30000)), "30000 x 30000 is over 20 megapixels"},
+                         Bad{files.write("cut.png", DroppedFiles::png(40, 30).substr(0, 45)), "the PNG file is cut short"},
+                         Bad{files.fifo("pipe.png"), "is not a regular file"},
+                         Bad{"/dev/zero", "is not a regular file"},
+                         Bad{files.sparse("big.jpg", 1ull << 30), "is 1.0 GB, over the 64.0 MB a photo may be"},
+                         Bad{files.dir.string(), "is a folder, not a photo"}}) {
         const auto errorsBefore = errors();
         engine.dropFile(b.file);
         EXPECT_EQ(errors(), errorsBefore + 1) << b.file;
@@ -328,6 +343,10 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
         EXPECT_EQ(s0().party.pDataImage[1], before);
         EXPECT_EQ(avatar(2)->file, before + ".png");
     }
+    // A name with control bytes in it reaches the console quoted, on one line.
+    engine.dropFile((files.dir / "a\x1b[31mred\n.png").string());
+    EXPECT_NE(engine.console().lines().back().find("a\\x1b[31mred\\x0a.png\": does not exist"), std::string::npos)
+        << engine.console().lines().back();
     engine.dropFile(files.write("me.png", DroppedFiles::png(5000, 4000)));  // 20 megapixels exactly
     EXPECT_EQ(s0().party.pDataImage[1], "photo1");
     EXPECT_EQ(avatar(2)->file, "photo1.png");
