@@ -74,7 +74,12 @@ std::string readNamedFile(const std::string& file, FileKind kind, std::string& o
     if (!S_ISREG(st.st_mode)) return "is not a regular file";
     const std::uint64_t cap = maxFileBytes(kind);
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > cap) return "is " + sizeText(size) + ", over the " + sizeText(cap) + " " + kindName(kind) + " may be";
+    if (size > cap) {
+        // Just over the cap, the rounded sizes would read the same.
+        const bool close = sizeText(size) == sizeText(cap);
+        return "is " + (close ? std::to_string(size) + " bytes" : sizeText(size)) + ", over the " +
+               (close ? std::to_string(cap) + " bytes" : sizeText(cap)) + " " + kindName(kind) + " may be";
+    }
     try {
         out.resize(static_cast<size_t>(size));
         size_t got = 0;

@@ -9,6 +9,7 @@
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/Platform.h"
+#include "engine/Quote.h"
 #include "engine/Random.h"
 #include "engine/text/Charset.h"
 #include "engine/text/TextLayout.h"
@@ -39,6 +40,7 @@ std::string characterAt(std::string_view s, size_t i) {
     size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
     bool whole = c >= 0x20 && c != 0x7F && (c < 0x80 || n > 1) && i + n <= s.size();
     for (size_t k = 1; whole && k < n; ++k) whole = (byte(i + k) & 0xC0) == 0x80;
+    if (c == '"' || c == '\\') return kal::quoted(s.substr(i, 1));
     if (whole) {
         // Appended piece by piece: g++ 12 warns, wrongly, of an overlapping copy in the
         // string sum it would otherwise inline here.
@@ -50,6 +52,8 @@ std::string characterAt(std::string_view s, size_t i) {
     static const char* hex = "0123456789ABCDEF";
     return std::string("byte 0x") + hex[c >> 4] + hex[c & 15];
 }
+
+std::string moreLeftOut(size_t n) { return std::to_string(n) + (n == 1 ? " more line" : " more lines") + " left out"; }
 
 std::string_view trimmed(std::string_view s) {
     const char* blanks = " \t\r";
@@ -150,16 +154,40 @@ std::string unshowable(std::string_view text, const Charset& lettering, const Te
         const char c = shown[i];
         if (c == '|') return "it holds \"|\", which would break the line there";
         if (c != ' ' && !lettering.glyph(c))
-            return "the prompt lettering has no " + characterAt(text, i);
+            return "the prompt lettering cannot draw " + characterAt(text, i);
     }
     const TextLayout layout = layoutText(lettering, shown, style);
     for (size_t k = 0; k < layout.lines.size(); ++k)
         if (style.wrapWidth > 0 && layout.lineWidths[k] > style.wrapWidth)
-            return "\"" + layout.lines[k] + "\" is too wide for one line";
+            return kal::quoted(layout.lines[k]) + " is too wide for one line";
     if (layout.lines.size() > static_cast<size_t>(kMaxPromptLines))
         return "it takes " + std::to_string(layout.lines.size()) + " lines, and the reveal has room for " +
                std::to_string(kMaxPromptLines);
     return "";
+}
+
+std::string plainPunctuation(std::string_view line) {
+    // What a phone's keyboard types for plain punctuation, in UTF-8. One place, until
+    // the lettering draws these itself.
+    static const std::pair<std::string_view, std::string_view> kPlain[] = {
+        {"\u2019", "'"}, {"\u2018", "'"}, {"\u201C", "''"}, {"\u201D", "''"}, {"\u2013", "-"},
+        {"\u2014", "-"}, {"\u2026", "..."}, {"\u00A0", " "}, {"\t", " "},   {"\"", "''"},
+        {"&", "+"},
+    };
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size();) {
+        bool mapped = false;
+        for (const auto& [from, to] : kPlain)
+            if (line.compare(i, from.size(), from) == 0) {
+                out += to;
+                i += from.size();
+                mapped = true;
+                break;
+            }
+        if (!mapped) out += line[i++];
+    }
+    return out;
 }
 
 std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
@@ -172,10 +200,17 @@ std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
     for (size_t pos = 0; pos < text.size();) {
         ++lineNo;
         size_t end = std::min(text.find('\n', pos), text.size());
-        std::string_view line = trimmed(text.substr(pos, end - pos));
+        const std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
-        if (line.empty() || line.front() == '#') continue;
         const std::string where = source + ":" + std::to_string(lineNo) + ": ";
+        if (raw.size() > kMaxPromptBytes) {
+            errors.push_back(where + "the line is " + std::to_string(raw.size()) + " bytes long, over the " +
+                             std::to_string(kMaxPromptBytes) + " a prompt may be; it is left out");
+            continue;
+        }
+        const std::string plain = plainPunctuation(raw);
+        const std::string_view line = trimmed(plain);
+        if (line.empty() || line.front() == '#') continue;
         Prompt prompt;
         prompt.line = lineNo;
         std::string why = readTags(line, prompt);
@@ -200,7 +235,7 @@ void Decks::load(Platform& platform, Console& console, const Charset& lettering,
         const size_t shown = std::min(errors.size(), kMaxFaultsTold);
         for (size_t i = 0; i < shown; ++i) console.error(errors[i]);
         if (errors.size() > shown)
-            console.error(source + ": " + std::to_string(errors.size() - shown) + " more lines left out");
+            console.error(source + ": " + moreLeftOut(errors.size() - shown));
         return prompts;
     };
 
@@ -220,38 +255,49 @@ void Decks::load(Platform& platform, Console& console, const Charset& lettering,
 
     namespace fs = std::filesystem;
     std::error_code ec;
+    const std::string folder = "--decks: " + kal::quoted(dir, kQuotedPathBytes);
     if (!fs::is_directory(dir, ec)) {
-        console.error("--decks: \"" + dir + "\" is not a folder; the shipped decks play");
+        console.error(folder + " is not a folder; the shipped decks play");
+        return;
+    }
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        console.error(folder + " cannot be read (" + ec.message() + "); the shipped decks play");
         return;
     }
     int replaced = 0;
     std::set<std::string> names;
     for (const auto& info : kDeckInfo) names.insert(info.file);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!names.count(name))
-            console.error("--decks: \"" + it->path().string() +
-                          "\" is named like no deck (truth-normal.txt, dare-kiss.txt, ...); it is left alone");
+            console.error("--decks: " + kal::quoted(it->path().string(), kQuotedPathBytes) +
+                          " is named like no deck (truth-normal.txt, dare-kiss.txt, ...); it is left alone");
     }
+    if (ec) console.error(folder + ": listing it stopped (" + ec.message() + ")");
     for (size_t i = 0; i < kDeckInfo.size(); ++i) {
         const fs::path file = fs::path(dir) / kDeckInfo[i].file;
-        if (!fs::exists(file, ec)) continue;
+        // A link to nowhere or round in a loop is there, and is told; only no entry at all is not.
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        // The file's name in messages: as it stands, unless it holds what a console should not print.
+        const std::string path = file.string();
+        const std::string source = kal::quoted(path, path.size()) == "\"" + path + "\"" ? path : kal::quoted(path, kQuotedPathBytes);
         std::string text;
-        if (!readWholeFile(file.string(), text)) {
-            console.error("--decks: \"" + file.string() + "\" cannot be read; the shipped deck plays");
+        if (std::string why = readNamedFile(path, FileKind::Deck, text); !why.empty()) {
+            console.error("--decks: " + kal::quoted(path, kQuotedPathBytes) + " " + why + "; the shipped deck plays");
             continue;
         }
-        auto prompts = read(file.string(), text);
+        auto prompts = read(source, text);
         if (prompts.empty()) {
-            console.error("--decks: \"" + file.string() + "\" has no prompt the game can show; the shipped deck plays");
+            console.error("--decks: " + kal::quoted(path, kQuotedPathBytes) + " has no prompt the game can show; the shipped deck plays");
             continue;
         }
-        decks_[i].source = file.string();
+        decks_[i].source = source;
         decks_[i].prompts = std::move(prompts);
         ++replaced;
     }
-    console.log("decks: " + std::to_string(replaced) + " of " + std::to_string(kDeckInfo.size()) + " from \"" + dir +
-                "\"");
+    console.log("decks: " + std::to_string(replaced) + " of " + std::to_string(kDeckInfo.size()) + " from " +
+                kal::quoted(dir, kQuotedPathBytes));
 }
 
 void Decks::putBack(int deck, const Prompt& prompt, Random& random) {

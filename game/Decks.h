@@ -62,6 +62,14 @@ inline constexpr int kTopicsPerKind = 4;
 inline constexpr size_t kMaxFaultsTold = 5;
 // Lines of prompt the reveal has room for between the heading and "Next Turn".
 inline constexpr int kMaxPromptLines = 5;
+// The longest line a deck may hold: five lines of prompt are far fewer bytes. A longer
+// one is refused before it is laid out.
+inline constexpr size_t kMaxPromptBytes = 500;
+
+// A line as a phone's keyboard types it, in the characters the lettering draws: curly
+// quotes and apostrophes, dashes, the ellipsis, a no-break space and a tab become their
+// plain forms, a double quote two apostrophes and "&" a plus.
+std::string plainPunctuation(std::string_view line);
 
 // Truth with a chance of `truthPercent` in 100, else dare.
 PromptKind drawKind(Random& random, int truthPercent);
@@ -76,10 +84,11 @@ std::string shownPrompt(std::string_view text);
 std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style);
 
 // Reads a deck file: one prompt a line, blank lines and lines starting with "#" skipped,
-// surrounding blanks trimmed, a leading UTF-8 byte order mark and CR line ends
-// allowed, end tags read off. A prompt `check` turns away (it is shown the text with the
-// widest name for `{other}`), a tag `readTags` refuses, or the same prompt again, is left
-// out with one message "source:line: why" in `errors`.
+// typographic punctuation made plain, surrounding blanks trimmed, a leading UTF-8 byte
+// order mark and CR line ends allowed, a line over kMaxPromptBytes refused, end tags read
+// off. A prompt `check` turns away (it is shown the text with the widest name for
+// `{other}`), a tag `readTags` refuses, or the same prompt again, is left out with one
+// message "source:line: why" in `errors`.
 std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
                               const std::function<std::string(std::string_view)>& check,
                               std::vector<std::string>& errors);

@@ -28,24 +28,39 @@ namespace {
 // above what rounding leaves in a sum of scaled advances.
 constexpr float kWrapSlack = 1e-3f;
 
-// Cuts an over-wide line at its last space (dropped) or just after its last hyphen,
-// whichever comes later. A space in front of everything would leave an empty line,
-// so it is no place to break.
-bool breakLine(std::string& line, std::string& rest) {
-    size_t space = line.rfind(' ');
-    if (space == 0) space = std::string::npos;
-    size_t hyphen = line.rfind('-');
-    if (space == std::string::npos && hyphen == std::string::npos) return false;
-    bool atSpace = hyphen == std::string::npos || (space != std::string::npos && space > hyphen);
-    if (atSpace) {
-        rest = line.substr(space + 1);
-        line.resize(space);
-    } else {
-        rest = line.substr(hyphen + 1);
-        line.resize(hyphen + 1);
+// The line being filled: its advances at scale 1, each with its spacing, and its last
+// space and hyphen, kept as characters come so that neither is looked for again in a
+// long word: the layout takes time in proportion to the text.
+struct OpenLine {
+    double advances = 0;
+    size_t space = std::string::npos, hyphen = std::string::npos;
+
+    // Character c, now at `at` in the line.
+    void add(const Charset& cs, char c, size_t at, float spacing) {
+        const GlyphFrame* g = c == ' ' ? nullptr : cs.glyph(c);
+        if (c == ' ' || g) advances += (c == ' ' ? cs.spaceWidth : g->width) + spacing;
+        if (c == ' ') space = at;
+        if (c == '-') hyphen = at;
     }
-    return true;
-}
+    void restart(const Charset& cs, const std::string& line, float spacing) {
+        *this = OpenLine{};
+        for (size_t i = 0; i < line.size(); ++i) add(cs, line[i], i, spacing);
+    }
+    float width(const Charset& cs, float spacing) const { return static_cast<float>((advances - spacing) * cs.scale); }
+
+    // Cuts an over-wide line at its last space (dropped) or just after its last hyphen,
+    // whichever comes later. A space in front of everything would leave an empty line,
+    // so it is no place to break.
+    bool breakLine(std::string& line, std::string& rest) const {
+        const size_t sp = space == 0 ? std::string::npos : space;
+        if (sp == std::string::npos && hyphen == std::string::npos) return false;
+        const bool atSpace = hyphen == std::string::npos || (sp != std::string::npos && sp > hyphen);
+        const size_t cut = atSpace ? sp : hyphen + 1;
+        rest.assign(line, atSpace ? sp + 1 : cut);
+        line.resize(cut);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -74,10 +89,12 @@ void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, 
     };
     if (!text.empty()) openLine();
     std::string rest;
+    OpenLine open;
     for (char c : text) {
         if (c == '|') {
             ++at;
             openLine();
+            open = OpenLine{};
             continue;
         }
         if (c != ' ' && !cs.glyph(c)) {
@@ -85,12 +102,14 @@ void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, 
             continue;
         }
         out.lines[at] += c;
-        while (o.wrapWidth > 0 && o.fitWidth <= 0 &&
-               measureLine(cs, out.lines[at], o.charSpacing) > o.wrapWidth + kWrapSlack && breakLine(out.lines[at], rest)) {
+        open.add(cs, c, out.lines[at].size() - 1, o.charSpacing);
+        while (o.wrapWidth > 0 && o.fitWidth <= 0 && open.width(cs, o.charSpacing) > o.wrapWidth + kWrapSlack &&
+               open.breakLine(out.lines[at], rest)) {
             ++at;
             openLine();
             out.lines[at].swap(rest);
             rest.clear();
+            open.restart(cs, out.lines[at], o.charSpacing);
         }
     }
     out.lines.resize(text.empty() ? 0 : at + 1);

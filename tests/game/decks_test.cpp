@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "game/Charsets.h"
 #include "game/TextStyles.h"
 #include "game/Decks.h"
+#include "engine/Files.h"
 #include "support/DeckFolder.h"
 #include "text/TextFixture.h"
 
@@ -170,10 +173,11 @@ TEST_F(DeckFixture, UnshowablePromptsAreNamed) {
         std::string why;
     } cases[] = {
         {"ab. a'b", ""},  // lower case shows in capitals
-        {"A\xC3\xA9", "the prompt lettering has no \"\xC3\xA9\""},
-        {"A\tB", "the prompt lettering has no a tab"},
-        {"A\xE2\x80\x99" "B", "the prompt lettering has no \"\xE2\x80\x99\""},  // a curly apostrophe
-        {"A\xE2\x80", "the prompt lettering has no byte 0xE2"},             // cut short
+        {"A\xC3\xA9", "the prompt lettering cannot draw \"\xC3\xA9\""},
+        {"A\tB", "the prompt lettering cannot draw a tab"},
+        {"A\xE2\x80\x99" "B", "the prompt lettering cannot draw \"\xE2\x80\x99\""},  // a curly apostrophe
+        {"A\xE2\x80", "the prompt lettering cannot draw byte 0xE2"},             // cut short
+        {"A\"B", "the prompt lettering cannot draw \"\\\"\""},
         {"A|B", "it holds \"|\", which would break the line there"},
         {"A BBB", "\"BBB\" is too wide for one line"},
         {"A A A A A A A A A A", ""},  // five lines of "A A"
@@ -205,6 +209,17 @@ TEST(DeckFile, LinesCommentsAndFaults) {
     EXPECT_EQ(errors, (std::vector<std::string>{"my.txt:5: bad; the prompt is left out",
                                                 "my.txt:6: the same prompt as line 2; left out"}));
 
+    // Typed on a phone: its punctuation made plain before anything else looks at it, and a
+    // line longer than any prompt refused before it is laid out, without being quoted.
+    errors.clear();
+    const std::string typed = "\xE2\x80\x9CIt\xE2\x80\x99s\xE2\x80\x9D \xE2\x80\x93 you\xE2\x80\xA6\tsalt & \"pepper\"\xC2\xA0\n" +
+                              std::string(kMaxPromptBytes, 'A') + "\n" + std::string(kMaxPromptBytes + 1, 'A') + "\n";
+    auto plain = parseDeck(typed, "t.txt", [](std::string_view) { return std::string(); }, errors);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].text, "''It's'' - you... salt + ''pepper''");
+    EXPECT_EQ(plain[1].text.size(), kMaxPromptBytes);
+    EXPECT_EQ(errors, std::vector<std::string>{"t.txt:3: the line is 501 bytes long, over the 500 a prompt may be; it is left out"});
+
     errors.clear();
     EXPECT_TRUE(parseDeck("", "e.txt", check, errors).empty());
     EXPECT_TRUE(parseDeck("# only notes\n\n", "e.txt", check, errors).empty());
@@ -232,22 +247,47 @@ TEST_F(DeckFixture, AFolderOfDecksReplacesOnlyWhatItCan) {
               (std::set<std::string>{
                   "--decks: \"" + p + "truths.txt\" is named like no deck (truth-normal.txt, dare-kiss.txt, ...); it is left alone",
                   "--decks: \"" + p + "dare-kiss.txt\" has no prompt the game can show; the shipped deck plays",
-                  p + "dare-funny.txt:1: the prompt lettering has no \"\xC3\xA9\"; the prompt is left out",
+                  p + "dare-funny.txt:1: the prompt lettering cannot draw \"\xC3\xA9\"; the prompt is left out",
                   "--decks: \"" + p + "dare-funny.txt\" has no prompt the game can show; the shipped deck plays",
               }));
 }
 
 TEST_F(DeckFixture, AFileThatIsNotTextIsToldInAFewLines) {
     std::string garbage;
-    for (int i = 0; i < 8; ++i) garbage += "\x89PNG\x1a\n";
+    for (int i = 0; i < 6; ++i) garbage += "\x89PNG\x1a\n";
     write("dare-kiss.txt", garbage);
     load(dir.string());
     const std::string file = (dir / "dare-kiss.txt").string();
     const auto e = errors();
     ASSERT_EQ(e.size(), 7u);
-    EXPECT_EQ(e[4], file + ":5: the prompt lettering has no byte 0x89; the prompt is left out");
-    EXPECT_EQ(e[5], file + ": 3 more lines left out");
+    EXPECT_EQ(e[4], file + ":5: the prompt lettering cannot draw byte 0x89; the prompt is left out");
+    EXPECT_EQ(e[5], file + ": 1 more line left out");
     EXPECT_EQ(e[6], "--decks: \"" + file + "\" has no prompt the game can show; the shipped deck plays");
+}
+
+// What stands in the folder under a deck's name but cannot be read as one is told, each
+// in one line with its name quoted, and the shipped deck plays.
+TEST_F(DeckFixture, ADeckThatIsNoFileOrTooLargeIsToldAndNeverRead) {
+    fs::create_symlink("truth-normal.txt", dir / "truth-normal.txt");  // a loop
+    fs::create_symlink("nowhere.txt", dir / "truth-romantic.txt");
+    ::mkfifo((dir / "truth-funny.txt").c_str(), 0600);
+    fs::create_directories(dir / "dare-normal.txt");
+    write("dare-kiss.txt", "");
+    fs::resize_file(dir / "dare-kiss.txt", kMaxDeckBytes + 1);
+    write("odd\x1b[2Jname\n.txt", "Who?\n");
+    Decks d = load(dir.string());
+    const std::string p = "--decks: \"" + dir.string() + "/";
+    auto e = errors();
+    EXPECT_EQ(std::set<std::string>(e.begin(), e.end()),
+              (std::set<std::string>{
+                  p + "truth-normal.txt\" cannot be opened (Too many levels of symbolic links); the shipped deck plays",
+                  p + "truth-romantic.txt\" does not exist; the shipped deck plays",
+                  p + "truth-funny.txt\" is not a regular file; the shipped deck plays",
+                  p + "dare-normal.txt\" is a folder, not a deck; the shipped deck plays",
+                  p + "dare-kiss.txt\" is 1048577 bytes, over the 1048576 bytes a deck may be; the shipped deck plays",
+                  p + "odd\\x1b[2Jname\\x0a.txt\" is named like no deck (truth-normal.txt, dare-kiss.txt, ...); it is left alone",
+              }));
+    for (int i = 0; i < static_cast<int>(kDeckInfo.size()); ++i) EXPECT_GE(d.prompts(i).size(), 30u) << i;
 }
 
 TEST_F(DeckFixture, AShippedDeckMissingFromTheAssetsIsTold) {
