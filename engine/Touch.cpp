@@ -60,6 +60,18 @@ void TouchDispatcher::setFocus(const ObjectPtr& obj, int touchId) {
         focus_.erase(touchId);
 }
 
+bool TouchDispatcher::offArea(int touchId) const {
+    if (area_.empty()) return false;
+    auto f = focus_.find(touchId);
+    if (f == focus_.end()) return false;
+    auto obj = f->second.lock();
+    if (!obj) return false;
+    const Rect box = obj->localBounds();
+    if (box.empty()) return false;
+    const Rect on = obj->worldTransform().mapRect(box);
+    return on.right <= area_.left || on.left >= area_.right || on.bottom <= area_.top || on.top >= area_.bottom;
+}
+
 DisplayObject* TouchDispatcher::focus(int touchId) const {
     auto it = focus_.find(touchId);
     if (it == focus_.end()) return nullptr;
@@ -67,9 +79,29 @@ DisplayObject* TouchDispatcher::focus(int touchId) const {
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, int touchId, float x, float y, long long time) {
+    // A touch held by what has since slid wholly out of sight (its page left while the
+    // finger stayed) ends as a cancel before another finger's touch does anything more:
+    // what it holds settles while its own page is still the one that follows.
+    std::vector<int> unseen;
+    for (const auto& [id, holder] : focus_)
+        if (id != touchId && offArea(id)) unseen.push_back(id);
+    for (int id : unseen) {
+        const Active a = active_.count(id) ? active_[id] : Active{x, y};
+        dispatch(TouchPhase::Cancelled, id, a.xStart, a.yStart, time);
+    }
+    if (phase == TouchPhase::Began && focus_.count(touchId)) {
+        // The same finger down again without an up between (a lost event): whatever holds
+        // its old touch lets go of it first, as for a cancel, so nothing stays half pressed.
+        dispatch(TouchPhase::Cancelled, touchId, x, y, time);
+    }
+    if (phase == TouchPhase::Ended && offArea(touchId)) {
+        // What holds the touch has slid out of sight (its page left while the finger
+        // stayed): the point no longer means anything to it.
+        phase = TouchPhase::Cancelled;
+    }
     bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     if (phase == TouchPhase::Began) {
-        focus_.erase(touchId);  // a finger that went down again: its old touch is over
+        focus_.erase(touchId);
         dead_.erase(touchId);
         if (!inside(area_, x, y)) {
             // Begun in a letterbox bar: that finger reaches nothing until it lifts.

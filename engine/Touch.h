@@ -24,6 +24,8 @@ public:
     std::vector<ObjectPtr> candidatesAt(float x, float y) const;
 
 private:
+    // Whether what holds this touch lies wholly outside the content area.
+    bool offArea(int touchId) const;
     struct Active {
         float xStart = 0, yStart = 0;
     };

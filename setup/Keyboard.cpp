@@ -67,6 +67,10 @@ void Keyboard::build() {
 void Keyboard::keystart() {
     if (keyhere) return;
     keyhere = true;
+    // Open again, Enter is under the finger once more: its guard has done its work.
+    if (enterGuard_) enterGuard_->removeSelf();
+    enterGuard_.reset();
+    game_.engine.cancelTimer(enterGuardLift_);
     txtold.clear();
     txtct = 0;
     game_.ui.setEditing("namebar", true);
@@ -111,8 +115,8 @@ void Keyboard::keyHandle(const TouchEvent& event) {
             break;
         case kEnter:
             commit();
+            guardEnter(*key);
             keyover();
-            game_.s0.overlay.closeCommands();
             break;
         case kCaps: setCaps(true); break;
         case kSpace:
@@ -124,6 +128,24 @@ void Keyboard::keyHandle(const TouchEvent& event) {
             break;
         default: break;
     }
+}
+
+void Keyboard::guardEnter(const DisplayObject& enter) {
+    Engine& e = game_.engine;
+    const Rect at = enter.worldTransform().mapRect(enter.localBounds());
+    if (enterGuard_) enterGuard_->removeSelf();
+    auto guard = std::make_shared<Box>(at.width(), at.height(), Color{0, 0, 0, 0});
+    guard->name = "enterguard";
+    guard->anchorX = guard->anchorY = 0;
+    guard->setPosition(at.left, at.top);
+    guard->onTouch = [](const TouchEvent&) { return true; };
+    e.stage().insert(guard);
+    enterGuard_ = guard;
+    e.cancelTimer(enterGuardLift_);
+    enterGuardLift_ = e.after(Overlay::kDebounceMs, [this] {
+        if (enterGuard_) enterGuard_->removeSelf();
+        enterGuard_.reset();
+    }, this);
 }
 
 void Keyboard::showTyped() { game_.ui.setCaption("namebar", txtold); }

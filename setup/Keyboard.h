@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/Handle.h"
 #include "engine/ImageButton.h"
 
 namespace kal {
@@ -46,6 +47,11 @@ public:
     std::vector<std::shared_ptr<Key>> keyB;
 
 private:
+    // Covers Enter's key for a moment once it is pressed: the keyboard drops, and the
+    // second tap of a double tap on Enter would reach what it uncovers there.
+    void guardEnter(const DisplayObject& enter);
+    ObjectPtr enterGuard_;
+    TimerId enterGuardLift_;
     void showTyped();
     void setCaps(bool on);
     void commit();

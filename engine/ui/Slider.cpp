@@ -92,6 +92,7 @@ bool Slider::handleTouch(const TouchEvent& ev) {
     switch (ev.phase) {
         case TouchPhase::Began:
             touch_ = ev.id;
+            pressValue_ = value_;
             takeFocus(ev.id);
             bubble_->isVisible = true;
             follow(p.x);
@@ -101,12 +102,19 @@ bool Slider::handleTouch(const TouchEvent& ev) {
             follow(p.x);
             return true;
         case TouchPhase::Ended:
-        case TouchPhase::Cancelled:
             if (ev.id != touch_) return false;
             follow(p.x);
             touch_ = -1;
             bubble_->isVisible = false;
             if (onRelease) onRelease(value_);
+            return true;
+        case TouchPhase::Cancelled:
+            // A press cut short or ending out of sight: its point means nothing, but the
+            // value it showed on the way stands, so what it feeds agrees with the label.
+            if (ev.id != touch_) return false;
+            touch_ = -1;
+            bubble_->isVisible = false;
+            if (value_ != pressValue_ && onRelease) onRelease(value_);
             return true;
     }
     return true;

@@ -51,6 +51,7 @@ private:
     std::shared_ptr<Caption> bubbleText_;
     int min_, max_, step_, value_;
     int touch_ = -1;
+    int pressValue_ = 0;  // the value when the press began: a cancel releases only a change
     bool bubbleBeside_ = false;
 };
 

@@ -208,6 +208,36 @@ TEST(Touch, OnlyTheContentAreaTakesTouches) {
     EXPECT_EQ(held, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
 }
 
+// A holder keeps its touch to the end, but not past what a player can see: a finger
+// down again without an up cancels its old touch first, and an end whose holder has slid
+// wholly out of the content area (its page gone) comes as a cancel.
+TEST(Touch, AHeldTouchEndsAsACancelWhenItsHolderIsGoneFromSight) {
+    EngineFixture f;
+    std::vector<std::pair<TouchPhase, float>> held;
+    auto knob = f.box(50, 50, 40, 40);
+    knob->onTouch = [&](const TouchEvent& e) {
+        held.emplace_back(e.phase, e.x);
+        if (e.phase == TouchPhase::Began) f.engine.touch().setFocus(knob, e.id);
+        return true;
+    };
+    using P = TouchPhase;
+    using Seen = std::vector<std::pair<TouchPhase, float>>;
+    f.engine.touchEvent(P::Began, 1, 50, 50);
+    f.engine.touchEvent(P::Began, 1, 60, 50);
+    f.engine.touchEvent(P::Ended, 1, 60, 50);
+    EXPECT_EQ(held, (Seen{{P::Began, 50}, {P::Cancelled, 60}, {P::Began, 60}, {P::Ended, 60}}));
+
+    held.clear();
+    f.engine.touchEvent(P::Began, 2, 50, 50);
+    knob->x = 370;  // its page slid away: just off the right edge
+    f.engine.touchEvent(P::Ended, 2, 50, 50);
+    knob->x = 335;  // a part still in sight: the end stays an end
+    f.engine.touchEvent(P::Began, 3, 10, 10);
+    f.engine.touch().setFocus(knob, 3);
+    f.engine.touchEvent(P::Ended, 3, 10, 10);
+    EXPECT_EQ(held, (Seen{{P::Began, 50}, {P::Cancelled, 50}, {P::Ended, 10}}));
+}
+
 // In a paged group (the setup pages side by side) a child answers only on its own page:
 // whatever of it pokes past the page's edge is dead.
 TEST(Touch, APagedGroupKeepsEachChildToItsPage) {

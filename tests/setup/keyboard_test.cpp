@@ -219,6 +219,18 @@ TEST_F(KeyboardTest, ADoubleTapOnEnterKeepsTheEditOnThePlayerJustNamed) {
     EXPECT_EQ(game.s0.roster.pednow, 2);
 }
 
+// Only Enter's own place is guarded: any other control answers at once.
+TEST_F(KeyboardTest, BackRightAfterEnterGoesBack) {
+    openKeyboard();
+    type("zoe");
+    tapKey(Keyboard::kEnter);
+    wait(340);
+    tapBack();
+    wait(600);
+    EXPECT_EQ(game.s0.overlay.mnow(), 3) << "back on the player page";
+    EXPECT_EQ(game.s0.party.pDataName[0], "ZOE");
+}
+
 TEST_F(KeyboardTest, CapitalsArmedAtEnterAreStillArmedAtTheNextOpening) {
     openKeyboard();
     type("ab^#");

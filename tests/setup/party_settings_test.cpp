@@ -93,6 +93,45 @@ TEST_F(PartySettingsTest, DraggingTheCountRelabelsAtEveryStepAndRebuildsTheCircl
     EXPECT_EQ(game.s0.icGroup->alpha, 1);
 }
 
+// A finger held on the count while another goes on to the table: once its page is out
+// of sight the drag ends with the count it showed, and its lift at the table is no drag
+// of a slider that slid away: the party keeps its circle.
+TEST_F(PartySettingsTest, AHeldSliderLetGoOnAnotherPageChangesNothing) {
+    auto finger = [&](TouchPhase phase, float x, float y) { engine.touchEvent(phase, 1, x, y); };
+    finger(TouchPhase::Began, knobX(kPlayers, 10), kPlayers.y);
+    finger(TouchPhase::Moved, knobX(kPlayers, 14), kPlayers.y);
+    wait(100);
+    tapNext();
+    wait(650);
+    tap(160, 260);  // "OK" of the player page's hint
+    EXPECT_EQ(seated(), 14) << "settled as the player page took its first tap";
+    wait(650);
+    tapNext();
+    wait(1500);
+    const auto circle = game.s0.icGroup;
+    finger(TouchPhase::Ended, knobX(kPlayers, 14), kPlayers.y);
+    EXPECT_EQ(game.s0.icGroup, circle) << "no circle rebuilt at the table";
+    EXPECT_EQ(playern(), 14);
+    EXPECT_EQ(seated(), 14);
+    EXPECT_FALSE(game.ui.get<ui::Slider>(kPlayers.name)->dragging());
+    EXPECT_FALSE(consoleHas("playern 18"));
+}
+
+// The same finger down again without an up (an event lost on the way): the drag it held
+// is cancelled first, and the count it showed is the circle's, so the two agree.
+TEST_F(PartySettingsTest, ADownOnALiveTouchCancelsItsDragFirst) {
+    auto finger = [&](TouchPhase phase, float x, float y) { engine.touchEvent(phase, 1, x, y); };
+    finger(TouchPhase::Began, knobX(kPlayers, 10), kPlayers.y);
+    finger(TouchPhase::Moved, knobX(kPlayers, 13), kPlayers.y);
+    EXPECT_EQ(caption("slab1"), "Number of Players: 13");
+    finger(TouchPhase::Began, 160, 400);  // down again, away from the slider
+    finger(TouchPhase::Ended, 160, 400);
+    EXPECT_EQ(playern(), 13);
+    EXPECT_EQ(seated(), 13);
+    EXPECT_EQ(caption("slab1"), "Number of Players: 13");
+    EXPECT_FALSE(game.ui.get<ui::Slider>(kPlayers.name)->dragging());
+}
+
 TEST_F(PartySettingsTest, SlidersStopAtTheirEnds) {
     struct Case {
         SliderPlace slider;
