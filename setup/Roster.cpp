@@ -292,35 +292,34 @@ bool Roster::editing() const {
 
 void Roster::photoDropped(const std::string& path) {
     Engine& e = game_.engine;
-    const std::string what = "picture " + quoted(path, kQuotedPathBytes) + ": ";
+    const std::string what = "picture " + kal::quoted(path, kQuotedPathBytes) + ": ";
     if (!editing()) {
         e.console().log(what + "ignored; open a player's edit page to give them a photo");
         return;
     }
+    // The console says why in full; the page says it in a few words where the photo
+    // would have gone, for a while.
+    auto refuse = [&](const std::string& why, const char* shown) {
+        e.console().error(what + why);
+        game_.ui.setCaption("la43", shown);
+        e.cancelTimer(hintTimer_);
+        hintTimer_ = e.after(kRefusalMs, [this] { game_.ui.setCaption("la43", "Photo"); }, this);
+    };
     std::string bytes;
     ImageProbe probe;
     PixelImage picture;
-    if (std::string why = readNamedFile(path, FileKind::Photo, bytes); !why.empty()) {
-        e.console().error(what + why);
-        return;
-    }
+    if (std::string why = readNamedFile(path, FileKind::Photo, bytes); !why.empty())
+        return refuse(why, "Can't read that file");
     if (!probeImage(bytes, probe)) {
-        e.console().error(what + (probe.fault.empty() ? "not a picture (PNG, JPEG, GIF, BMP or WebP)"
-                                                      : "the " + probe.format + " file " + probe.fault));
-        return;
+        if (probe.fault.empty()) return refuse("not a picture (PNG, JPEG, GIF, BMP or WebP)", "That's not a photo");
+        return refuse("the " + probe.format + " file " + probe.fault, "That photo is damaged");
     }
-    if (std::string why = tooLargeToDecode(probe); !why.empty()) {
-        e.console().error(what + why);
-        return;
-    }
+    if (std::string why = tooLargeToDecode(probe); !why.empty()) return refuse(why, "That photo is too big");
     // A phone's camera stores its photos as the sensor saw them and says how to turn them.
     const int orientation = exifOrientation(bytes);
     std::string why = e.platform().decodeImage(bytes, probe, picture);
     bytes = std::string();  // the file's bytes go before the avatar is made from the pixels
-    if (!why.empty()) {
-        e.console().error(what + why);
-        return;
-    }
+    if (!why.empty()) return refuse(why, "Can't open that photo");
     // As big as the drawn avatars, so it shows at the same size everywhere they do. The
     // avatar is round, so it turns as well after it is made from the picture, small.
     const int size = std::max(64, e.texture("hm1.png").width);
@@ -328,15 +327,16 @@ void Roster::photoDropped(const std::string& path) {
     try {
         avatar = upright(avatarPhoto(picture, size, kAvatarRing), orientation);
     } catch (const std::bad_alloc&) {
-        e.console().error(what + "there is not enough memory to make an avatar of it");
-        return;
+        return refuse("there is not enough memory to make an avatar of it", "That photo is too big");
     }
     picture = PixelImage{};
     const std::string id = adoptPhoto(std::move(avatar));
     const int k = *pednow;
     game_.s0.party.pDataImage[k - 1] = id;
     wearAvatar(k);
-    e.console().log("avatar " + std::to_string(k) + " " + id + " from " + quoted(path, kQuotedPathBytes));
+    e.console().log("avatar " + std::to_string(k) + " " + id + " from " + kal::quoted(path, kQuotedPathBytes));
+    e.cancelTimer(hintTimer_);
+    game_.ui.setCaption("la43", "Photo");
     releaseUnusedPhotos();
 }
 

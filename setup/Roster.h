@@ -25,8 +25,9 @@ public:
     static constexpr float kPickerScale = 0.7f, kPickerMarked = 0.8f;
     // How long the next player's avatar takes to grow into the frame.
     static constexpr long long kSwapMs = 300;
-    // How long Gallery's hint to drop a picture stays.
+    // How long Gallery's hint to drop a picture stays, and the page's word on a refused one.
     static constexpr long long kDropHintMs = 2500;
+    static constexpr long long kRefusalMs = 4000;
 
     explicit Roster(Game& game) : game_(game) {}
     // The first-visit hint and the delete hint of the player page, which shows while delete mode is on.

@@ -323,14 +323,17 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
     struct Bad {
         std::string file;
         const char* says;
+        const char* shown = "";  // on the page, where the photo would have gone
     };
-    for (const Bad& b : {Bad{files.write("notes.txt", "just some words"), "not a picture"},
-                         Bad{files.write("huge.png", DroppedFiles::png(5000, 4001)), "5000 x 4001 is over 20 megapixels"},
+    for (const Bad& b : {Bad{files.write("notes.txt", "just some words"), "not a picture", "That's not a photo"},
+                         Bad{files.write("huge.png", DroppedFiles::png(5000, 4001)), "5000 x 4001 is over 20 megapixels",
+                             "That photo is too big"},
                          // Its pixels overflow 32 bits to 65536, far under the limit.
                          Bad{files.write("vast.png", DroppedFiles::png(65536, 65537)), "65536 x 65537 is over 20 megapixels"},
-                         Bad{(files.dir / "gone.png").string(), "does not exist"},
+                         Bad{(files.dir / "gone.png").string(), "does not exist", "Can't read that file"},
                          Bad{files.write("tiny.gif", test::gifFile(1, 1, 30000, 30000)), "30000 x 30000 is over 20 megapixels"},
-                         Bad{files.write("cut.png", DroppedFiles::png(40, 30).substr(0, 45)), "the PNG file is cut short"},
+                         Bad{files.write("cut.png", DroppedFiles::png(40, 30).substr(0, 45)), "the PNG file is cut short",
+                             "That photo is damaged"},
                          Bad{files.fifo("pipe.png"), "is not a regular file"},
                          Bad{"/dev/zero", "is not a regular file"},
                          Bad{files.sparse("big.jpg", 1ull << 30), "is 1.0 GB, over the 64.0 MB a photo may be"},
@@ -342,7 +345,12 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
         EXPECT_NE(engine.console().lines().back().find(b.file), std::string::npos) << "names the file";
         EXPECT_EQ(s0().party.pDataImage[1], before);
         EXPECT_EQ(avatar(2)->file, before + ".png");
+        if (*b.shown) {
+            EXPECT_EQ(game.ui.caption("la43"), b.shown) << b.file;
+        }
     }
+    wait(Roster::kRefusalMs);
+    EXPECT_EQ(game.ui.caption("la43"), "Photo") << "for a while";
     // A name with control bytes in it reaches the console quoted, on one line.
     engine.dropFile((files.dir / "a\x1b[31mred\n.png").string());
     EXPECT_NE(engine.console().lines().back().find("a\\x1b[31mred\\x0a.png\": does not exist"), std::string::npos)
