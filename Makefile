@@ -8,7 +8,7 @@ WEB_BUILD ?= build-web
 PORT ?= 8080
 VERSION := $(shell sed -n 's/^project.kalovra VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-.PHONY: all deps build game run test install dist deb sanitize bench monkey assets contact-sheet screenshots clean web serve web-test web-bench
+.PHONY: all deps build game run test install dist deb sanitize fuzz bench monkey assets contact-sheet screenshots clean web serve web-test web-bench
 
 all: build
 
@@ -57,6 +57,18 @@ sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKALOVRA_SANITIZE=ON -DKALOVRA_TESTS=ON -DKALOVRA_BENCH=OFF
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure --timeout 600 -j $(JOBS)
+
+# The five file readers under libFuzzer with the sanitizers, FUZZ_SECONDS (300) each,
+# from their corpus in tests/fuzz/corpus; what they find is kept in $(BUILD)-fuzz.
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKALOVRA_FUZZ=ON -DKALOVRA_SANITIZE=ON -DKALOVRA_TESTS=ON -DKALOVRA_BENCH=OFF
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_photo fuzz_exif fuzz_deck fuzz_charset fuzz_script
+	for t in photo exif deck charset script; do \
+	  $(BUILD)-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
+	    $(BUILD)-fuzz/tests/fuzz/found/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
 
 # The scene, start and rest measures open windows: under xvfb-run where it is installed.
 bench: build
