@@ -88,10 +88,11 @@ std::string Monkey::screen(GameFixture& g) {
     if (scene == "menu") return g.game.menu.about.isOpen() ? "menu about" : "menu";
     Setup& s0 = g.game.s0;
     const Overlay& ov = s0.overlay;
-    if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) return "forget";
-    if (s0.keyboard.keyhere) return "keyboard";
+    // A page opened by a press that began before the confirmation showed lies over it.
     if (s0.help.isOpen()) return "help";
     if (s0.about.isOpen()) return "about";
+    if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) return "forget";
+    if (s0.keyboard.keyhere) return "keyboard";
     if (s0.shudGroup->alpha == 0) {
         if (s0.b1tp3Group->alpha > 0) return "panel";
         if (g.game.ui.isEnabled("mb20") || g.game.b1.picking) return "reveal";
@@ -410,15 +411,15 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
             continue;
         }
         const bool strip = s0.shudGroup->alpha > 0;
-        if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) {
+        if (s0.help.isOpen()) {
+            press("helpGroupBack");
+        } else if (s0.about.isOpen()) {
+            press("aboutGroupBack");
+        } else if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) {
             press("forgetNo");
         } else if (s0.keyboard.keyhere) {
             g.tap(294, 440);  // Enter
             g.wait(700);
-        } else if (s0.help.isOpen()) {
-            press("helpGroupBack");
-        } else if (s0.about.isOpen()) {
-            press("aboutGroupBack");
         } else if (!strip && g.engine.scenes().current() == "b1") {
             if (s0.b1tp3Group->alpha > 0) {
                 press("mb28");
