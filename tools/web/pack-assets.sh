@@ -68,7 +68,9 @@ export here src out cache unicodes recipe_key
 
 rm -rf "$out.new"
 mkdir -p "$out.new"
-(cd "$src" && find . -type f ! -name '*.pyc' -printf '%P\n' | sort) \
+# The decks of other languages (decks/CODE/) wait for the game to read them: until then
+# they would only make a first visit longer.
+(cd "$src" && find . -type f ! -name '*.pyc' ! -path './decks/*/*' -printf '%P\n' | sort) \
   | xargs -P "$jobs" -I{} bash -c 'pack_one "$1"' _ {}
 
 if [[ -d "$out" ]] && diff -rq "$out" "$out.new" >/dev/null; then
