@@ -479,14 +479,14 @@ async function checkPhotos(browser, server) {
 
   check(await p.evaluate("kalovra.hasCamera()"), "photos: a touch phone has a camera to offer");
   const jpeg = await pick(GALLERY, [path.join(PHOTOS, "ball.jpg")], "photo1");
-  check(JSON.stringify(avatarLines(jpeg.lines)) === JSON.stringify(["avatar 1 photo1 from /picked/ball.jpg"]) &&
+  check(JSON.stringify(avatarLines(jpeg.lines)) === JSON.stringify(["avatar 1 photo1 from \"/picked/ball.jpg\""]) &&
     errorLines(jpeg.lines).length === 0 && jpeg.captured === null,
     `photos: Gallery's picker (no capture) gives player 1 the JPEG as "photo1" (${JSON.stringify(jpeg.lines)})`);
   check(!(await p.evaluate("Module.FS.analyzePath('/picked/ball.jpg').exists")), "photos: the picked file is gone once read");
   const shot = path.join(opts.work, "web-photo-edit.png");
   await gameShot(p, shot);
   const png = await pick(GALLERY, [path.join(PHOTOS, "band.png")], "photo2");
-  check(JSON.stringify(avatarLines(png.lines)) === JSON.stringify(["avatar 1 photo2 from /picked/band.png"]) &&
+  check(JSON.stringify(avatarLines(png.lines)) === JSON.stringify(["avatar 1 photo2 from \"/picked/band.png\""]) &&
     errorLines(png.lines).length === 0, `photos: and the PNG as "photo2" (${JSON.stringify(png.lines)})`);
 
   const notes = path.join(opts.work, "notes.txt");
@@ -525,7 +525,7 @@ async function checkPhotos(browser, server) {
     "import sys; from PIL import Image; Image.new('RGB', (6000, 4000), (200, 60, 60)).save(sys.argv[1], quality=85)", big]);
   if (made.status !== 0) throw new Error(`photos: cannot make ${big}: ${made.stderr || made.error}`);
   const large = await pick(GALLERY, [big], "photo5");
-  check(JSON.stringify(avatarLines(large.lines)) === JSON.stringify(["avatar 1 photo5 from /picked/big.jpg"]) &&
+  check(JSON.stringify(avatarLines(large.lines)) === JSON.stringify(["avatar 1 photo5 from \"/picked/big.jpg\""]) &&
     errorLines(large.lines).length === 0,
     `photos: a 6000x4000 photo is made smaller by the page and becomes "photo5" (${JSON.stringify(large.lines)})`);
   const errors = await p.evaluate("kalovra.errors");
