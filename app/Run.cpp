@@ -142,6 +142,7 @@ int runWindow(const Options& o, StartTimings& timings) {
     uint64_t seed = o.seed ? *o.seed : clockSeed();
     Engine engine(platform, seed);
     engine.console().setEcho([](const std::string& l) { std::cout << l << std::endl; });
+    engine.setFramesWaitForBackground(false);  // a photo opening leaves the page live
     GameRoot game(engine);
     game.deckFolder = o.decks;
     game.prefsFolder = o.prefs.empty() ? platform.prefsFolder() : o.prefs;

@@ -9,6 +9,7 @@ Engine::Engine(Platform& platform, uint64_t seed)
     : platform_(platform), random_(seed), stage_(std::make_shared<Group>()), touch_(*stage_, Rect{0, 0, kWidth, kHeight}) {
     stage_->name = "stage";
     scenes_ = std::make_unique<SceneManager>(*this);
+    background_ = std::make_unique<Background>(Background::threadsHere());
     stage_->insert(scenes_->layer());
     platform_.reportTo(console_);
 }
@@ -47,6 +48,7 @@ void Engine::run(long long t, long long skipBefore) {
 }
 
 void Engine::runFrame() {
+    background_->collect(framesWaitForBackground_);
     tweens_.step(now_);
     frameListeners_.handlesInto(frameOrder_);
     for (FrameListenerId h : frameOrder_) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Background.h"
 #include "engine/Console.h"
 #include "engine/Display.h"
 #include "engine/Handle.h"
@@ -60,7 +61,18 @@ public:
     void cancelOwned(Owner owner) {
         timers_.cancelOwned(owner);
         tweens_.cancelOwned(owner);
+        background_->cancelOwned(owner);
     }
+    // Work too slow for a frame, done beside the game; `done` runs at the start of the
+    // first frame after the work has finished (see Background). A live window lets the
+    // frames run on meanwhile; everywhere else (headless, tests) the next frame waits for
+    // the work, so a run plays the same on every machine.
+    BackgroundId inBackground(std::function<void()> work, std::function<void()> done, Owner owner) {
+        return background_->run(std::move(work), std::move(done), owner);
+    }
+    void cancelBackground(BackgroundId id) { background_->cancel(id); }
+    bool backgroundBusy() const { return background_->busy(); }
+    void setFramesWaitForBackground(bool wait) { framesWaitForBackground_ = wait; }
     FrameListenerId onFrame(std::function<void(long long now)> fn) {
         return frameListeners_.add(std::make_shared<std::function<void(long long)>>(std::move(fn)));
     }
@@ -152,6 +164,8 @@ private:
     SlotMap<std::shared_ptr<std::function<void(long long)>>, FrameListenerId> frameListeners_;
     std::vector<FrameListenerId> frameOrder_;
     std::function<void()> frameHook_;
+    std::unique_ptr<Background> background_;
+    bool framesWaitForBackground_ = true;
     long long now_ = 0;
     long long frames_ = 0;
     bool stalled_ = false;

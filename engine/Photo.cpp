@@ -1,6 +1,7 @@
 #include "engine/Photo.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -150,6 +151,31 @@ bool probePng(std::string_view b, ImageProbe& out) {
     out = p;
     return true;
 }
+
+}  // namespace
+
+void keepPngPixelsOnly(std::string& b) {
+    if (b.size() < 8 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return;
+    size_t to = 8;
+    for (size_t at = 8; b.size() - at >= 12;) {
+        const uint64_t len = be32(b, at);
+        if (len > b.size() - at - 12) break;
+        const size_t whole = 12 + static_cast<size_t>(len);
+        const std::string_view type = std::string_view(b).substr(at + 4, 4);
+        // A critical chunk's type starts in upper case; of the rest only the transparency
+        // changes a pixel.
+        const bool keep = (type[0] >= 'A' && type[0] <= 'Z') || type == "tRNS";
+        if (keep) {
+            if (to != at) std::copy(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + whole), b.begin() + static_cast<std::ptrdiff_t>(to));
+            to += whole;
+        }
+        at += whole;
+        if (type == "IEND") break;
+    }
+    b.resize(to);
+}
+
+namespace {
 
 // A GIF's blocks to its trailer: the decoder allocates each frame as its own descriptor
 // says, however small the screen it claims to sit on.

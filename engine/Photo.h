@@ -30,6 +30,11 @@ struct ImageProbe {
 // another size than its header shows is refused before decoding.
 bool probeImage(std::string_view bytes, ImageProbe& out);
 
+// A PNG's bytes cut down, in place, to the chunks that make its pixels: a colour profile,
+// text or a timestamp goes, so the decoder has nothing left to warn about on its own
+// console line (a phone's "incorrect sRGB profile", say). Anything else is left as it is.
+void keepPngPixelsOnly(std::string& bytes);
+
 // How a JPEG's camera says its pixels are to be turned to stand upright: the EXIF
 // orientation, 1 (as stored) to 8; 1 for any other picture, or a tag missing or broken.
 int exifOrientation(std::string_view bytes);

@@ -66,6 +66,7 @@ bool StubPlatform::loadSound(const std::string& path) {
 }
 
 std::string StubPlatform::decodeImage(const std::string&, const ImageProbe& probe, PixelImage& out) {
+    if (beforeDecode) beforeDecode();
     if (static_cast<long long>(probe.width) * probe.height > (1LL << 26)) return "there is not enough memory to decode it";
     out.width = probe.width;
     out.height = probe.height;

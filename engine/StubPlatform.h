@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ public:
     std::vector<int> vibrations;
     // The pixels of the latest texture made from a picture (an avatar photo).
     PixelImage lastMade;
+    // Called as each picture is decoded (on the thread that decodes it), e.g. to hold it.
+    std::function<void()> beforeDecode;
     // Every texture id let go of, in order.
     std::vector<int> released;
     // Device pixels a point, as a window or a headless --scale would give.

@@ -119,6 +119,7 @@ void Roster::avatarTapped(int k) {
     }
     if (s0.party.playern <= PartyState::kMinPlayers) return;
     s0.party.deleteSeat(k);
+    ++seatChanges_;
     lastDeletion_ = now;
     s0.pnppupdd();
     s0.overlay.icadd();
@@ -290,6 +291,48 @@ bool Roster::editing() const {
            (ov.mnow() == 4 || ov.set3lv() == 2);
 }
 
+namespace {
+// What opening a dropped photo came to: the avatar made of it, or why not (in full for
+// the console, in a few words for the page).
+struct OpenedPhoto {
+    PixelImage avatar;
+    std::string why;
+    const char* shown = nullptr;
+};
+
+// Everything slow about a photo's bytes, done away from the game's thread: checking
+// them, decoding them and making the avatar. Touches nothing of the game.
+OpenedPhoto openPhoto(Platform& platform, std::string bytes, int size) {
+    OpenedPhoto out;
+    auto refuse = [&](std::string why, const char* shown) {
+        out.why = std::move(why);
+        out.shown = shown;
+        return std::move(out);
+    };
+    ImageProbe probe;
+    PixelImage picture;
+    try {
+        if (!probeImage(bytes, probe)) {
+            if (probe.fault.empty()) return refuse("not a picture (PNG, JPEG, GIF, BMP or WebP)", "That's not a photo");
+            return refuse("the " + probe.format + " file " + probe.fault, "That photo is damaged");
+        }
+        if (std::string why = tooLargeToDecode(probe); !why.empty()) return refuse(why, "That photo is too big");
+        // A phone's camera stores its photos as the sensor saw them and says how to turn them.
+        const int orientation = exifOrientation(bytes);
+        if (probe.format == "PNG") keepPngPixelsOnly(bytes);
+        std::string why = platform.decodeImage(bytes, probe, picture);
+        bytes = std::string();  // the file's bytes go before the avatar is made from the pixels
+        if (!why.empty()) return refuse(why, "Can't open that photo");
+        // As big as the drawn avatars, so it shows at the same size everywhere they do. The
+        // avatar is round, so it turns as well after it is made from the picture, small.
+        out.avatar = upright(avatarPhoto(picture, size, kAvatarRing), orientation);
+    } catch (const std::bad_alloc&) {
+        return refuse("there is not enough memory to make an avatar of it", "That photo is too big");
+    }
+    return out;
+}
+}  // namespace
+
 void Roster::photoDropped(const std::string& path) {
     Engine& e = game_.engine;
     const std::string what = "picture " + kal::quoted(path, kQuotedPathBytes) + ": ";
@@ -297,46 +340,62 @@ void Roster::photoDropped(const std::string& path) {
         e.console().log(what + "ignored; open a player's edit page to give them a photo");
         return;
     }
-    // The console says why in full; the page says it in a few words where the photo
-    // would have gone, for a while.
-    auto refuse = [&](const std::string& why, const char* shown) {
+    // One at a time: a second photo's bytes would wait in memory behind the first.
+    if (photoOpening_) {
+        e.console().log(what + "ignored; another photo is still opening");
+        return;
+    }
+    // Read here, as the drop is handled: a browser's picker takes its file away after.
+    std::string bytes;
+    if (std::string why = readNamedFile(path, FileKind::Photo, bytes); !why.empty()) {
         e.console().error(what + why);
-        game_.ui.setCaption("la43", shown);
+        game_.ui.setCaption("la43", "Can't read that file");
         e.cancelTimer(hintTimer_);
         hintTimer_ = e.after(kRefusalMs, [this] { game_.ui.setCaption("la43", "Photo"); }, this);
-    };
-    std::string bytes;
-    ImageProbe probe;
-    PixelImage picture;
-    if (std::string why = readNamedFile(path, FileKind::Photo, bytes); !why.empty())
-        return refuse(why, "Can't read that file");
-    if (!probeImage(bytes, probe)) {
-        if (probe.fault.empty()) return refuse("not a picture (PNG, JPEG, GIF, BMP or WebP)", "That's not a photo");
-        return refuse("the " + probe.format + " file " + probe.fault, "That photo is damaged");
+        return;
     }
-    if (std::string why = tooLargeToDecode(probe); !why.empty()) return refuse(why, "That photo is too big");
-    // A phone's camera stores its photos as the sensor saw them and says how to turn them.
-    const int orientation = exifOrientation(bytes);
-    std::string why = e.platform().decodeImage(bytes, probe, picture);
-    bytes = std::string();  // the file's bytes go before the avatar is made from the pixels
-    if (!why.empty()) return refuse(why, "Can't open that photo");
-    // As big as the drawn avatars, so it shows at the same size everywhere they do. The
-    // avatar is round, so it turns as well after it is made from the picture, small.
+    // The page stays live while the photo opens; it is worn only if the player it was
+    // dropped for still sits where they did and has not picked another face meanwhile.
+    PhotoDrop drop{path, what, game_.s0.party.pDataImage[*pednow - 1], *pednow, seatChanges_};
     const int size = std::max(64, e.texture("hm1.png").width);
-    PixelImage avatar;
-    try {
-        avatar = upright(avatarPhoto(picture, size, kAvatarRing), orientation);
-    } catch (const std::bad_alloc&) {
-        return refuse("there is not enough memory to make an avatar of it", "That photo is too big");
-    }
-    picture = PixelImage{};
-    const std::string id = adoptPhoto(std::move(avatar));
-    const int k = *pednow;
-    game_.s0.party.pDataImage[k - 1] = id;
-    wearAvatar(k);
-    e.console().log("avatar " + std::to_string(k) + " " + id + " from " + kal::quoted(path, kQuotedPathBytes));
+    auto opened = std::make_shared<OpenedPhoto>();
     e.cancelTimer(hintTimer_);
-    game_.ui.setCaption("la43", "Photo");
+    game_.ui.setCaption("la43", "Opening photo...");
+    photoOpening_ = true;
+    e.inBackground([opened, &platform = e.platform(), bytes = std::make_shared<std::string>(std::move(bytes)), size] {
+                       *opened = openPhoto(platform, std::move(*bytes), size);
+                   },
+                   [this, opened, drop = std::move(drop)] {
+                       photoOpened(drop, std::move(opened->avatar), opened->why, opened->shown);
+                   },
+                   this);
+}
+
+void Roster::photoOpened(const PhotoDrop& drop, PixelImage avatar, const std::string& why, const char* shown) {
+    Engine& e = game_.engine;
+    photoOpening_ = false;
+    auto settle = [&](const char* caption) {
+        e.cancelTimer(hintTimer_);
+        game_.ui.setCaption("la43", caption);
+        if (std::string_view(caption) != "Photo")
+            hintTimer_ = e.after(kRefusalMs, [this] { game_.ui.setCaption("la43", "Photo"); }, this);
+    };
+    if (!why.empty()) {
+        e.console().error(drop.what + why);
+        return settle(shown);
+    }
+    Setup& s0 = game_.s0;
+    const int k = drop.k;
+    if (seatChanges_ != drop.seatsBefore || k >= static_cast<int>(s0.circle.pn.size()) ||
+        s0.party.pDataImage[k - 1] != drop.wornBefore) {
+        e.console().log(drop.what + "not worn: player " + std::to_string(k) + " changed while it opened");
+        return settle("Photo");
+    }
+    const std::string id = adoptPhoto(std::move(avatar));
+    s0.party.pDataImage[k - 1] = id;
+    wearAvatar(k);
+    e.console().log("avatar " + std::to_string(k) + " " + id + " from " + kal::quoted(drop.path, kQuotedPathBytes));
+    settle("Photo");
     releaseUnusedPhotos();
 }
 

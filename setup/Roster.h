@@ -89,6 +89,16 @@ private:
     std::map<std::string, PixelImage> photoPixels_;
     TimerId recheckTimer_;
     TimerId hintTimer_;
+    // A dropped photo on its way to player k's avatar, and how things stood when it came.
+    struct PhotoDrop {
+        std::string path, what, wornBefore;
+        int k = 0;
+        long long seatsBefore = 0;
+    };
+    // The photo opened (or refused: `why` in full, `shown` on the page), back on the game's thread.
+    void photoOpened(const PhotoDrop& drop, PixelImage avatar, const std::string& why, const char* shown);
+    long long seatChanges_ = 0;  // deletions so far: each moves the players after it
+    bool photoOpening_ = false;
     // Where one of the page's buttons lies on screen.
     Rect onScreen(const char* button);
     void openPlayerEdit(int k);

@@ -37,6 +37,8 @@ TEST(SdlPhotos, ThePicturesOfAPhonesGalleryDecode) {
             {"band.png", 64, 64, 0, {{5, 5, 0x6e2896ff}, {60, 5, 0xfad23cff}, {32, 32, 0xfad23cff}}},
         // Written in CMYK, as print-minded editors do, with the Adobe marker that says so.
         {"cmyk.jpg", 48, 24, 16, {{5, 5, 0xd22828ff}, {40, 20, 0x2828d2ff}}},
+        // The same picture stored as YCCK, as the Adobe marker's transform 2 says.
+        {"ycck.jpg", 48, 24, 16, {{5, 5, 0xd22828ff}, {40, 20, 0x2828d2ff}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -128,6 +130,46 @@ TEST(SdlPhotos, ACameraPhotoStoredSidewaysStandsUpright) {
         EXPECT_TRUE(red(x, 10)) << x;
         EXPECT_TRUE(blue(x, 70)) << x;
     }
+}
+
+// A phone's PNG carries a colour profile, text and the like, which the decoder warns
+// about on a line of its own naming no file; cut down to its pixels' chunks it decodes to
+// the same pixels, and the transparency chunk stays.
+TEST(SdlPhotos, APngsExtrasGoBeforeDecodingSoTheDecoderSaysNothing) {
+    Console console;
+    SdlPlatform platform({false, 320, 480, false, KALOVRA_ASSETS_DIR}, console);
+    ASSERT_TRUE(platform.ok());
+    std::string band;
+    ASSERT_TRUE(readWholeFile(std::string(KALOVRA_TEST_PHOTOS) + "/band.png", band));
+    // A profile too short to be one, compressed as the format wants it.
+    const std::string profile = std::string("icc\0\0", 5) + test::bytes({120, 156, 99, 96, 96, 96, 0, 0, 0, 4, 0, 1});
+    std::string withExtras = band;
+    withExtras.insert(33, test::pngChunk("iCCP", profile) + test::pngChunk("tEXt", std::string("Comment\0hi", 10)));
+    ImageProbe probe;
+    ASSERT_TRUE(probeImage(withExtras, probe));
+    PixelImage plain, asIs, cut;
+    ASSERT_EQ(platform.decodeImage(band, probe, plain), "");
+    ::testing::internal::CaptureStderr();
+    const std::string asIsWhy = platform.decodeImage(withExtras, probe, asIs);
+    const std::string warned = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(asIsWhy, "");
+    EXPECT_NE(warned, "") << "the decoder warns about the broken profile";
+    std::string cutDown = withExtras;
+    keepPngPixelsOnly(cutDown);
+    EXPECT_EQ(cutDown, band);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(platform.decodeImage(cutDown, probe, cut), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(cut.pixels, plain.pixels);
+    // The transparency of a picture with a palette or a colour key is its pixels' own.
+    const std::string keyed = band.substr(0, 33) + test::pngChunk("tRNS", test::bytes({0, 1, 0, 2, 0, 3})) +
+                              test::pngChunk("tIME", test::bytes({7, 234, 12, 26, 5, 0, 0})) + band.substr(33);
+    std::string keyedCut = keyed;
+    keepPngPixelsOnly(keyedCut);
+    EXPECT_EQ(keyedCut, band.substr(0, 33) + test::pngChunk("tRNS", test::bytes({0, 1, 0, 2, 0, 3})) + band.substr(33));
+    std::string notPng = "GIF89a and more";
+    keepPngPixelsOnly(notPng);
+    EXPECT_EQ(notPng, "GIF89a and more");
 }
 
 // The browser's picker writes the chosen file into memory; the window hands it over as a

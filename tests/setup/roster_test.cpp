@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/GameFixture.h"
@@ -315,7 +318,7 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
         const auto& l = engine.console().lines();
         return std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("ERROR:", 0) == 0; });
     };
-    engine.dropFile(files.write("early.png", DroppedFiles::png(300, 200)));
+    drop(files.write("early.png", DroppedFiles::png(300, 200)));
     EXPECT_EQ(s0().party.pDataImage[1], before) << "not on an edit page: ignored";
     tapAvatar(2);
     wait(600);
@@ -339,7 +342,7 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
                          Bad{files.sparse("big.jpg", 1ull << 30), "is 1.0 GB, over the 64.0 MB a photo may be"},
                          Bad{files.dir.string(), "is a folder, not a photo"}}) {
         const auto errorsBefore = errors();
-        engine.dropFile(b.file);
+        drop(b.file);
         EXPECT_EQ(errors(), errorsBefore + 1) << b.file;
         EXPECT_NE(engine.console().lines().back().find(b.says), std::string::npos) << engine.console().lines().back();
         EXPECT_NE(engine.console().lines().back().find(b.file), std::string::npos) << "names the file";
@@ -352,10 +355,10 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
     wait(Roster::kRefusalMs);
     EXPECT_EQ(game.ui.caption("la43"), "Photo") << "for a while";
     // A name with control bytes in it reaches the console quoted, on one line.
-    engine.dropFile((files.dir / "a\x1b[31mred\n.png").string());
+    drop((files.dir / "a\x1b[31mred\n.png").string());
     EXPECT_NE(engine.console().lines().back().find("a\\x1b[31mred\\x0a.png\": does not exist"), std::string::npos)
         << engine.console().lines().back();
-    engine.dropFile(files.write("me.png", DroppedFiles::png(5000, 4000)));  // 20 megapixels exactly
+    drop(files.write("me.png", DroppedFiles::png(5000, 4000)));  // 20 megapixels exactly
     EXPECT_EQ(s0().party.pDataImage[1], "photo1");
     EXPECT_EQ(avatar(2)->file, "photo1.png");
     EXPECT_EQ(avatar(2)->texture.width, 256) << "the drawn avatars' size";
@@ -373,7 +376,7 @@ TEST_F(RosterTest, ADroppedPictureBecomesTheEditedPlayersRoundAvatarEverywhere) 
 TEST_F(RosterTest, ACameraPhotoStoredSidewaysIsWornUpright) {
     tapAvatar(2);
     wait(600);
-    engine.dropFile(std::string(KALOVRA_ASSETS_DIR) + "/../tests/photos/sideways.jpg");
+    drop(std::string(KALOVRA_ASSETS_DIR) + "/../tests/photos/sideways.jpg");
     ASSERT_EQ(s0().party.pDataImage[1], "photo1");
     const PixelImage& worn = platform.lastMade;
     ASSERT_GT(worn.width, 0);
@@ -385,6 +388,67 @@ TEST_F(RosterTest, ACameraPhotoStoredSidewaysIsWornUpright) {
         EXPECT_TRUE(red(at(x, s / 4))) << "above, at " << x;
         EXPECT_TRUE(blue(at(x, s * 3 / 4))) << "below, at " << x;
     }
+}
+
+// In a live window a photo opens beside the game: the page moves on meanwhile, a second
+// photo waits its turn, and a player who picked a face meanwhile keeps it.
+TEST_F(RosterTest, APhotoOpensWhileThePageStaysLive) {
+    DroppedFiles files;
+    const std::string photo = files.write("me.png", DroppedFiles::png(40, 30));
+    engine.setFramesWaitForBackground(false);
+    tapAvatar(2);
+    wait(600);
+    struct Gate {
+        std::promise<void> open;
+        std::shared_future<void> opened = open.get_future().share();
+        ~Gate() { release(); }  // a failed check must not leave the decoder waiting for ever
+        void release() {
+            if (!done) open.set_value();
+            done = true;
+        }
+        bool done = false;
+    };
+    // Frames until the opened photo's outcome is taken, a few real milliseconds apart.
+    auto settle = [&] {
+        for (int i = 0; i < 400 && engine.backgroundBusy(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            wait(34);
+        }
+        wait(34);
+    };
+    const std::string before = s0().party.pDataImage[1];
+    {
+        Gate gate;
+        platform.beforeDecode = [f = gate.opened] { f.wait(); };
+        engine.dropFile(photo);
+        EXPECT_EQ(game.ui.caption("la43"), "Opening photo...");
+        const long long frames = engine.frameCount();
+        wait(500);
+        EXPECT_GE(engine.frameCount(), frames + 14) << "the frames run on";
+        EXPECT_EQ(s0().party.pDataImage[1], before);
+        engine.dropFile(photo);
+        EXPECT_NE(engine.console().lines().back().find("ignored; another photo is still opening"), std::string::npos)
+            << engine.console().lines().back();
+        gate.release();
+        settle();
+    }
+    EXPECT_EQ(s0().party.pDataImage[1], "photo1");
+    EXPECT_EQ(avatar(2)->file, "photo1.png");
+    EXPECT_EQ(game.ui.caption("la43"), "Photo");
+    {
+        Gate gate;
+        platform.beforeDecode = [f = gate.opened] { f.wait(); };
+        engine.dropFile(photo);
+        const Rect face = s0().roster.pickerFrames[3]->screenBounds();
+        tap((face.left + face.right) / 2, (face.top + face.bottom) / 2);
+        ASSERT_EQ(s0().party.pDataImage[1], "hm3");
+        gate.release();
+        settle();
+    }
+    EXPECT_EQ(s0().party.pDataImage[1], "hm3") << "the face picked meanwhile stays";
+    EXPECT_TRUE(consoleHas("picture \"" + photo + "\": not worn: player 2 changed while it opened"));
+    EXPECT_EQ(game.ui.caption("la43"), "Photo");
+    platform.beforeDecode = nullptr;
 }
 
 TEST_F(RosterTest, GalleryWithoutAPickerSaysToDropAPictureForAWhile) {
@@ -447,7 +511,7 @@ TEST_F(RosterTest, PhotosNoPlayerWearsAnyMoreAreFreed) {
         return out;
     };
     for (int n = 1; n <= 5; ++n) {
-        engine.dropFile(photo);
+        drop(photo);
         textures.push_back(engine.texture("photo" + std::to_string(n) + ".png").id);
     }
     EXPECT_EQ(live(), Ids{"photo5"});
@@ -458,7 +522,7 @@ TEST_F(RosterTest, PhotosNoPlayerWearsAnyMoreAreFreed) {
     auto fading = std::make_shared<Image>(avatar(2)->texture, avatar(2)->source, 64.f, 64.f, "photo5.png");
     engine.stage().insert(fading);
     platform.released.clear();
-    engine.dropFile(photo);
+    drop(photo);
     EXPECT_EQ(live(), (Ids{"photo5", "photo6"}));
     fading->removeSelf();
     wait(Roster::kPhotoRecheckMs);
@@ -470,7 +534,7 @@ TEST_F(RosterTest, PhotosNoPlayerWearsAnyMoreAreFreed) {
     // Unseated by a smaller count, a photo is kept for the seat's return; deleted, it goes.
     tapAvatar(3);
     wait(600);
-    engine.dropFile(photo);
+    drop(photo);
     tapBack();
     wait(600);
     seat(2);

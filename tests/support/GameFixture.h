@@ -24,6 +24,11 @@ struct GameFixture {
     }
 
     void wait(long long ms) { engine.advance(ms); }
+    // A file dropped on the window, and the frame that takes what opening it came to.
+    void drop(const std::string& path) {
+        engine.dropFile(path);
+        wait(1000 / Engine::kFps + 1);
+    }
     void down(float x, float y) { engine.touchEvent(TouchPhase::Began, 0, x, y); }
     void move(float x, float y) { engine.touchEvent(TouchPhase::Moved, 0, x, y); }
     void up(float x, float y) { engine.touchEvent(TouchPhase::Ended, 0, x, y); }
