@@ -186,7 +186,14 @@ void Caption::drawSelf(Renderer& r, const Affine& world, float a) const {
     r.drawQuad(texture_, {0, 0, texture_.width, texture_.height}, c, t);
 }
 
-void Caption::dumpExtra(nlohmann::json& j) const { j["text"] = text_; }
+void Caption::dumpExtra(nlohmann::json& j) const {
+    j["text"] = text_;
+    // Asked of the font at 100 pixels, so the figure does not step with the window's size.
+    const int cap = text_.empty() ? 0 : engine_.platform().capHeight(font_, 100);
+    if (cap <= 0) return;
+    const Affine w = worldTransform();
+    j["capHeight"] = std::round(static_cast<double>(cap) * size_ / 100.0 * std::hypot(w.c, w.d) * 100.0) / 100.0;
+}
 
 void drawTree(const DisplayObject& obj, Renderer& r, const Affine& parentWorld, float parentAlpha) {
     if (!obj.isVisible) return;

@@ -76,6 +76,9 @@ public:
         if (t) releaseTexture(t);
         return static_cast<bool>(t);
     }
+    // How tall a capital stands in that TrueType font, from the baseline, in pixels; 0 when
+    // the backend cannot tell.
+    virtual int capHeight(const std::string& /*fontPath*/, int /*pixelSize*/) { return 0; }
     // The plain files of a folder under the assets folder, sorted; none when it has none.
     virtual std::vector<std::string> assetFiles(const std::string& /*folder*/) { return {}; }
     // The languages the device's user prefers, most preferred first ("pt-BR", "tr").

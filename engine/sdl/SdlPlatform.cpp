@@ -400,6 +400,14 @@ bool SdlPlatform::measureText(const std::string& fontPath, int pixelSize, const 
     return true;
 }
 
+int SdlPlatform::capHeight(const std::string& fontPath, int pixelSize) {
+    if (!TTF_WasInit()) return 0;
+    TTF_Font* f = font(fontPath, pixelSize);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!f || TTF_GlyphMetrics(f, 'H', &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    return maxy;
+}
+
 Texture SdlPlatform::renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) {
     if (!renderer_ || text.empty() || !TTF_WasInit()) return {};
     TTF_Font* font = this->font(fontPath, pixelSize);

@@ -59,6 +59,7 @@ public:
     void releaseTexture(const Texture& tex) override;
     Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
     bool measureText(const std::string& fontPath, int pixelSize, const std::string& text, int& w, int& h) override;
+    int capHeight(const std::string& fontPath, int pixelSize) override;
     bool readAssetText(const std::string& path, std::string& out) override;
     std::vector<std::string> assetFiles(const std::string& folder) override;
     std::vector<std::string> preferredLanguages() override;

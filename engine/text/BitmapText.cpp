@@ -1,5 +1,6 @@
 #include "engine/text/BitmapText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,16 @@ const Charset& BitmapText::charset() const {
 void BitmapText::dumpExtra(nlohmann::json& j) const {
     j["text"] = text_;
     if (marquee_) j["shown"] = marquee_->row;
+    j["capHeight"] = std::round(capHeight() * 100) / 100;
+}
+
+float BitmapText::capHeight() const {
+    const Charset& cs = charset();
+    // A squeezed text is judged by its smallest letters, the ones that are hardest to read.
+    float rise = glyphs_.empty() ? 1.f : glyphs_.front()->restYScale;
+    for (const auto& g : glyphs_) rise = std::min(rise, g->restYScale);
+    const Affine w = worldTransform();
+    return cs.capHeight * cs.scale * rise * std::hypot(w.c, w.d);
 }
 
 void BitmapText::dress(Glyph& g, const Charset& cs) const {

@@ -73,6 +73,9 @@ public:
     const TextOptions& options() const { return options_; }
     const TextLayout& layout() const { return layout_; }
     const std::vector<std::shared_ptr<Glyph>>& glyphs() const { return glyphs_; }
+    // How tall its capitals stand on screen, in content points: the charset's capital
+    // height times the drawn scale, its smallest glyphs' at rest.
+    float capHeight() const;
 
     // Each glyph swings 25 * sin(t / 500 + i) degrees about its resting angle, forever.
     void wobble();

@@ -95,9 +95,10 @@ bool number(const std::map<std::string, std::string>& f, const char* key, int& o
 }  // namespace
 
 std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string& file, std::vector<std::string>& errors,
-                                        int* densityOut) {
+                                        int* densityOut, float* capHeightOut) {
     std::vector<GlyphFrame> frames;
     int density = 1;
+    int cap = 0;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -141,12 +142,17 @@ std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string
                 else
                     errors.push_back(where + "density must be a whole number from 1 to 8, before the char lines");
             }
+            if (ok && tag == "info" && f.count("capHeight") && !(number(f, "capHeight", cap) && cap > 0 && cap <= 4096)) {
+                cap = 0;
+                errors.push_back(where + "capHeight must be a whole number of texels from 1 to 4096");
+            }
         } else {
             errors.push_back(where + "unknown line " + quoted(tag));
         }
         if (nl == text.size()) break;
     }
     if (densityOut) *densityOut = density;
+    if (capHeightOut) *capHeightOut = static_cast<float>(cap) / static_cast<float>(density);
     return frames;
 }
 

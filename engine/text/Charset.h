@@ -30,6 +30,8 @@ struct Charset {
     float spaceWidth = 0;
     float scale = 1;
     std::map<char, float> offsets;  // points down at scale 1; missing means 0
+    // From the cap line to the baseline, in points at scale 1; 0 when the table does not say.
+    float capHeight = 0;
 
     // The frame that draws `c`, or nullptr when the charset cannot draw it.
     const GlyphFrame* glyph(char c) const;
@@ -45,8 +47,9 @@ struct Charset {
 // Each line that cannot be read adds one message "file:line: what" to `errors` and
 // leaves an empty frame in its place, so the frames after it keep their characters.
 // The `info` line's `density` (texels a point, 1 when absent, at most 8) divides the
-// rectangles' sizes into points; `density`, when given, receives it.
+// rectangles' sizes into points; `density`, when given, receives it. Its `capHeight`
+// (texels) becomes `capHeight` in points, 0 when absent.
 std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string& file, std::vector<std::string>& errors,
-                                        int* density = nullptr);
+                                        int* density = nullptr, float* capHeight = nullptr);
 
 }  // namespace kal

@@ -45,7 +45,7 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
     cs.chars = chars;
     cs.spaceWidth = spaceWidth;
     std::vector<std::string> errors;
-    cs.frames = parseFrameTable(table, tableName, errors, &cs.density);
+    cs.frames = parseFrameTable(table, tableName, errors, &cs.density, &cs.capHeight);
     // A table that is no table at all would otherwise fill the console line by line.
     size_t faults = errors.size();
     for (size_t i = 0; i < errors.size() && i < kMaxTableFaultsTold; ++i) reportOnce(errors[i]);

@@ -390,6 +390,23 @@ TEST_F(Assets, PunctuationSitsRightAfterTheLayoutsOffsets) {
     }
 }
 
+// The cap height a charset declares is what the game reports of its lettering: the
+// solid ink of its H is that, plus the outline the styles draw round it (up to two
+// points a side).
+TEST_F(Assets, EachCharsetDeclaresTheCapHeightOfItsH) {
+    for (const char* name : {"font_SmokyGlass_Medium_Gold", "font_LED_Big_Orange", "Small4_Gold", "Small3_White"}) {
+        FrameTable t = parseFnt(kDir + "/fonts/" + name + ".fnt");
+        Surface img = load(std::string("fonts/") + name + ".png");
+        ASSERT_TRUE(img) << name;
+        ASSERT_EQ(t.chars.size(), kChars.size()) << name;
+        ASSERT_TRUE(t.info.count("capHeight")) << name;
+        const double declared = std::stod(t.info.at("capHeight")) / densityOf(t);
+        const auto ink = inkRows(img.get(), t.chars[kChars.find('H')], densityOf(t));
+        EXPECT_LE(declared, ink.second - ink.first + 1) << name;  // an LED dot is a little short of its cell
+        EXPECT_GE(declared, ink.second - ink.first - 4) << name;
+    }
+}
+
 TEST_F(Assets, InterfaceSoundsLoad) {
     for (const char* f : {"snd_button.mp3", "snd_release.mp3", "snd_slidertick.mp3", "snd_type.mp3",
                           "snd_switch.mp3"}) {

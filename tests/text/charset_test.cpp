@@ -207,6 +207,43 @@ TEST(Charset, ADensityOutOfRangeIsToldAndTheTableReadAsOneTexelAPoint) {
     }
 }
 
+// A text's drawn cap height: the table's capHeight in points, times the charset's
+// scale, the text's own and its parent's, and the smallest rise a squeeze gives.
+TEST(TextDump, GivesTheCapHeightAsDrawn) {
+    TextFixture f;
+    f.platform.fakeSizes["tiny3.png"] = {192, 96};
+    std::string table = tripled();
+    table.replace(table.find("density=3"), 9, "density=3 capHeight=45");
+    f.text.registerCharsetFromText("T3", table, "tiny3.fnt", "tiny3.png", test::kTinyChars, 8);
+    f.text.setCharsetScale("T3", 0.8f);
+    auto holder = std::make_shared<Group>();
+    holder->setScale(2);
+    struct Case {
+        float scale, rotation;
+        bool squeezed;
+        double cap;
+    };
+    for (const Case c : {Case{1, 0, false, 24}, Case{0.5f, 0, false, 12}, Case{1, 90, false, 24}, Case{1, 0, true, 32}}) {
+        auto o = f.tiny("AB");
+        o.charset = "T3";
+        auto t = f.make(o);
+        holder->insert(t);
+        t->setScale(c.scale);
+        t->rotation = c.rotation;
+        // A squeeze raises every letter; the least raised is B, whose centre stands two
+        // thirds along the line: a third taller.
+        if (c.squeezed) t->squeeze(1);
+        EXPECT_NEAR(dumpTree(*t)["capHeight"].get<double>(), c.cap, 0.01) << c.scale << " " << c.rotation;
+        t->removeSelf();
+    }
+    table.replace(table.find("capHeight=45"), 12, "capHeight=-2");
+    f.text.registerCharsetFromText("T3", table, "tiny3.fnt", "tiny3.png", test::kTinyChars, 8);
+    auto errs = errors(f.engine);
+    EXPECT_TRUE(std::any_of(errs.begin(), errs.end(),
+                            [](const std::string& e) { return e.find("tiny3.fnt:1: capHeight") != std::string::npos; }));
+    EXPECT_EQ(f.text.charset("T3")->capHeight, 0);
+}
+
 TEST(TextDump, ShowsTheTextAndEachGlyphWithItsCharacter) {
     TextFixture f;
     auto t = f.make(f.tiny("A B"));

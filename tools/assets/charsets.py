@@ -346,7 +346,10 @@ def settle(img, soft=8, solid=4):
 def build(name, cells, style, margin, size_hint):
     offsets = OFFSETS[name]
     glyphs = []
+    cap = 0
     for c, cell, cap_top, base, ink, ref in cells:
+        if c == "H":
+            cap = base - cap_top
         styled = settle(style(cell, cap_top, base))
         mid = (cap_top + base) // 2
         off = offsets.get(c, 0)
@@ -361,11 +364,13 @@ def build(name, cells, style, margin, size_hint):
         sheet.alpha_composite(g, p)
     save_png(sheet, "fonts", name + ".png")
     line_h = max(g.size[1] for g in glyphs)
-    # Sizes are in texels; density says how many make a point.
+    # Sizes are in texels; density says how many make a point. capHeight is the
+    # capitals' height from the cap line to the baseline, for the game to tell how
+    # tall its lettering reads.
     lines = [
         f'info face="{name}" size={size_hint * D} bold=0 italic=0 charset="" '
         f'unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 '
-        f'spacing={2 * D},{2 * D} density={D}',
+        f'spacing={2 * D},{2 * D} density={D} capHeight={cap}',
         f"common lineHeight={line_h} base={line_h} scaleW={sheet_w} "
         f"scaleH={sheet_h} pages=1 packed=0",
         f'page id=0 file="{name}.png"',
