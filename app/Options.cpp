@@ -22,7 +22,7 @@ const char* usageText() {
     return "usage: kalovra [options]\n"
            "  --headless           run with no window and no sound, on a virtual clock\n"
            "  --script FILE        with --headless: replay FILE (wait, down, move, up, cancel, tap, shot, dump,\n"
-           "                       drop)\n"
+           "                       drop, type, key)\n"
            "                       waits and tap holds up to 3600000 ms; down/move/up/cancel X Y [TOUCH]\n"
            "  --seed N             make every random draw repeatable\n"
            "  --size WxH           the screen in pixels: a window's first size, or the simulated screen\n"

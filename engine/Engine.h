@@ -13,6 +13,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scenes.h"
+#include "engine/TextInput.h"
 #include "engine/Timers.h"
 #include "engine/Touch.h"
 #include "engine/Tweens.h"
@@ -128,6 +129,28 @@ public:
         if (fileDrop_) fileDrop_(path);
         else console_.log("dropped \"" + path + "\": nothing takes files here");
     }
+    // The device's keyboard types into one field at a time: `field` is where it lies, in
+    // content points (an input method opens its window beside it, a browser lays its own
+    // text box over it), `text` what it holds. Every event goes to `onEvent` until
+    // stopTextInput; starting another field stops the one before.
+    void startTextInput(const Rect& field, const std::string& text, std::function<void(const TextInputEvent&)> onEvent) {
+        textInput_ = std::move(onEvent);
+        platform_.startTextInput(field, text);
+    }
+    void stopTextInput() {
+        if (!textInput_) return;
+        textInput_ = nullptr;
+        platform_.stopTextInput();
+    }
+    bool typing() const { return static_cast<bool>(textInput_); }
+    // What the keyboard typed; nothing listens while no field asked for it.
+    void textInput(const TextInputEvent& ev) {
+        if (!textInput_) return;
+        SceneManager::Hold hold(*scenes_);
+        // The handler may stop the input, or start another field, while it runs.
+        auto handler = textInput_;
+        handler(ev);
+    }
     // Every sound of the game passes here: while sound is off it is neither played nor logged.
     void playSound(const std::string& path);
     // Switching off also silences whatever is still sounding.
@@ -175,6 +198,7 @@ private:
     size_t soundTotal_ = 0;
     bool soundOn_ = true;
     std::function<void(const std::string&)> fileDrop_;
+    std::function<void(const TextInputEvent&)> textInput_;
     std::deque<SoundPlay> soundStops_;
 };
 

@@ -17,6 +17,10 @@ bool FrameLoop::step() {
             engine_.dropFile(ev.path);
             continue;
         }
+        if (ev.kind == InputEvent::Kind::Text) {
+            engine_.textInput(ev.text);
+            continue;
+        }
         engine_.touchEvent(ev.phase, ev.id, ev.x, ev.y);
         if (onTouch) onTouch(ev);
     }

@@ -110,6 +110,17 @@ public:
     virtual std::string prefsFolder() { return {}; }
     // The picture as a PNG file's bytes; "" leaves it to the caller (an uncompressed PNG).
     virtual std::string encodePng(const PixelImage& /*image*/) { return {}; }
+    // The device's keyboard types into a field at `field` (content points) holding `text`:
+    // on the desktop the physical keyboard (an input method's window beside the field),
+    // in a browser a text box of its own laid over the field, so a phone's keyboard opens.
+    virtual void startTextInput(const Rect& /*field*/, const std::string& /*text*/) {}
+    virtual void stopTextInput() {}
+    // A file the game made for the player to take away (an exported deck): a browser
+    // downloads it; elsewhere it is already where the player asked and this does nothing.
+    virtual bool offerDownload(const std::string& /*path*/, const std::string& /*name*/) { return false; }
+    // The browser's picker of a text file (a deck to import), answering later as a
+    // dropped file; false where the player drops the file on the window instead.
+    virtual bool pickTextFile(const Rect& /*button*/) { return false; }
     // After the settings folder changed: a browser copies it to its lasting storage.
     virtual void flushPrefs() {}
     // Device pixels per content point: captions are rendered at this density.

@@ -82,6 +82,24 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
             if (w.size() != 2) return fail(cmd + " takes one file name");
             c.file = w[1];
             c.kind = cmd == "shot" ? K::Shot : cmd == "dump" ? K::Dump : K::Drop;
+        } else if (cmd == "type") {
+            const size_t at = raw.find("type") + 4;
+            if (at >= raw.size() || (raw[at] != ' ' && raw[at] != '\t')) return fail("type takes the text to type");
+            c.file = raw.substr(at + 1);
+            if (!c.file.empty() && c.file.back() == '\r') c.file.pop_back();
+            c.kind = K::Type;
+        } else if (cmd == "key") {
+            static const std::pair<const char*, TextKey> kKeys[] = {
+                {"backspace", TextKey::Backspace}, {"delete", TextKey::Delete}, {"left", TextKey::Left},
+                {"right", TextKey::Right},         {"home", TextKey::Home},     {"end", TextKey::End},
+                {"enter", TextKey::Enter},         {"escape", TextKey::Escape},
+            };
+            const auto known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                            [&](const auto& k) { return w.size() == 2 && w[1] == k.first; });
+            if (known == std::end(kKeys))
+                return fail("key takes one of backspace, delete, left, right, home, end, enter, escape");
+            c.key = known->second;
+            c.kind = K::Key;
         } else {
             return fail("unknown command " + quoted(cmd));
         }
@@ -107,6 +125,8 @@ std::string runScript(Engine& engine, const std::vector<ScriptCommand>& commands
                 engine.touchEvent(TouchPhase::Ended, 0, c.x, c.y);
                 break;
             case K::Drop: engine.dropFile(c.file); break;
+            case K::Type: engine.textInput({TextInputEvent::Kind::Insert, c.file}); break;
+            case K::Key: engine.textInput({TextInputEvent::Kind::Key, {}, c.key}); break;
             case K::Shot:
             case K::Dump: {
                 auto& hook = c.kind == K::Shot ? hooks.shot : hooks.dump;

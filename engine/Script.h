@@ -5,21 +5,25 @@
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/TextInput.h"
 
 namespace kal {
 
 class Engine;
 
 // One line of a touch script, the language the headless runner replays and the
-// recorder writes: wait, down, move, up, cancel, tap, shot, dump, drop (a picture file). down, move, up and
-// cancel take an optional touch id after X Y (0, the mouse, when left out; fingers from 1).
+// recorder writes: wait, down, move, up, cancel, tap, shot, dump, drop (a picture file), type (the
+// rest of the line, as the keyboard types it into the field that has it) and key (backspace,
+// delete, left, right, home, end, enter, escape). down, move, up and cancel take an optional
+// touch id after X Y (0, the mouse, when left out; fingers from 1).
 struct ScriptCommand {
-    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Shot, Dump, Drop };
+    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Shot, Dump, Drop, Type, Key };
     Kind kind = Kind::Wait;
     float x = 0, y = 0;
     int touch = 0;
     long long ms = 0;
-    std::string file;
+    std::string file;  // shot, dump, drop; what type types
+    TextKey key = TextKey::Enter;
     int line = 0;
 };
 

@@ -52,6 +52,20 @@ public:
         if (picker) picks.push_back({fromCamera, button});
         return picker;
     }
+    void startTextInput(const Rect& field, const std::string& text) override {
+        typingField = field;
+        typingText = text;
+        typingOn = true;
+    }
+    void stopTextInput() override { typingOn = false; }
+    bool pickTextFile(const Rect& button) override {
+        if (picker) picks.push_back({false, button});
+        return picker;
+    }
+    bool offerDownload(const std::string& path, const std::string& name) override {
+        if (picker) downloads.push_back({path, name});
+        return picker;
+    }
     float pixelScale() const override { return scale; }
     Renderer& renderer() override { return renderer_; }
     const std::string& assetsDir() const { return dir_; }
@@ -79,6 +93,11 @@ public:
         Rect button;
     };
     std::vector<Pick> picks;
+    // The keyboard's field while a page types, and the files handed over as downloads.
+    bool typingOn = false;
+    Rect typingField;
+    std::string typingText;
+    std::vector<std::pair<std::string, std::string>> downloads;
 
 private:
     std::string dir_;

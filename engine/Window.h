@@ -3,17 +3,19 @@
 #include <string>
 
 #include "engine/Display.h"
+#include "engine/TextInput.h"
 
 namespace kal {
 
 // One thing the person at the window did, already in content points.
 struct InputEvent {
-    enum class Kind { Touch, Quit, DropFile };
+    enum class Kind { Touch, Quit, DropFile, Text };
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
     int id = 0;  // 0 is the mouse; a finger takes the lowest id from 1 that no finger down holds
     float x = 0, y = 0;
     std::string path{};  // of a dropped file
+    TextInputEvent text{};  // what the keyboard typed into the field that asked for it
 };
 
 // A live window as the frame loop needs it: a real clock, input and frames to show.

@@ -108,6 +108,10 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
     // OpenGL texture, SDL's choice on X11, costs a tenth of a second at start and is what
     // a machine without working OpenGL cannot do in the first place.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#else
+    // Keys go to the game only while the canvas has them: a text box the page lays over
+    // a field gets its own typing, which the game would otherwise also see.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 #endif
     Uint32 flags = opt_.window ? SDL_INIT_VIDEO : 0;
     if (SDL_Init(flags) != 0) {
@@ -135,6 +139,10 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
             audio = openAudio();
     }
     const bool made = openOutput();
+#ifndef __EMSCRIPTEN__
+    // SDL types into the window from the start; the game asks only when a field opens.
+    if (made && window_) SDL_StopTextInput();
+#endif
     if (audioThread.joinable()) audioThread.join();
     if (!made) {
         if (audio.open) Mix_CloseAudio();
@@ -251,6 +259,19 @@ void SdlPlatform::updateLayout() {
     offX_ = (outW_ - kContentW * scale_) / 2;
     offY_ = (outH_ - kContentH * scale_) / 2;
     painter_->setLayout(outW_, outH_, {offX_, offY_, kContentW * scale_, kContentH * scale_});
+}
+
+Vec2 SdlPlatform::toWindow(float cx, float cy) const {
+    float sx = 1, sy = 1;
+    if (window_) {
+        int ww, wh;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = static_cast<float>(outW_) / ww;
+            sy = static_cast<float>(outH_) / wh;
+        }
+    }
+    return {(cx * scale_ + offX_) / sx, (cy * scale_ + offY_) / sy};
 }
 
 Vec2 SdlPlatform::toContent(float px, float py) const {
@@ -652,6 +673,65 @@ std::string SdlPlatform::encodePng(const PixelImage& image) {
     if (!ok || size <= 0) return {};
     out.resize(static_cast<size_t>(size));
     return out;
+}
+
+// In a browser the page lays a text box of its own over the field (tools/web/site), so a
+// phone's keyboard opens and its caret, selection and paste work as everywhere else.
+void SdlPlatform::startTextInput(const Rect& field, const std::string& text) {
+    if (!opt_.window) return;
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (window.kalovra && kalovra.startTextInput) kalovra.startTextInput(UTF8ToString($0), $1, $2, $3, $4);
+    }, text.c_str(), static_cast<double>(field.left), static_cast<double>(field.top),
+       static_cast<double>(field.width()), static_cast<double>(field.height()));
+#else
+    (void)text;
+    const Vec2 a = toWindow(field.left, field.top), b = toWindow(field.right, field.bottom);
+    SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+#endif
+}
+
+void SdlPlatform::stopTextInput() {
+    if (!opt_.window) return;
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (window.kalovra && kalovra.stopTextInput) kalovra.stopTextInput();
+    });
+#else
+    SDL_StopTextInput();
+#endif
+}
+
+bool SdlPlatform::offerDownload(const std::string& path, const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    if (!opt_.window) return false;
+    return EM_ASM_INT({
+        if (!window.kalovra || !kalovra.download) return 0;
+        kalovra.download(UTF8ToString($0), UTF8ToString($1));
+        return 1;
+    }, path.c_str(), name.c_str());
+#else
+    (void)path;
+    (void)name;
+    return false;
+#endif
+}
+
+bool SdlPlatform::pickTextFile(const Rect& button) {
+#ifdef __EMSCRIPTEN__
+    if (!opt_.window) return false;
+    return EM_ASM_INT({
+        if (!window.kalovra || !kalovra.pickText) return 0;
+        kalovra.pickText($0, $1, $2, $3);
+        return 1;
+    }, static_cast<double>(button.left), static_cast<double>(button.top),
+       static_cast<double>(button.width()), static_cast<double>(button.height()));
+#else
+    (void)button;
+    return false;
+#endif
 }
 
 void SdlPlatform::flushPrefs() {

@@ -75,6 +75,10 @@ public:
     std::string prefsFolder() override;
     std::string encodePng(const PixelImage& image) override;
     void flushPrefs() override;
+    void startTextInput(const Rect& field, const std::string& text) override;
+    void stopTextInput() override;
+    bool offerDownload(const std::string& path, const std::string& name) override;
+    bool pickTextFile(const Rect& button) override;
     float pixelScale() const override { return scale_; }
     Renderer& renderer() override { return *this; }
     void reportTo(Console& console) override;
@@ -100,8 +104,9 @@ public:
     bool software() const { return software_; }
     // Picks up a new window size and recomputes the letterbox.
     void updateLayout();
-    // Screen pixels to content points.
+    // Screen pixels to content points, and back.
     Vec2 toContent(float px, float py) const;
+    Vec2 toWindow(float cx, float cy) const;
     SDL_Window* window() const { return window_; }
     void toggleFullscreen();
     // Writes the content area (or the whole output with `whole`) to a PNG; "" or the error.

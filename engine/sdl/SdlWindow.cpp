@@ -18,7 +18,42 @@ std::deque<std::string>& picked() {
     static std::deque<std::string> files;
     return files;
 }
+std::deque<TextInputEvent>& typed() {
+    static std::deque<TextInputEvent> events;
+    return events;
+}
 }  // namespace
+
+void SdlWindow::handOverText(TextInputEvent ev) { typed().push_back(std::move(ev)); }
+
+bool SdlWindow::typingKey(const SDL_KeyboardEvent& key, InputEvent& out) {
+    auto press = [&](TextKey k) {
+        out = {InputEvent::Kind::Text};
+        out.text = {TextInputEvent::Kind::Key, {}, k};
+        return true;
+    };
+    const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE: return press(TextKey::Backspace);
+        case SDLK_DELETE: return press(TextKey::Delete);
+        case SDLK_LEFT: return press(TextKey::Left);
+        case SDLK_RIGHT: return press(TextKey::Right);
+        case SDLK_HOME: return press(TextKey::Home);
+        case SDLK_END: return press(TextKey::End);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return press(TextKey::Enter);
+        case SDLK_ESCAPE: return press(TextKey::Escape);
+        default: break;
+    }
+    const bool paste = (command && key.keysym.sym == SDLK_v) ||
+                       ((key.keysym.mod & KMOD_SHIFT) && key.keysym.sym == SDLK_INSERT);
+    if (!paste || !SDL_HasClipboardText()) return false;
+    char* clip = SDL_GetClipboardText();
+    out = {InputEvent::Kind::Text};
+    out.text = {TextInputEvent::Kind::Insert, clip ? clip : ""};
+    SDL_free(clip);
+    return true;
+}
 
 void SdlWindow::handOverPicked(std::string path) { picked().push_back(std::move(path)); }
 
@@ -65,6 +100,12 @@ bool SdlWindow::pollInput(InputEvent& out) {
         std::remove(pickedRead_.c_str());
         pickedRead_.clear();
     }
+    if (pending_.empty() && !typed().empty()) {
+        out = {InputEvent::Kind::Text};
+        out.text = std::move(typed().front());
+        typed().pop_front();
+        return true;
+    }
     if (pending_.empty() && !picked().empty()) {
         out = {InputEvent::Kind::DropFile};
         out.path = pickedRead_ = picked().front();
@@ -82,7 +123,17 @@ bool SdlWindow::pollInput(InputEvent& out) {
                     SDL_free(ev.drop.file);
                 }
                 return true;
+            case SDL_TEXTINPUT:
+                out = {InputEvent::Kind::Text};
+                out.text = {TextInputEvent::Kind::Insert, ev.text.text};
+                return true;
+            case SDL_TEXTEDITING:
+                out = {InputEvent::Kind::Text};
+                out.text = {TextInputEvent::Kind::Composition, ev.edit.text};
+                return true;
             case SDL_KEYDOWN:
+                // While a field types, Escape leaves the field rather than the game.
+                if (SDL_IsTextInputActive() && typingKey(ev.key, out)) return true;
                 if (ev.key.keysym.sym == SDLK_ESCAPE) {
                     out = {InputEvent::Kind::Quit};
                     return true;
@@ -141,6 +192,17 @@ bool SdlWindow::pollInput(InputEvent& out) {
 
 #ifdef __EMSCRIPTEN__
 // The page calls this once it has written the picked file (tools/web/site/index.html).
+// The page's text box, laid over the field that asked for the keyboard: what it holds
+// and where its caret stands (in UTF-8 bytes) at every change, and Enter or its closing.
+extern "C" EMSCRIPTEN_KEEPALIVE void kalovra_typed(const char* text, int caret) {
+    kal::TextInputEvent ev{kal::TextInputEvent::Kind::Replace, text ? text : ""};
+    ev.caret = caret < 0 ? 0 : static_cast<size_t>(caret);
+    kal::SdlWindow::handOverText(std::move(ev));
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kalovra_typed_key(int enter) {
+    kal::SdlWindow::handOverText({kal::TextInputEvent::Kind::Key, {}, enter ? kal::TextKey::Enter : kal::TextKey::Escape});
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void kalovra_picked(const char* path) {
     if (path && *path) kal::SdlWindow::handOverPicked(path);
 }

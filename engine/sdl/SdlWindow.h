@@ -6,6 +6,8 @@
 
 #include "engine/Window.h"
 
+struct SDL_KeyboardEvent;
+
 namespace kal {
 
 class SdlPlatform;
@@ -31,6 +33,8 @@ public:
     // hands it to the game as a dropped file, and the poll after that removes it, the
     // game having read it by then.
     static void handOverPicked(std::string path);
+    // What a browser's own text box laid over a field holds now, handed over as it changes.
+    static void handOverText(TextInputEvent ev);
 
 private:
     struct Finger {
@@ -41,6 +45,8 @@ private:
     int freeFingerId() const;
     // Every touch still down ends as cancelled: the window no longer sees its finger.
     void cancelAll();
+    // A key pressed while a field has the keyboard: one the field edits with, or a paste.
+    bool typingKey(const SDL_KeyboardEvent& key, InputEvent& out);
 
     SdlPlatform& platform_;
     uint64_t start_ = 0;

@@ -95,7 +95,7 @@ TEST(AssetsDir, TheExecutableIsItself) {
 
 TEST(AssetsDir, HelpNamesEveryScriptCommandAndTheAssetsVariable) {
     const std::string help = usageText();
-    for (const char* word : {"wait", "down", "move", "up", "cancel", "tap", "shot", "dump", "drop", "KALOVRA_ASSETS"}) {
+    for (const char* word : {"wait", "down", "move", "up", "cancel", "tap", "shot", "dump", "drop", "type", "key", "KALOVRA_ASSETS"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

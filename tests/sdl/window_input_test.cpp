@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/Console.h"
@@ -84,6 +85,42 @@ TEST(WindowInput, TheMouseIsTouchZeroAndEscapeQuits) {
         EXPECT_FLOAT_EQ(ev.y, w.y);
     }
     EXPECT_FALSE(window.pollInput(ev));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// While a field has the keyboard, what is typed arrives as text, the editing keys as
+// keys, and Escape leaves the field instead of the game; afterwards Escape quits again.
+TEST(WindowInput, AFieldGetsTheTypingAndItsKeys) {
+    Console console;
+    SdlPlatform platform({false, 480, 480, false, KALOVRA_ASSETS_DIR}, console);
+    ASSERT_TRUE(platform.ok());
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SdlWindow window(platform);
+    SDL_StartTextInput();
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "h\xC3\xA9");
+    std::vector<SDL_Event> events = {typed, key(SDLK_BACKSPACE), key(SDLK_LEFT), key(SDLK_RETURN), key(SDLK_ESCAPE)};
+    for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    InputEvent ev;
+    ASSERT_TRUE(window.pollInput(ev));
+    ASSERT_EQ(ev.kind, InputEvent::Kind::Text);
+    EXPECT_EQ(ev.text.kind, TextInputEvent::Kind::Insert);
+    EXPECT_EQ(ev.text.text, "h\xC3\xA9");
+    for (TextKey k : {TextKey::Backspace, TextKey::Left, TextKey::Enter, TextKey::Escape}) {
+        ASSERT_TRUE(window.pollInput(ev));
+        ASSERT_EQ(ev.kind, InputEvent::Kind::Text);
+        EXPECT_EQ(ev.text.kind, TextInputEvent::Kind::Key);
+        EXPECT_EQ(ev.text.key, k);
+    }
+    SDL_StopTextInput();
+    SDL_Event esc = key(SDLK_ESCAPE);
+    ASSERT_EQ(SDL_PushEvent(&esc), 1);
+    // SDL ends the poll that drained the queue with a marker of its own: the event pushed
+    // after it comes with the poll after that.
+    ASSERT_TRUE(window.pollInput(ev) || window.pollInput(ev));
+    EXPECT_EQ(ev.kind, InputEvent::Kind::Quit);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
