@@ -15,7 +15,8 @@ AnimatedBackdrop::~AnimatedBackdrop() {
 namespace {
 ObjectPtr slogan(Game& game, Group& view, const char* name, float x, float y, float sx, float sy, float rotation,
                  float alpha, int window, float speed) {
-    auto text = makeSlogan(game.text, AnimatedBackdrop::kSlogan, x, y, window, speed);
+    // The space after it keeps the repeats apart as the line runs round.
+    auto text = makeSlogan(game.text, game.words.get("backdrop.slogan") + " ", x, y, window, speed);
     text->name = name;
     text->xScale = sx;
     text->yScale = sy;

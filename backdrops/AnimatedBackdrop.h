@@ -13,8 +13,6 @@ class Game;
 // every copy moves from the clock alone, so they all move in step.
 class AnimatedBackdrop {
 public:
-    static constexpr const char* kSlogan = "SPIN IT ! SPIN IT !! SPIN IT !!! ";
-
     explicit AnimatedBackdrop(Game& game) : game_(game) {}
     ~AnimatedBackdrop();
     AnimatedBackdrop(const AnimatedBackdrop&) = delete;

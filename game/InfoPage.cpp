@@ -99,7 +99,7 @@ void InfoPage::fill() {
 
     ui::ButtonSpec back;
     back.name = name + "Back";
-    back.caption = " Back";
+    back.caption = std::string(" ").append(game_.words.get("help.back"));
     back.x = Game::ax;
     back.y = 451;
     back.width = 120;
@@ -164,60 +164,31 @@ bool InfoPage::touchBox(const TouchEvent& ev) {
     return true;
 }
 
-std::vector<InfoLine> helpLines() {
+namespace {
+// Each section is a heading and a paragraph whose lines the texts break with \n.
+std::vector<InfoLine> sections(const Texts& words, std::initializer_list<const char*> names, const char* prefix,
+                               const std::string& version = {}) {
     using S = InfoLine::Style;
-    return {
-        {S::Heading, "Spinning the bottle"},
-        {S::Body, "Tap the table and the bottle spins"},
-        {S::Body, "to a random player."},
-        {S::Body, "Hold a finger down for a second to aim:"},
-        {S::Body, "the bottle ends up pointing away"},
-        {S::Body, "from your finger."},
-        {S::Heading, "Truth or dare"},
-        {S::Body, "The chosen player gets a truth to tell"},
-        {S::Body, "or a dare to do, as the party settings"},
-        {S::Body, "choose. With Hand Pick they choose."},
-        {S::Body, "Then tap Next Turn: the chosen player"},
-        {S::Body, "spins next."},
-        {S::Heading, "Players"},
-        {S::Body, "Setting, then Player Edit shows the circle."},
-        {S::Body, "Add seats one more player (up to 18)."},
-        {S::Body, "Delete, then tap an avatar to remove that"},
-        {S::Body, "player (down to 2). Cancel stops."},
-        {S::Body, "Tap an avatar to edit that player: tap the"},
-        {S::Body, "name bar and type on the keyboard, then"},
-        {S::Body, "Enter. Pick a face below, or use a photo."},
-        {S::Body, "Previous and Next step round the circle."},
-        {S::Heading, "Party settings"},
-        {S::Body, "Number of Players sets who sits round"},
-        {S::Body, "the bottle. Auto Random mixes truths and"},
-        {S::Body, "dares by the percentage; the topics pick"},
-        {S::Body, "what kind they are. Theme Selection"},
-        {S::Body, "changes the backdrop. The Sound switch"},
-        {S::Body, "on the table mutes every sound."},
-        {S::Body, "New Party starts over with ten players."},
-    };
+    std::vector<InfoLine> out;
+    for (const char* section : names) {
+        const std::string key = std::string(prefix) + "." + section;
+        out.push_back({S::Heading, words.get(key + ".head", {{"version", version}})});
+        const std::string text = words.get(key + ".text");
+        for (size_t from = 0;;) {
+            const size_t nl = text.find('\n', from);
+            out.push_back({S::Body, text.substr(from, nl == std::string::npos ? std::string::npos : nl - from)});
+            if (nl == std::string::npos) break;
+            from = nl + 1;
+        }
+    }
+    return out;
 }
+}  // namespace
 
-std::vector<InfoLine> aboutLines() {
-    using S = InfoLine::Style;
-    return {
-        {S::Heading, std::string("Kalovra ") + kGameVersion},
-        {S::Body, "A party game for a phone held upright."},
-        {S::Heading, "Keys"},
-        {S::Body, "F11: full screen on and off"},
-        {S::Body, "Escape: quit"},
-        {S::Heading, "Fonts"},
-        {S::Body, "Noto Serif: SIL Open Font License 1.1"},
-        {S::Body, "Gillius ADF: GPL with font exception"},
-        {S::Body, "DejaVu Sans: Bitstream Vera licence"},
-        {S::Body, "The bitmap lettering is drawn from"},
-        {S::Body, "DejaVu Serif and Gillius ADF."},
-        {S::Body, "Licence texts: assets/fonts/LICENSE-*"},
-        {S::Heading, "Licence"},
-        {S::Body, "Code, pictures and sounds: MIT License"},
-        {S::Body, "(LICENSE). The fonts keep their own."},
-    };
+std::vector<InfoLine> helpLines(const Texts& words) { return sections(words, {"spin", "turn", "players", "party"}, "help"); }
+
+std::vector<InfoLine> aboutLines(const Texts& words) {
+    return sections(words, {"game", "keys", "fonts", "licence"}, "about", kGameVersion);
 }
 
 }  // namespace kal

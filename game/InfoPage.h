@@ -11,6 +11,7 @@
 namespace kal {
 
 class Game;
+class Texts;
 
 // One line of an info page: a heading, or a line of plain text (already short enough
 // for the box; the page test holds every line to the box's width).
@@ -65,8 +66,8 @@ private:
 };
 
 // What the pages say.
-std::vector<InfoLine> helpLines();
-std::vector<InfoLine> aboutLines();
+std::vector<InfoLine> helpLines(const Texts& words);
+std::vector<InfoLine> aboutLines(const Texts& words);
 extern const char* const kGameVersion;
 
 }  // namespace kal

@@ -3,12 +3,24 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Random.h"
+#include "game/Texts.h"
 
 namespace kal {
 
+std::string PartyState::defaultName(int slot) const {
+    const std::string number = std::to_string(slot);
+    return words ? words->get("player.default", {{"number", number}}) : number;
+}
+
+bool PartyState::isDefaultName(const std::string& name) const {
+    for (int slot = 1; slot <= kSlots; ++slot)
+        if (name == defaultName(slot)) return true;
+    return false;
+}
+
 void PartyState::fillDefaultRoster(Random& random) {
     for (int slot = 1; slot <= kSlots; ++slot) {
-        pDataName[slot - 1] = "PLAYER " + std::to_string(slot);
+        pDataName[slot - 1] = defaultName(slot);
         const std::string& family = imageList[random.range(1, static_cast<int>(imageList.size())) - 1];
         pDataImage[slot - 1] = family + std::to_string(random.range(1, 8));
     }

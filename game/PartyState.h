@@ -8,6 +8,7 @@
 namespace kal {
 
 class Random;
+class Texts;
 
 // The party in play: a roster of 100 slots, how many of them are seated, the dare
 // percentage and whether the player page has been reached yet. Memory only.
@@ -22,8 +23,14 @@ struct PartyState {
     int tdpn = 50;
     bool firstplay = true;
     std::vector<std::string> imageList{"hm"};
+    // The words the default names are made of; without them a default name is its number.
+    const Texts* words = nullptr;
 
-    // Every slot back to "PLAYER n" with a freshly drawn avatar.
+    // The name a seat has until the players type one ("PLAYER 3" in English).
+    std::string defaultName(int slot) const;
+    // Whether a name is one of the default names, the seat it was made for or another's.
+    bool isDefaultName(const std::string& name) const;
+    // Every slot back to its default name with a freshly drawn avatar.
     void fillDefaultRoster(Random& random);
     // Closes up the roster over seat k (1-based): later slots move down one, the count drops.
     // Slot 100 is left empty. A seat that is not taken, or a deletion at the

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -59,6 +60,13 @@ public:
     // A placeholder-free check a translator can run: every {name} of `text`.
     static std::set<std::string> placeholders(std::string_view text);
 
+    // Runs `apply` after every change of language, so what it shows follows at once;
+    // whoever shows a text registers how to show it again.
+    void onChange(std::function<void()> apply) { followers_.push_back(std::move(apply)); }
+    void changed() const {
+        for (const auto& f : followers_) f();
+    }
+
 private:
     using Table = std::map<std::string, std::string, std::less<>>;
     void parse(const std::string& file, const std::string& text, Table& into, const Table* english);
@@ -68,6 +76,7 @@ private:
     mutable std::set<std::string, std::less<>> told_;
     mutable size_t complaints_ = 0;
     Console* console_ = nullptr;
+    std::vector<std::function<void()>> followers_;
 };
 
 }  // namespace kal

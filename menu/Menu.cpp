@@ -31,11 +31,12 @@ void Splash::registerScene() {
         registerCharsets(game_.text);
         struct Line {
             const char* charset;
-            const char* text;
+            std::string text;
             float y, scale;
         };
-        for (const Line& l : {Line{"FONT1", "KALOVRA", 92, 1.25f}, Line{"FONT3", "THE PARTY BOTTLE GAME", 134, 1},
-                              Line{"FONT2", "SPIN IT !", 436, 0.75f}}) {
+        const Texts& words = game_.words;
+        for (const Line& l : {Line{"FONT1", "KALOVRA", 92, 1.25f}, Line{"FONT3", words.get("splash.tagline"), 134, 1},
+                              Line{"FONT2", words.get("splash.spin"), 436, 0.75f}}) {
             TextOptions o;
             o.charset = l.charset;
             o.text = l.text;
@@ -74,10 +75,10 @@ void Menu::build(Group& view) {
         const char* caption;
         float y;
     };
-    for (const Row& r : {Row{1, "Let's Spin!!!", 300}, Row{3, "More Games", 420}}) {
+    for (const Row& r : {Row{1, "menu.spin", 300}, Row{3, "menu.more", 420}}) {
         ui::ButtonSpec b;
         b.name = "mb" + std::to_string(r.number);
-        b.caption = r.caption;
+        b.caption = game_.words.get(r.caption);
         b.x = Game::ax;
         b.y = r.y;
         b.width = 190;
@@ -117,7 +118,7 @@ void Menu::dispatch(int number) {
             e.console().log("More Games");
             // Made on first use, so until then the backdrop's cover stays the stage's top.
             if (!about.group) {
-                about.build(e.stage(), "menuAbout", "ABOUT", aboutLines());
+                about.build(e.stage(), "menuAbout", game_.words.get("about.title"), aboutLines(game_.words));
                 about.onClose = [this] { aboutClosedAt_ = game_.engine.now(); };
             }
             about.open();

@@ -34,51 +34,45 @@ constexpr float kEditLeft = pageX(4, 70), kEditRight = pageX(4, 250);
 constexpr float kTitleX = pageX(0, Game::ax), kPanelX = Game::ax;
 
 const Command kCommands[] = {
-    {CommandId::Back, " Back", L::Strip, {kBackX, kPageButtonY, 108, 18, 10, A::Left},
+    {CommandId::Back, "Back", "button.back", L::Strip, {kBackX, kPageButtonY, 108, 18, 10, A::Left},
      [](Game& g) { g.s0.overlay.back(); }},
-    {CommandId::Next, "Next", L::Strip, {kNextX, kPageButtonY, 108, 18, 17, A::Right},
+    {CommandId::Next, "Next", "button.next", L::Strip, {kNextX, kPageButtonY, 108, 18, 17, A::Right},
      [](Game& g) { g.s0.overlay.next(); }},
-    {CommandId::Delete, "Delete", L::Strip, {pageX(3, kBackX), 426},
+    {CommandId::Delete, "Delete", "players.delete", L::Strip, {pageX(3, kBackX), 426},
      [](Game& g) { g.s0.roster.toggleDeleteMode(); }},
-    {CommandId::Add, "Add", L::Strip, {pageX(3, kNextX), 426}, [](Game& g) { g.s0.roster.add(); }},
-    {CommandId::Ok, "OK", L::Strip, {pageX(3, Game::ax), 260, 108, 18, 0, A::Center, "mg26"},
+    {CommandId::Add, "Add", "players.add", L::Strip, {pageX(3, kNextX), 426}, [](Game& g) { g.s0.roster.add(); }},
+    {CommandId::Ok, "OK", "button.ok", L::Strip, {pageX(3, Game::ax), 260, 108, 18, 0, A::Center, "mg26"},
      [](Game& g) { g.s0.roster.dismissFirstVisitHint(); }},
     // The delete hint's own "Cancel" ends delete mode just as the page's does.
-    {CommandId::Cancel, "Cancel", L::Strip, {pageX(3, Game::ax), 264, 96, 16, 0, A::Center, "mg27"},
+    {CommandId::Cancel, "Cancel", "button.cancel", L::Strip, {pageX(3, Game::ax), 264, 96, 16, 0, A::Center, "mg27"},
      [](Game& g) {
          if (g.s0.roster.deleteMode()) g.s0.roster.toggleDeleteMode();
      }},
-    {CommandId::Camera, "Camera", L::Strip, {kEditLeft, 192, 116, 16}, [](Game& g) { g.s0.roster.camera(); }},
-    {CommandId::Gallery, "Gallery", L::Strip, {kEditRight, 192, 116, 16}, [](Game& g) { g.s0.roster.gallery(); }},
-    {CommandId::EditPrevious, "Previous", L::Strip, {kEditLeft, 420, 116, 16},
+    {CommandId::Camera, "Camera", "edit.camera", L::Strip, {kEditLeft, 192, 116, 16}, [](Game& g) { g.s0.roster.camera(); }},
+    {CommandId::Gallery, "Gallery", "edit.gallery", L::Strip, {kEditRight, 192, 116, 16}, [](Game& g) { g.s0.roster.gallery(); }},
+    {CommandId::EditPrevious, "Previous", "button.previous", L::Strip, {kEditLeft, 420, 116, 16},
      [](Game& g) { g.s0.roster.editStep(-1); }},
-    {CommandId::EditNext, "Next", L::Strip, {kEditRight, 420, 116, 16}, [](Game& g) { g.s0.roster.editStep(1); }},
-    {CommandId::Setting, "Setting", L::TableBar, {273, 461, 90, 12}},
-    {CommandId::NextTurn, "Next Turn", L::NextTurn, {Game::ax, 362, 188, 18}},
+    {CommandId::EditNext, "Next", "button.next", L::Strip, {kEditRight, 420, 116, 16}, [](Game& g) { g.s0.roster.editStep(1); }},
+    {CommandId::Setting, "Setting", "table.setting", L::TableBar, {273, 461, 90, 12}},
+    {CommandId::NextTurn, "Next Turn", "table.next_turn", L::NextTurn, {Game::ax, 362, 188, 18}},
     // Hand Pick's choice, over where the prompt will show; they ride up with "Next Turn".
-    {CommandId::Truth, "Truth", L::NextTurn, {92, 268, 124, 22}},
-    {CommandId::Dare, "Dare", L::NextTurn, {228, 268, 124, 22}},
+    {CommandId::Truth, "Truth", "table.truth", L::NextTurn, {92, 268, 124, 22}},
+    {CommandId::Dare, "Dare", "table.dare", L::NextTurn, {228, 268, 124, 22}},
     // Under "Next Turn": the chosen player's way out of a prompt, once a round.
-    {CommandId::Pass, "Pass", L::NextTurn, {Game::ax, 404, 96, 14}},
-    {CommandId::NewParty, "New Party", L::Panel, {kPanelX, 110, 176, 16}},
-    {CommandId::ThemeSelection, "Theme Selection", L::Panel, {kPanelX, 150, 176, 16}},
-    {CommandId::PartySetting, "Party Setting", L::Panel, {kPanelX, 190, 176, 16}},
-    {CommandId::PlayerEdit, "Player Edit", L::Panel, {kPanelX, 230, 176, 16}},
-    {CommandId::Help, "Help", L::Panel, {kPanelX, 285, 176, 16}, [](Game& g) { g.s0.help.open(); }},
-    {CommandId::PanelMoreGames, "More Games", L::Panel, {kPanelX, 325, 176, 16}, [](Game& g) { g.s0.about.open(); }},
-    {CommandId::PanelBack, "Back", L::Panel, {kPanelX, 396, 88, 16}},
-    {CommandId::StartParty, "Start Party", L::Strip, {kTitleX, 300, 168, 20}, [](Game& g) { g.s0.overlay.leaveTitle(); }},
-    {CommandId::MoreGames, "More Games", L::Strip, {kTitleX, 420, 168, 20}, [](Game& g) { g.s0.about.open(); }},
-    {CommandId::Confirm, "Confirm", L::Confirm, {240, kPageButtonY, 160, 20, 15}, [](Game& g) { g.s0.roster.confirm(); }},
+    {CommandId::Pass, "Pass", "table.pass", L::NextTurn, {Game::ax, 404, 96, 14}},
+    {CommandId::NewParty, "New Party", "panel.new_party", L::Panel, {kPanelX, 110, 176, 16}},
+    {CommandId::ThemeSelection, "Theme Selection", "panel.theme", L::Panel, {kPanelX, 150, 176, 16}},
+    {CommandId::PartySetting, "Party Setting", "panel.party", L::Panel, {kPanelX, 190, 176, 16}},
+    {CommandId::PlayerEdit, "Player Edit", "panel.players", L::Panel, {kPanelX, 230, 176, 16}},
+    {CommandId::Help, "Help", "panel.help", L::Panel, {kPanelX, 285, 176, 16}, [](Game& g) { g.s0.help.open(); }},
+    {CommandId::PanelMoreGames, "More Games", "panel.more", L::Panel, {kPanelX, 325, 176, 16}, [](Game& g) { g.s0.about.open(); }},
+    {CommandId::PanelBack, "Back", "panel.back", L::Panel, {kPanelX, 396, 88, 16}},
+    {CommandId::StartParty, "Start Party", "title.start", L::Strip, {kTitleX, 300, 168, 20}, [](Game& g) { g.s0.overlay.leaveTitle(); }},
+    {CommandId::MoreGames, "More Games", "title.more", L::Strip, {kTitleX, 420, 168, 20}, [](Game& g) { g.s0.about.open(); }},
+    {CommandId::Confirm, "Confirm", "button.confirm", L::Confirm, {240, kPageButtonY, 160, 20, 15}, [](Game& g) { g.s0.roster.confirm(); }},
 };
 
 }  // namespace
-
-std::string_view Command::name() const {
-    std::string_view s = caption;
-    s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
-    return s;
-}
 
 std::span<const Command> commands() { return kCommands; }
 

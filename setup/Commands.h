@@ -57,6 +57,9 @@ struct CommandPlace {
 
 struct Command {
     CommandId id;
+    // The console's name for it (English in every language, as scripts and logs read it),
+    // and the key of its caption in the texts.
+    const char* name;
     const char* caption;
     CommandLayer layer;
     CommandPlace place;
@@ -64,8 +67,6 @@ struct Command {
     // the table (Overlay::setAction), and with neither the console line is all there is.
     void (*action)(Game&) = nullptr;
 
-    // The console's name for it: the caption without the room left for its icon.
-    std::string_view name() const;
     std::string widgetName() const { return "mb" + std::to_string(static_cast<int>(id)); }
 };
 

@@ -30,7 +30,7 @@ void Overlay::wtouch(int id) {
     if (!wtct) return;
     wtct = false;
     const Command* command = findCommand(id);
-    if (command) e.console().log(std::string(command->name()));
+    if (command) e.console().log(command->name);
     if (command && command->action) {
         command->action(game_);
     } else if (command) {

@@ -409,7 +409,7 @@ void PartyMemory::build() {
 
     ui::SwitchSpec sw;
     sw.name = "rememberSwitch";
-    sw.caption = "Remember this party";
+    sw.caption = game_.words.get("panel.remember");
     sw.fontSize = 14;
     sw.textColor = kBlack;
     sw.width = 200;
@@ -424,7 +424,7 @@ void PartyMemory::build() {
 
     // The player page's own, between "Delete" and "Add".
     sw.name = "rememberSwitchPlayers";
-    sw.caption = "Remember";
+    sw.caption = game_.words.get("players.remember");
     sw.fontSize = 12;
     sw.width = 108;
     sw.x = pageX(3, Game::ax - 54);
@@ -433,7 +433,7 @@ void PartyMemory::build() {
 
     ui::ButtonSpec b;
     b.name = "forgetParty";
-    b.caption = "Forget this party";
+    b.caption = game_.words.get("title.forget");
     b.x = pageX(0, Game::ax);
     b.y = 360;
     b.width = 168;
@@ -470,12 +470,12 @@ void PartyMemory::build() {
         const char* text;
         float y, size;
     };
-    for (const Line& l : {Line{"forgetTitle", "Forget this party?", 162, 24},
-                          Line{"forgetText1", "Names, faces, photos and", 206, 16},
-                          Line{"forgetText2", "settings leave this device.", 228, 16}}) {
+    for (const Line& l : {Line{"forgetTitle", "forget.title", 162, 24},
+                          Line{"forgetText1", "forget.text1", 206, 16},
+                          Line{"forgetText2", "forget.text2", 228, 16}}) {
         ui::LabelSpec t;
         t.name = l.name;
-        t.caption = l.text;
+        t.caption = game_.words.get(l.text);
         t.x = 24;
         t.y = l.y;
         t.width = 272;
@@ -484,10 +484,10 @@ void PartyMemory::build() {
         t.textColor = Color::rgb255(255, 236, 170);
         ui.newLabel(*confirmGroup, t);
     }
-    for (auto [name, caption, x] : {std::tuple{"forgetYes", "Forget", 94.f}, std::tuple{"forgetNo", "Keep", 226.f}}) {
+    for (auto [name, caption, x] : {std::tuple{"forgetYes", "forget.yes", 94.f}, std::tuple{"forgetNo", "forget.no", 226.f}}) {
         ui::ButtonSpec c;
         c.name = name;
-        c.caption = caption;
+        c.caption = game_.words.get(caption);
         c.x = x;
         c.y = 296;
         c.width = 108;
@@ -498,6 +498,14 @@ void PartyMemory::build() {
     }
     ui.get<ui::Button>("forgetYes")->onRelease = [this] { forget(); };
     ui.get<ui::Button>("forgetNo")->onRelease = [this] { cancelForget(); };
+
+    game_.words.onChange([this] {
+        for (auto [name, key] : {std::pair{"rememberSwitch", "panel.remember"}, std::pair{"rememberSwitchPlayers", "players.remember"},
+                                 std::pair{"forgetParty", "title.forget"}, std::pair{"forgetTitle", "forget.title"},
+                                 std::pair{"forgetText1", "forget.text1"}, std::pair{"forgetText2", "forget.text2"},
+                                 std::pair{"forgetYes", "forget.yes"}, std::pair{"forgetNo", "forget.no"}})
+            if (auto w = game_.ui.get(name)) w->setCaption(game_.words.get(key));
+    });
 
     if (!restored_) restore();
     showSwitches();

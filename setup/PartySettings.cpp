@@ -39,25 +39,25 @@ void PartySettings::build() {
 void PartySettings::buildLabels() {
     struct Row {
         const char* name;
-        const char* caption;
+        const char* caption;  // the key; none where the count or the shares fill it in
         float x, y, width, fontSize;
         ui::Align align;
         const char* frameGroup;
     };
     const auto C = ui::Align::Center;
     const Row rows[] = {
-        {"slab1", "Number of Players", 0, 43, 1.0f, 26, C, "mg21"},
-        {"slab2", "Truth or Dare Selection", 0, 120, 1.0f, 26, C, "mg22"},
-        {"slab3", "Random Percentage", 0, 195, 1.0f, 26, C, "mg23"},
-        {"slab4", " Truth: 50%", 0, 222, 0.5f, 16, ui::Align::Left, "mg23"},
-        {"slab5", "Dare: 50% ", 160, 222, 0.5f, 16, ui::Align::Right, "mg23"},
-        {"slab6", "Truth Topic", 0, 285, 0.48f, 24, C, "mg24"},
-        {"slab7", "Dare Topic", 160, 285, 0.48f, 24, C, "mg25"},
+        {"slab1", "", 0, 43, 1.0f, 26, C, "mg21"},
+        {"slab2", "party.mode", 0, 120, 1.0f, 26, C, "mg22"},
+        {"slab3", "party.random", 0, 195, 1.0f, 26, C, "mg23"},
+        {"slab4", "", 0, 222, 0.5f, 16, ui::Align::Left, "mg23"},
+        {"slab5", "", 160, 222, 0.5f, 16, ui::Align::Right, "mg23"},
+        {"slab6", "party.truth_topic", 0, 285, 0.48f, 24, C, "mg24"},
+        {"slab7", "party.dare_topic", 160, 285, 0.48f, 24, C, "mg25"},
     };
     for (const Row& r : rows) {
         ui::LabelSpec l;
         l.name = r.name;
-        l.caption = r.caption;
+        l.caption = *r.caption ? game_.words.get(r.caption) : "";
         l.x = kPage + r.x;
         l.y = r.y;
         l.width = r.width * kWidth;
@@ -66,7 +66,17 @@ void PartySettings::buildLabels() {
         l.textColor = kBlack;
         l.frameGroup = r.frameGroup;
         game_.ui.newLabel(*game_.s0.shudGroup, l);
+        if (*r.caption)
+            game_.words.onChange([this, name = r.name, key = r.caption] {
+                if (auto w = game_.ui.get(name)) w->setCaption(game_.words.get(key));
+            });
     }
+    labupdd();
+    tdpnupdd();
+    game_.words.onChange([this] {
+        labupdd();
+        tdpnupdd();
+    });
 }
 
 void PartySettings::buildSliders() {
@@ -129,23 +139,23 @@ void PartySettings::buildRadios() {
     // The Male/Female pair stands on the player edit page (page 4) and is one choice
     // for the whole party, not part of any player's record.
     const Row rows[] = {
-        {"rg1a", "Auto Random", "rg1", kPage + 0, 150, 0.5f, "mg22"},
-        {"rg1b", "Hand Pick", "rg1", kPage + 160, 150, 0.5f, "mg22"},
-        {"rg2a", "Normal", "rg2", kPage + 0, 320, 0.495f, "mg24"},
-        {"rg2b", "Romantic", "rg2", kPage + 0, 347, 0.495f, "mg24"},
-        {"rg2c", "Inner Secrets", "rg2", kPage + 0, 374, 0.495f, "mg24"},
-        {"rg2d", "Funny", "rg2", kPage + 0, 401, 0.495f, "mg24"},
-        {"rg3a", "Normal", "rg3", kPage + 160, 320, 0.495f, "mg25"},
-        {"rg3b", "Kiss", "rg3", kPage + 160, 347, 0.495f, "mg25"},
-        {"rg3c", "Kiss Forever", "rg3", kPage + 160, 374, 0.495f, "mg25"},
-        {"rg3d", "Funny", "rg3", kPage + 160, 401, 0.495f, "mg25"},
-        {"mgtfmfa", "Male", "mgtfmf", pageX(4, 106), 107, 0.35f, ""},
-        {"mgtfmfb", "Female", "mgtfmf", pageX(4, 204), 107, 0.35f, ""},
+        {"rg1a", "party.auto_random", "rg1", kPage + 0, 150, 0.5f, "mg22"},
+        {"rg1b", "party.hand_pick", "rg1", kPage + 160, 150, 0.5f, "mg22"},
+        {"rg2a", "topic.truth.normal", "rg2", kPage + 0, 320, 0.495f, "mg24"},
+        {"rg2b", "topic.truth.romantic", "rg2", kPage + 0, 347, 0.495f, "mg24"},
+        {"rg2c", "topic.truth.secrets", "rg2", kPage + 0, 374, 0.495f, "mg24"},
+        {"rg2d", "topic.truth.funny", "rg2", kPage + 0, 401, 0.495f, "mg24"},
+        {"rg3a", "topic.dare.normal", "rg3", kPage + 160, 320, 0.495f, "mg25"},
+        {"rg3b", "topic.dare.kiss", "rg3", kPage + 160, 347, 0.495f, "mg25"},
+        {"rg3c", "topic.dare.kiss_forever", "rg3", kPage + 160, 374, 0.495f, "mg25"},
+        {"rg3d", "topic.dare.funny", "rg3", kPage + 160, 401, 0.495f, "mg25"},
+        {"mgtfmfa", "edit.male", "mgtfmf", pageX(4, 106), 107, 0.35f, ""},
+        {"mgtfmfb", "edit.female", "mgtfmf", pageX(4, 204), 107, 0.35f, ""},
     };
     for (const Row& r : rows) {
         ui::RadioSpec b;
         b.name = r.name;
-        b.caption = r.caption;
+        b.caption = game_.words.get(r.caption);
         b.group = r.group;
         b.x = r.x;
         b.y = r.y;
@@ -154,6 +164,9 @@ void PartySettings::buildRadios() {
         b.textColor = kBlack;
         b.frameGroup = r.frameGroup;
         game_.ui.newRadio(*game_.s0.shudGroup, b);
+        game_.words.onChange([this, name = r.name, key = r.caption] {
+            if (auto w = game_.ui.get(name)) w->setCaption(game_.words.get(key));
+        });
     }
 }
 
@@ -170,13 +183,14 @@ void PartySettings::buildFrames() {
 }
 
 void PartySettings::labupdd() {
-    game_.ui.setCaption("slab1", "Number of Players: " + std::to_string(game_.s0.party.playern));
+    game_.ui.setCaption("slab1", game_.words.get("party.players", {{"count", std::to_string(game_.s0.party.playern)}}));
 }
 
 void PartySettings::tdpnupdd() {
     const int tdpn = game_.s0.party.tdpn;
-    game_.ui.setCaption("slab4", " Truth: " + std::to_string(100 - tdpn) + "%");
-    game_.ui.setCaption("slab5", " Dare: " + std::to_string(tdpn) + "%");
+    // A space apart from the box's edge each stands against.
+    game_.ui.setCaption("slab4", std::string(" ").append(game_.words.get("party.truth_share", {{"percent", std::to_string(100 - tdpn)}})));
+    game_.ui.setCaption("slab5", game_.words.get("party.dare_share", {{"percent", std::to_string(tdpn)}}) + " ");
 }
 
 void PartySettings::swichc(const std::string& name, bool on) {

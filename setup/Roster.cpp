@@ -27,7 +27,7 @@ void Roster::buildHints() {
     auto& ui = game_.ui;
     struct Hint {
         const char* name;
-        const char* text;
+        const char* key;
         float left, width, top, height, size;
         const char* group;
         float alpha;
@@ -36,15 +36,15 @@ void Roster::buildHints() {
     // avatars at every count: 180 by 88 about the centre, its corners 100 points out where the
     // avatars' inner edges lie 104 out.
     const Hint hints[] = {
-        {"slab8", "Tap on Avatar", 50, kPageWidth * 0.7f, 150, 0, 26, "mg26", 1},
-        {"slab9", "to change", 50, kPageWidth * 0.7f, 180, 0, 26, "mg26", 1},
-        {"slab10", "Tap on Avatar to delete", Game::ax - 90, 180, 196, 24, 14, "mg27", 0},
-        {"slab11", "Tap on Cancel to stop", Game::ax - 90, 180, 217, 24, 14, "mg27", 0},
+        {"slab8", "players.hint1", 50, kPageWidth * 0.7f, 150, 0, 26, "mg26", 1},
+        {"slab9", "players.hint2", 50, kPageWidth * 0.7f, 180, 0, 26, "mg26", 1},
+        {"slab10", "players.delete_hint1", Game::ax - 90, 180, 196, 24, 14, "mg27", 0},
+        {"slab11", "players.delete_hint2", Game::ax - 90, 180, 217, 24, 14, "mg27", 0},
     };
     for (const Hint& h : hints) {
         ui::LabelSpec l;
         l.name = h.name;
-        l.caption = h.text;
+        l.caption = game_.words.get(h.key);
         l.x = pageX(3, h.left);
         l.y = h.top;
         l.width = h.width;
@@ -54,6 +54,9 @@ void Roster::buildHints() {
         l.frameGroup = h.group;
         l.alpha = h.alpha;
         ui.newLabel(*game_.s0.shudGroup, l);
+        game_.words.onChange([this, name = h.name, key = h.key] {
+            if (auto w = game_.ui.get(name)) w->setCaption(game_.words.get(key));
+        });
     }
     for (auto [name, group, alpha] : {std::tuple{"boder6", "mg26", 0.9f}, std::tuple{"boder7", "mg27", 0.f}}) {
         ui::FrameSpec f;
@@ -64,8 +67,8 @@ void Roster::buildHints() {
     }
 }
 
-std::string Roster::nameBarCaption(const std::string& name) {
-    return name.rfind("PLAYER", 0) == 0 ? "Enter Your Name..." : name;
+std::string Roster::nameBarCaption(const std::string& name) const {
+    return game_.s0.party.isDefaultName(name) ? game_.words.get("edit.name_prompt") : name;
 }
 
 void Roster::dismissFirstVisitHint() {
@@ -74,7 +77,9 @@ void Roster::dismissFirstVisitHint() {
     game_.s0.overlay.lv3add();
 }
 
-bool Roster::deleteMode() { return game_.ui.caption(button::kDelete) == "Cancel"; }
+void Roster::showDeleteCaption() {
+    game_.ui.setCaption(button::kDelete, game_.words.get(deleting_ ? "button.cancel" : "players.delete"));
+}
 
 void Roster::toggleDeleteMode() {
     auto& ui = game_.ui;
@@ -83,11 +88,13 @@ void Roster::toggleDeleteMode() {
         if (game_.s0.party.playern <= PartyState::kMinPlayers) return;
         ov.lv3remove();
         ui.setEnabled(button::kDelete, true);  // the setup form of lv3remove disables it with the rest
-        ui.setCaption(button::kDelete, "Cancel");
+        deleting_ = true;
+        showDeleteCaption();
         ov.degpop();  // so the next tap on an avatar comes as no surprise
     } else {
         ov.lv3add();
-        ui.setCaption(button::kDelete, "Delete");
+        deleting_ = false;
+        showDeleteCaption();
         ov.deggo();
     }
 }
@@ -169,7 +176,7 @@ void Roster::showEdited(int k) {
     const std::string name = s0.circle.pnt[k]->text();
     s0.stit4->setText(name);
     ui.setCaption("namebar", nameBarCaption(name));
-    ui.setCaption("la41", "Player " + std::to_string(k));
+    ui.setCaption("la41", game_.words.get("edit.player", {{"number", std::to_string(k)}}));
     ui.setCaption("la46", std::to_string(k) + "/" + std::to_string(s0.party.playern));
     markPicker(k);
 }
@@ -293,7 +300,7 @@ bool Roster::editing() const {
 
 namespace {
 // What opening a dropped photo came to: the avatar made of it, or why not (in full for
-// the console, in a few words for the page).
+// the console, and the key of a few words for the page).
 struct OpenedPhoto {
     PixelImage avatar;
     std::string why;
@@ -313,21 +320,21 @@ OpenedPhoto openPhoto(Platform& platform, std::string bytes, int size) {
     PixelImage picture;
     try {
         if (!probeImage(bytes, probe)) {
-            if (probe.fault.empty()) return refuse("not a picture (PNG, JPEG, GIF, BMP or WebP)", "That's not a photo");
-            return refuse("the " + probe.format + " file " + probe.fault, "That photo is damaged");
+            if (probe.fault.empty()) return refuse("not a picture (PNG, JPEG, GIF, BMP or WebP)", "edit.not_a_photo");
+            return refuse("the " + probe.format + " file " + probe.fault, "edit.damaged");
         }
-        if (std::string why = tooLargeToDecode(probe); !why.empty()) return refuse(why, "That photo is too big");
+        if (std::string why = tooLargeToDecode(probe); !why.empty()) return refuse(why, "edit.too_big");
         // A phone's camera stores its photos as the sensor saw them and says how to turn them.
         const int orientation = exifOrientation(bytes);
         if (probe.format == "PNG") keepPngPixelsOnly(bytes);
         std::string why = platform.decodeImage(bytes, probe, picture);
         bytes = std::string();  // the file's bytes go before the avatar is made from the pixels
-        if (!why.empty()) return refuse(why, "Can't open that photo");
+        if (!why.empty()) return refuse(why, "edit.cannot_open");
         // As big as the drawn avatars, so it shows at the same size everywhere they do. The
         // avatar is round, so it turns as well after it is made from the picture, small.
         out.avatar = upright(avatarPhoto(picture, size, kAvatarRing), orientation);
     } catch (const std::bad_alloc&) {
-        return refuse("there is not enough memory to make an avatar of it", "That photo is too big");
+        return refuse("there is not enough memory to make an avatar of it", "edit.too_big");
     }
     return out;
 }
@@ -349,9 +356,9 @@ void Roster::photoDropped(const std::string& path) {
     std::string bytes;
     if (std::string why = readNamedFile(path, FileKind::Photo, bytes); !why.empty()) {
         e.console().error(what + why);
-        game_.ui.setCaption("la43", "Can't read that file");
+        game_.ui.setCaption("la43", game_.words.get("edit.unreadable"));
         e.cancelTimer(hintTimer_);
-        hintTimer_ = e.after(kRefusalMs, [this] { game_.ui.setCaption("la43", "Photo"); }, this);
+        hintTimer_ = e.after(kRefusalMs, [this] { game_.ui.setCaption("la43", game_.words.get("edit.photo")); }, this);
         return;
     }
     // The page stays live while the photo opens; it is worn only if the player it was
@@ -360,7 +367,7 @@ void Roster::photoDropped(const std::string& path) {
     const int size = std::max(64, e.texture("hm1.png").width);
     auto opened = std::make_shared<OpenedPhoto>();
     e.cancelTimer(hintTimer_);
-    game_.ui.setCaption("la43", "Opening photo...");
+    game_.ui.setCaption("la43", game_.words.get("edit.opening"));
     photoOpening_ = true;
     e.inBackground([opened, &platform = e.platform(), bytes = std::make_shared<std::string>(std::move(bytes)), size] {
                        *opened = openPhoto(platform, std::move(*bytes), size);
@@ -374,11 +381,12 @@ void Roster::photoDropped(const std::string& path) {
 void Roster::photoOpened(const PhotoDrop& drop, PixelImage avatar, const std::string& why, const char* shown) {
     Engine& e = game_.engine;
     photoOpening_ = false;
-    auto settle = [&](const char* caption) {
+    // `key` names the words the heading says for a while, if anything but "Photo".
+    auto settle = [&](const char* key) {
         e.cancelTimer(hintTimer_);
-        game_.ui.setCaption("la43", caption);
-        if (std::string_view(caption) != "Photo")
-            hintTimer_ = e.after(kRefusalMs, [this] { game_.ui.setCaption("la43", "Photo"); }, this);
+        game_.ui.setCaption("la43", game_.words.get(key ? key : "edit.photo"));
+        if (key)
+            hintTimer_ = e.after(kRefusalMs, [this] { game_.ui.setCaption("la43", game_.words.get("edit.photo")); }, this);
     };
     if (!why.empty()) {
         e.console().error(drop.what + why);
@@ -389,13 +397,13 @@ void Roster::photoOpened(const PhotoDrop& drop, PixelImage avatar, const std::st
     if (seatChanges_ != drop.seatsBefore || k >= static_cast<int>(s0.circle.pn.size()) ||
         s0.party.pDataImage[k - 1] != drop.wornBefore) {
         e.console().log(drop.what + "not worn: player " + std::to_string(k) + " changed while it opened");
-        return settle("Photo");
+        return settle(nullptr);
     }
     const std::string id = adoptPhoto(std::move(avatar));
     s0.party.pDataImage[k - 1] = id;
     wearAvatar(k);
     e.console().log("avatar " + std::to_string(k) + " " + id + " from " + kal::quoted(drop.path, kQuotedPathBytes));
-    settle("Photo");
+    settle(nullptr);
     releaseUnusedPhotos();
 }
 
@@ -459,9 +467,9 @@ void Roster::gallery() {
     Engine& e = game_.engine;
     if (e.platform().pickPicture(false, onScreen("mb15"))) return;
     // On the desktop a picture comes by drag and drop: the box's heading says so for a while.
-    game_.ui.setCaption("la43", "Drop a photo here");
+    game_.ui.setCaption("la43", game_.words.get("edit.drop_hint"));
     e.cancelTimer(hintTimer_);
-    hintTimer_ = e.after(kDropHintMs, [this] { game_.ui.setCaption("la43", "Photo"); }, this);
+    hintTimer_ = e.after(kDropHintMs, [this] { game_.ui.setCaption("la43", game_.words.get("edit.photo")); }, this);
 }
 
 // The edit page of one player, one page right of the player page. Its places are
@@ -471,10 +479,10 @@ void Roster::buildEditPage() {
     auto& ui = game_.ui;
     Group& strip = *s0.shudGroup;
     constexpr float page = pageX(4, 0);
-    auto label = [&](const char* name, const char* text, float left, float top, float width, const char* group) {
+    auto label = [&](const char* name, const char* key, float left, float top, float width, const char* group) {
         ui::LabelSpec l;
         l.name = name;
-        l.caption = text;
+        l.caption = *key ? game_.words.get(key) : "";
         l.x = page + left;
         l.y = top;
         l.width = kPageWidth * width;
@@ -495,9 +503,9 @@ void Roster::buildEditPage() {
     bar.onPress = [this] { game_.s0.keyboard.keystart(); };
     ui.newTextField(strip, bar);
     label("la42", "", 103, 102, 0.67f, "mg28");
-    label("la43", "Photo", 2, 143, 0.99f, "mg29");
-    label("la44", "OR", 2, 175, 0.99f, "mg29");
-    label("la45", "Deman Package", 2, 216, 0.99f, "mg30");
+    label("la43", "edit.photo", 2, 143, 0.99f, "mg29");
+    label("la44", "edit.or", 2, 175, 0.99f, "mg29");
+    label("la45", "edit.faces", 2, 216, 0.99f, "mg30");
     label("la46", "", 2, 403, 0.99f, "mg30");  // "k/n", filled as the page opens
 
     pickerFrames.assign(9, nullptr);
@@ -528,6 +536,18 @@ void Roster::buildEditPage() {
     // Without a camera the button stays, greyed, so the page looks the same everywhere.
     if (!game_.engine.platform().hasCamera()) ui.setEnabled("mb14", false);
     game_.engine.setFileDropHandler([this](const std::string& path) { photoDropped(path); });
+    game_.words.onChange([this] { relabel(); });
+}
+
+void Roster::relabel() {
+    auto& ui = game_.ui;
+    // A refusal or a drop hint ends with the language it was said in.
+    game_.engine.cancelTimer(hintTimer_);
+    for (auto [name, key] : {std::pair{"la43", photoOpening_ ? "edit.opening" : "edit.photo"}, std::pair{"la44", "edit.or"},
+                             std::pair{"la45", "edit.faces"}})
+        if (auto w = ui.get(name)) w->setCaption(game_.words.get(key));
+    showDeleteCaption();
+    if (pednow) showEdited(*pednow);
 }
 
 }  // namespace kal

@@ -71,9 +71,9 @@ public:
     // A touch on picker frame j (1 to 8).
     bool touch2(int j, const TouchEvent& event);
 
-    bool deleteMode();
+    bool deleteMode() const { return deleting_; }
     // What the name bar shows for a stored name: default names invite a new one.
-    static std::string nameBarCaption(const std::string& name);
+    std::string nameBarCaption(const std::string& name) const;
 
     // The player being edited, and where its avatar stood on the circle.
     std::optional<int> pednow;
@@ -82,6 +82,10 @@ public:
     std::vector<std::shared_ptr<Image>> pickerFrames;
 
 private:
+    void showDeleteCaption();
+    // Every text of the two pages again, in the language now chosen.
+    void relabel();
+    bool deleting_ = false;
     // When the last deletion closed up the circle: taps just after it find other avatars.
     std::optional<long long> lastDeletion_;
     int photos_ = 0;

@@ -38,6 +38,7 @@ void Setup::load() {
     loaded_ = true;
     registerCharsets(game_.text);
     buildLayers();
+    party.words = &game_.words;
     party.fillDefaultRoster(game_.engine.random());
     overlay.reset();
     party.firstplay = true;
@@ -45,12 +46,12 @@ void Setup::load() {
     buildTableFrame();
     if (buildOverTableFrame) buildOverTableFrame();
     buildTitleAndCovers();
-    buildPageHeader(1, "THEME SELECTION");
+    buildPageHeader(1, "page.theme");
     themePage.build();
     buildButtons();
-    buildPageHeader(2, "PARTY SETTING");
+    buildPageHeader(2, "page.party");
     settings.build();
-    buildPageHeader(3, "PLAYER SETTING");
+    buildPageHeader(3, "page.players");
     roster.buildHints();
     buildPageHeader(4, "");
     roster.buildEditPage();
@@ -58,8 +59,8 @@ void Setup::load() {
     memory.restore();
     circle.reloadp();
     keyboard.build();
-    help.build(*sGroup, "helpGroup", "HOW TO PLAY", helpLines());
-    about.build(*sGroup, "aboutGroup", "ABOUT", aboutLines());
+    help.build(*sGroup, "helpGroup", game_.words.get("help.title"), helpLines(game_.words));
+    about.build(*sGroup, "aboutGroup", game_.words.get("about.title"), aboutLines(game_.words));
     // Back sits over the title page's "More Games": the second tap of a double tap on
     // Back would open the page again.
     help.onClose = about.onClose = [this] { overlay.closeCommands(); };
@@ -112,7 +113,7 @@ void Setup::buildTableFrame() {
         bar.alpha = 0.8f;
         ui.newLabel(*rGroup, bar);
     }
-    stitr = makeTitle(game_.text, "PLAYER 1'S TURN", 160, 22, 0.75f);
+    stitr = makeTitle(game_.text, game_.words.get("turn.title", {{"name", party.defaultName(1)}}), 160, 22, 0.75f);
     stitr->name = "stitr";
     rGroup->insert(stitr);
 
@@ -128,7 +129,7 @@ void Setup::buildTableFrame() {
 
     ui::SwitchSpec sw;
     sw.name = "SWITCHs";
-    sw.caption = "Sound";
+    sw.caption = game_.words.get("table.sound");
     sw.fontSize = 14;
     sw.textColor = kBlack;
     sw.width = 134;
@@ -138,6 +139,9 @@ void Setup::buildTableFrame() {
     sw.edge = ui::Edge::Plain;
     sw.onChange = [this](bool on) { settings.swichc("SWITCHs", on); };
     ui.newSwitch(*rGroup, sw)->yScale = 0.88f;
+    game_.words.onChange([this] {
+        if (auto w = game_.ui.get("SWITCHs")) w->setCaption(game_.words.get("table.sound"));
+    });
 }
 
 void Setup::buildTitleAndCovers() {
@@ -165,7 +169,7 @@ void Setup::buildTitleAndCovers() {
     covnbm->onTouch = Overlay::touchnb;
 }
 
-void Setup::buildPageHeader(int page, const char* text) {
+void Setup::buildPageHeader(int page, const char* key) {
     ui::LabelSpec bar;
     bar.name = "hbar" + std::to_string(page);
     bar.x = pageX(page, 0);
@@ -175,10 +179,18 @@ void Setup::buildPageHeader(int page, const char* text) {
     bar.fill = Color::rgb255(51, 51, 0);
     bar.alpha = 0.8f;
     game_.ui.newLabel(*shudGroup, bar);
-    auto t = makeTitle(game_.text, text, pageX(page, Game::ax), 22, 0.75f);
+    // The edit page's title is the player's name, set as the page opens.
+    const bool named = *key != '\0';
+    auto t = makeTitle(game_.text, named ? game_.words.get(key) : "", pageX(page, Game::ax), 22, 0.75f);
     t->name = "stit" + std::to_string(page);
     shudGroup->insert(t);
+    if (named) game_.words.onChange([this, t, key] { t->setText(game_.words.get(key)); });
     if (page == 4) stit4 = t;
+}
+
+// An icon on the left keeps a space from its caption.
+std::string Setup::caption(const Command& c) const {
+    return std::string(c.place.icon > 0 && c.place.align == ui::Align::Left ? " " : "").append(game_.words.get(c.caption));
 }
 
 void Setup::buildButtons() {
@@ -196,7 +208,7 @@ void Setup::buildButtons() {
     for (const Command& c : commands()) {
         ui::ButtonSpec b;
         b.name = c.widgetName();
-        b.caption = c.caption;
+        b.caption = caption(c);
         b.x = c.place.x;
         b.y = c.place.y;
         b.width = c.place.width;
@@ -212,6 +224,10 @@ void Setup::buildButtons() {
         ui.newButton(*shudGroup, b);
         if (Group& layer = layerOf(c.layer); &layer != shudGroup.get()) ui.moveToLayer(b.name, layer);
     }
+    game_.words.onChange([this] {
+        for (const Command& c : commands())
+            if (auto w = game_.ui.get(c.widgetName())) w->setCaption(caption(c));
+    });
     ui.setEnabled(button::kNextTurn, false);
     ui.setAlpha(button::kCancel, 0);
     // Hand Pick's two buttons show only while the chosen player picks.

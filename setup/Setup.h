@@ -20,6 +20,7 @@
 namespace kal {
 
 class Game;
+struct Command;
 
 // The setup module: loading it builds the persistent overlay, whose root lies on the
 // stage above every scene, and fills the party state.
@@ -65,8 +66,9 @@ private:
     void buildLayers();
     void buildTableFrame();
     void buildTitleAndCovers();
-    void buildPageHeader(int page, const char* text);
+    void buildPageHeader(int page, const char* key);
     void buildButtons();
+    std::string caption(const Command& c) const;
     Game& game_;
     bool loaded_ = false;
 };

@@ -43,7 +43,7 @@ void Table::settt() {
     // "Next Turn" is.
     game_.ui.setAlpha(button::kPass, picking ? 0.f : passReady() ? 1.f : kSpentPassAlpha);
     if (picking) {
-        heading->setText("TRUTH OR DARE?");
+        heading->setText(game_.words.get("table.pick_heading"));
         showPickButtons(true);
     } else {
         drawPrompt(drawKind(e.random(), 100 - s0.party.tdpn));
@@ -114,7 +114,7 @@ void Table::drawPrompt(PromptKind kind) {
         if (!p) tryKind(other, game_.s0.settings.topic(other), f);
     }
     if (!p) {
-        heading->setText(kind == PromptKind::Truth ? "TRUTH" : "DARE");
+        heading->setText(game_.words.get(kind == PromptKind::Truth ? "reveal.truth" : "reveal.dare"));
         sting(kind);
         e.console().error("no prompt to draw: every deck is empty");
         return;
@@ -131,7 +131,7 @@ void Table::showPrompt(int deck, const Prompt& p) {
     promptKind = info.kind;
     promptTopic = info.topic;
     promptText = p.namesOther() ? withOther(p.text, nameOf(otherPlayer())) : p.text;
-    heading->setText(info.kind == PromptKind::Truth ? "TRUTH" : "DARE");
+    heading->setText(game_.words.get(info.kind == PromptKind::Truth ? "reveal.truth" : "reveal.dare"));
     mtb1->setText(shownPrompt(promptText));
     countdown.set(p.seconds);
     // The prompt hangs from just under the heading, however many lines it takes.

@@ -80,12 +80,12 @@ void Table::create(Group& view) {
     s0.botGroup->insert(faceb);
 
     // The placeholder is never seen: the text stays transparent until a reveal.
-    mtb1 = makeDare(game_.text, "DARE", Game::ax, kPromptTop);
+    mtb1 = makeDare(game_.text, game_.words.get("reveal.dare"), Game::ax, kPromptTop);
     mtb1->name = "mtb1";
     mtb1->alpha = 0;
     s0.b1Group->insert(mtb1);
 
-    heading = makeTitle(game_.text, "DARE", Game::ax, kHeadingY, 0.75f);
+    heading = makeTitle(game_.text, game_.words.get("reveal.dare"), Game::ax, kHeadingY, 0.75f);
     heading->name = "promptHeading";
     heading->alpha = 0;
     // Every new heading flies in, the pick's included.
@@ -101,6 +101,18 @@ void Table::create(Group& view) {
     countdown.create(*s0.b1tp2Group);
 
     s0.rGroup->alpha = 1;
+    game_.words.onChange([this] { relabel(); });
+}
+
+// A prompt on show stays as it was asked; the headings and the turn title change at once.
+void Table::relabel() {
+    Setup& s0 = game_.s0;
+    s0.stitr->setText(turnTitle(nextSpinner()));
+    if (heading->text().empty()) return;
+    if (promptDeck_ < 0 && picking)
+        heading->setText(game_.words.get("table.pick_heading"));
+    else
+        heading->setText(game_.words.get(promptKind == PromptKind::Truth ? "reveal.truth" : "reveal.dare"));
 }
 
 // The spin still takes its touches from the animated backdrop's surface beneath: the
@@ -185,7 +197,7 @@ std::string Table::turnTitle(int player) const {
     std::string name;
     if (player >= 1 && player < static_cast<int>(pnt.size()) && pnt[static_cast<size_t>(player)])
         name = pnt[static_cast<size_t>(player)]->text();
-    return name + "'S TURN";
+    return game_.words.get("turn.title", {{"name", name}});
 }
 
 void Table::moveTo(const ObjectPtr& obj, std::optional<float> x, std::optional<float> y, long long ms, Easing easing) {

@@ -152,6 +152,7 @@ private:
     bool created_ = false;
     int themeShown_ = 1;
     void showTheme(int k);
+    void relabel();
     // The touch whose press the armed surface took; a release of any other is not a spin.
     std::optional<int> pressTouch_;
     TweenId spinTween_;

@@ -2,15 +2,29 @@
 
 #include <set>
 
+#include "engine/Console.h"
 #include "engine/Random.h"
 #include "game/PartyState.h"
+#include "game/Texts.h"
 
 namespace kal {
 namespace {
 
+// A party whose default names are made of the words given.
+struct Party {
+    explicit Party(const std::string& defaultName = "PLAYER {number}") {
+        words.loadText("en", "player.default = " + defaultName + "\n", "", console);
+        p.words = &words;
+    }
+    Console console;
+    Texts words;
+    PartyState p;
+};
+
 TEST(PartyState, DefaultRosterNamesEverySlotAndDrawsAvatars) {
     Random r(3);
-    PartyState p;
+    Party party;
+    PartyState& p = party.p;
     p.fillDefaultRoster(r);
     std::set<std::string> avatars;
     for (int slot = 1; slot <= 100; ++slot) {
@@ -25,7 +39,8 @@ TEST(PartyState, DefaultRosterNamesEverySlotAndDrawsAvatars) {
 
 TEST(PartyState, DeletingShiftsLaterSlotsDownAndKeepsTheirNames) {
     Random r(3);
-    PartyState p;
+    Party party;
+    PartyState& p = party.p;
     p.fillDefaultRoster(r);
     std::string slot11Avatar = p.pDataImage[10];
     p.deleteSeat(3);
@@ -40,7 +55,8 @@ TEST(PartyState, DeletingShiftsLaterSlotsDownAndKeepsTheirNames) {
 
 TEST(PartyState, DeletionOutsideTheSeatsOrAtTwoPlayersChangesNothing) {
     Random r(3);
-    PartyState p;
+    Party party;
+    PartyState& p = party.p;
     p.fillDefaultRoster(r);
     auto before = p.pDataName;
     for (int k : {0, 11, -1, 101}) p.deleteSeat(k);
@@ -52,9 +68,19 @@ TEST(PartyState, DeletionOutsideTheSeatsOrAtTwoPlayersChangesNothing) {
     EXPECT_EQ(p.pDataName, before);
 }
 
+// The default names are the language's words around the seat's number.
+TEST(PartyState, DefaultNamesAreMadeOfTheLanguagesWords) {
+    Random r(3);
+    Party turkish("{number}. OYUNCU");
+    turkish.p.fillDefaultRoster(r);
+    EXPECT_EQ(turkish.p.name(1), "1. OYUNCU");
+    EXPECT_EQ(turkish.p.name(18), "18. OYUNCU");
+}
+
 TEST(PartyState, NewPartyRestoresNamesAndCountButKeepsTheRest) {
     Random r(3);
-    PartyState p;
+    Party party;
+    PartyState& p = party.p;
     p.fillDefaultRoster(r);
     p.pDataName[0] = "ANNA";
     p.playern = 4;

@@ -22,7 +22,7 @@ TEST(CommandTable, IdsAreUniqueAndEachNamesItsButton) {
         const Command* c = findCommand(k.id);
         ASSERT_TRUE(c) << k.id;
         EXPECT_EQ(c->widgetName(), k.name);
-        EXPECT_EQ(c->name(), k.console);
+        EXPECT_EQ(std::string(c->name), k.console);
     }
     EXPECT_EQ(findCommand(9), nullptr);
     EXPECT_EQ(findCommand(18), nullptr);

@@ -195,9 +195,9 @@ TEST_F(PartySettingsTest, PercentageLabelsReadBothWays) {
         const char* dare;
     };
     const Case cases[] = {
-        {0, " Truth: 100%", " Dare: 0%"},
-        {100, " Truth: 0%", " Dare: 100%"},
-        {37, " Truth: 63%", " Dare: 37%"},
+        {0, " Truth: 100%", "Dare: 0% "},
+        {100, " Truth: 0%", "Dare: 100% "},
+        {37, " Truth: 63%", "Dare: 37% "},
     };
     for (const Case& c : cases) {
         const float x = knobX(kPercent, c.tdpn);

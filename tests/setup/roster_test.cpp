@@ -550,12 +550,14 @@ TEST_F(RosterTest, PhotosNoPlayerWearsAnyMoreAreFreed) {
     EXPECT_EQ(avatar(2)->texture.width, 256) << "the survivor still has its picture";
 }
 
-TEST_F(RosterTest, TheNameBarAsksForANameOnlyWhenTheNameStartsWithPlayer) {
+// A typed name that begins like a default one is a name all the same.
+TEST_F(RosterTest, TheNameBarAsksForANameOnlyForADefaultName) {
     struct Case {
         const char* stored;
         const char* bar;
     };
-    for (Case c : {Case{"PLAYER 2", "Enter Your Name..."}, Case{"PLAYERONE", "Enter Your Name..."},
+    for (Case c : {Case{"PLAYER 2", "Enter Your Name..."}, Case{"PLAYER 17", "Enter Your Name..."},
+                   Case{"PLAYERONE", "PLAYERONE"}, Case{"PLAYER 2X", "PLAYER 2X"},
                    Case{"PLAYE", "PLAYE"}, Case{"BOB", "BOB"}, Case{"", ""}}) {
         SCOPED_TRACE(c.stored);
         s0().party.pDataName[1] = c.stored;
