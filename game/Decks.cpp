@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/text/Charset.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 #include "game/PartyState.h"
 
 namespace kal {
@@ -150,11 +151,12 @@ std::string withOther(std::string_view text, std::string_view name) {
 std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style) {
     if (lettering.empty()) return "";
     const std::string shown = shownPrompt(text);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const char c = shown[i];
+    for (size_t i = 0; i < shown.size();) {
+        const size_t at = i;
+        const char32_t c = nextUtf8(shown, i);
         if (c == '|') return "it holds \"|\", which would break the line there";
         if (c != ' ' && !lettering.glyph(c))
-            return "the prompt lettering cannot draw " + characterAt(text, i);
+            return "the prompt lettering cannot draw " + characterAt(text, at);
     }
     const TextLayout layout = layoutText(lettering, shown, style);
     for (size_t k = 0; k < layout.lines.size(); ++k)

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/Utf8.h"
 #include "setup/Setup.h"
 
 namespace kal {
@@ -96,7 +97,7 @@ void Keyboard::keyHandle(const TouchEvent& event) {
         const bool room = txtct < kMaxLength;
         if (capon) {
             // Capitals are spent on the next character key, even one that finds no room.
-            if (room) txtold += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (room) appendUtf8(txtold, upperChar(static_cast<unsigned char>(ch), game_.words.language()));
             setCaps(false);
         } else if (room) {
             txtold += ch;
@@ -108,7 +109,9 @@ void Keyboard::keyHandle(const TouchEvent& event) {
     switch (id) {
         case kBackspace:
             if (txtct > 0) {
-                txtold.pop_back();
+                // A whole character goes, however many bytes it takes.
+                while (!txtold.empty() && (static_cast<unsigned char>(txtold.back()) & 0xC0) == 0x80) txtold.pop_back();
+                if (!txtold.empty()) txtold.pop_back();
                 --txtct;
             }
             showTyped();
@@ -169,7 +172,7 @@ void Keyboard::commit() {
         game_.engine.console().log("name " + std::to_string(*k) + " kept");
         return;
     }
-    const std::string name = upper(txtold);
+    const std::string name = upperCase(txtold, game_.words.language());
     auto& label = s0.circle.pnt[*k];
     label->setText(name);
     s0.stit4->setText(name);

@@ -7,10 +7,44 @@
 
 #include "engine/Engine.h"
 #include "engine/text/TextFacility.h"
+#include "engine/text/Utf8.h"
 
 namespace kal {
 
-void Glyph::dumpExtra(nlohmann::json& j) const { j["char"] = std::string(1, c); }
+namespace {
+
+// A text in a one-line message: quoted, its letters as they are, a control or broken
+// byte as \xNN, and cut after 60 characters, so no text can flood or break the line.
+std::string quotedText(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++n) {
+        if (n == 60) return out + "...\"";
+        const size_t at = i;
+        bool ok = true;
+        const char32_t c = nextUtf8(text, i, ok);
+        if (!ok || c < 0x20 || c == 0x7F) {
+            const auto b = static_cast<unsigned char>(text[at]);
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+            i = at + 1;
+            continue;
+        }
+        if (c == '"' || c == '\\') out += '\\';
+        out.append(text.substr(at, i - at));
+    }
+    return out + '"';
+}
+
+}  // namespace
+
+void Glyph::dumpExtra(nlohmann::json& j) const {
+    std::string utf8;
+    appendUtf8(utf8, c);
+    j["char"] = utf8;
+}
 
 BitmapText::BitmapText(Engine& engine, std::shared_ptr<const CharsetRegistry> charsets, TextOptions options)
     : engine_(engine), charsets_(std::move(charsets)), options_(std::move(options)), text_(options_.text) {
@@ -27,7 +61,7 @@ const Charset& BitmapText::charset() const {
 
 void BitmapText::dumpExtra(nlohmann::json& j) const {
     j["text"] = text_;
-    if (marquee_) j["shown"] = marquee_->row;
+    if (marquee_) j["shown"] = encodeUtf8(marquee_->row);
     j["capHeight"] = std::round(capHeight() * 100) / 100;
 }
 
@@ -54,7 +88,23 @@ void BitmapText::drawSelf(Renderer&, const Affine&, float) const {
     for (const auto& g : glyphs_) dress(*g, cs);
 }
 
-std::string BitmapText::shown() const { return marquee_ ? marquee_->row : text_; }
+std::string BitmapText::shown() const { return marquee_ ? encodeUtf8(marquee_->row) : text_; }
+
+void BitmapText::tellMissing(const std::u32string& missing) const {
+    // An empty charset was already reported when it was registered.
+    if (missing.empty() || charset().empty()) return;
+    std::u32string told;
+    std::string which;
+    for (char32_t c : missing) {
+        if (told.find(c) != std::u32string::npos) continue;
+        told += c;
+        which += (which.empty() ? "" : ", ") + describeChar(c);
+    }
+    const bool shown = charset().glyph(kPlaceholder) != nullptr;
+    engine_.console().error((options_.source.empty() ? "" : options_.source + ": ") + "text " + quotedText(text_) +
+                            ": charset " + options_.charset + " has no glyph for " + which +
+                            (shown ? "; drawn as \"?\"" : "; left out"));
+}
 
 void BitmapText::setText(const std::string& t) {
     if (t == text_) return;
@@ -69,10 +119,7 @@ void BitmapText::relayout() {
     }
     const Charset& cs = charset();
     layout_ = layoutText(cs, text_, options_);
-    // An empty charset was already reported when it was registered.
-    if (!layout_.skipped.empty() && !cs.empty())
-        engine_.console().error("text \"" + text_ + "\": charset " + options_.charset + " has no glyph for \"" +
-                                layout_.skipped + "\"; skipped");
+    tellMissing(layout_.missing);
     cancelFly();
     rebuildGlyphs(layout_.glyphs);
     if (squeeze_) applySqueeze();
@@ -223,16 +270,17 @@ void BitmapText::startMarquee() {
     std::erase(text_, '|');
     const Charset& cs = charset();
     m.full.clear();
-    std::string skipped;
-    for (char c : text_) {
-        if (c == ' ' || cs.glyph(c))
+    std::u32string missing;
+    const bool placeholder = cs.glyph(kPlaceholder) != nullptr;
+    for (char32_t c : decodeUtf8(text_)) {
+        if (c == ' ' || cs.glyph(c)) {
             m.full += c;
-        else
-            skipped += c;
+        } else {
+            missing += c;
+            if (placeholder) m.full += kPlaceholder;
+        }
     }
-    if (!skipped.empty() && !cs.empty())
-        engine_.console().error("text \"" + text_ + "\": charset " + options_.charset + " has no glyph for \"" + skipped +
-                                "\"; skipped");
+    tellMissing(missing);
     size_t w = static_cast<size_t>(m.window);
     m.row = m.full.substr(0, w);
     m.next = m.full.size() > w ? w : 0;

@@ -21,7 +21,7 @@ public:
     const char* typeName() const override { return "glyph"; }
     void dumpExtra(nlohmann::json& j) const override;
 
-    char c = 0;
+    char32_t c = 0;
     SourceRect frame;  // in the charset's image as made; `source` is it at the drawn density
     int index = 0;  // 1-based among the text's drawn glyphs, line by line
     float restX = 0, restY = 0, restRotation = 0, restXScale = 1, restYScale = 1;
@@ -92,6 +92,8 @@ public:
     void marquee(int window, float speed, float offset = 0);
     // The characters in the marquee's window now, spaces included; the text otherwise.
     std::string shown() const;
+    // Where the text comes from, named when it holds a character the charset lacks.
+    void setSource(std::string source) { options_.source = std::move(source); }
 
 private:
     struct Marquee {
@@ -99,13 +101,15 @@ private:
         float speed = 0;
         float offset = 0;
         float shift = 0;  // how far the row has moved since its first character came in
-        std::string full;  // drawable characters and spaces only
-        std::string row;
+        std::u32string full;  // drawable characters and spaces only
+        std::u32string row;
         size_t next = 0;
         std::vector<std::shared_ptr<Glyph>> spare;  // glyphs a shorter row left over
     };
 
     void relayout();
+    // One line naming the text, where it comes from, and each character the charset lacks.
+    void tellMissing(const std::u32string& missing) const;
     void rebuildGlyphs(const std::vector<PlacedGlyph>& placed);
     void applySqueeze();
     void applyWobble(long long t);

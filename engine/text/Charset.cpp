@@ -5,16 +5,40 @@
 #include <sstream>
 
 #include "engine/Quote.h"
+#include "engine/text/Utf8.h"
 
 namespace kal {
 
-const GlyphFrame* Charset::glyph(char c) const {
-    size_t i = chars.find(c);
+void Charset::setChars(std::string_view utf8) {
+    chars_ = decodeUtf8(utf8);
+    std::fill(std::begin(ascii_), std::end(ascii_), uint16_t{0});
+    others_.clear();
+    for (uint32_t i = 0; i < chars_.size(); ++i) {
+        const char32_t c = chars_[i];
+        if (c < 128) {
+            if (ascii_[c] == 0) ascii_[c] = static_cast<uint16_t>(std::min<uint32_t>(i + 1, UINT16_MAX));
+        } else {
+            others_.emplace_back(c, i);
+        }
+    }
+    // Stable, so of two frames for one character the first comes first.
+    std::stable_sort(others_.begin(), others_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const GlyphFrame* Charset::glyph(char32_t c) const {
+    size_t i = std::string::npos;
+    if (c < 128) {
+        if (ascii_[c] > 0) i = static_cast<size_t>(ascii_[c]) - 1;
+    } else {
+        auto it = std::lower_bound(others_.begin(), others_.end(), c,
+                                   [](const auto& entry, char32_t key) { return entry.first < key; });
+        if (it != others_.end() && it->first == c) i = it->second;
+    }
     if (i == std::string::npos || i >= frames.size() || !frames[i].valid) return nullptr;
     return &frames[i];
 }
 
-float Charset::offset(char c) const {
+float Charset::offset(char32_t c) const {
     auto it = offsets.find(c);
     return it == offsets.end() ? 0.f : it->second;
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -18,30 +20,43 @@ struct GlyphFrame {
     int line = 0;  // where the table describes it, for messages
 };
 
-// A bitmap font: frame i of the table draws the i-th character of `chars`.
+// A bitmap font: frame i of the table draws the i-th character of its characters.
 struct Charset {
     std::string name;
     std::string image;  // asset path of the glyph image
     int density = 1;    // texels a point of the image as made
     int level = 1;      // texels a point of `texture`, the image as this output draws it
     Texture texture;
-    std::string chars;
     std::vector<GlyphFrame> frames;
     float spaceWidth = 0;
     float scale = 1;
-    std::map<char, float> offsets;  // points down at scale 1; missing means 0
+    std::map<char32_t, float> offsets;  // points down at scale 1; missing means 0
     // From the cap line to the baseline, in points at scale 1; 0 when the table does not say.
     float capHeight = 0;
 
+    // The characters of the frames, in order, as UTF-8; a character given twice is
+    // drawn by its first frame.
+    void setChars(std::string_view utf8);
+    const std::u32string& chars() const { return chars_; }
     // The frame that draws `c`, or nullptr when the charset cannot draw it.
-    const GlyphFrame* glyph(char c) const;
-    float offset(char c) const;
+    const GlyphFrame* glyph(char32_t c) const;
+    float offset(char32_t c) const;
     // The tallest glyph's height at scale 1.
     float lineHeight() const;
     bool empty() const;
     // A frame's rectangle in the image shrunk to `level` texels a point.
     SourceRect at(const SourceRect& frame, int level) const;
+
+private:
+    std::u32string chars_;
+    // Frame numbers by character: ASCII straight (one more than the frame, 0 for none),
+    // the rest sorted, so a charset of a few hundred letters finds each in a few steps.
+    uint16_t ascii_[128] = {};
+    std::vector<std::pair<char32_t, uint32_t>> others_;
 };
+
+// What a text draws in place of a character its charset does not have.
+inline constexpr char32_t kPlaceholder = '?';
 
 // Reads an AngelCode BMFont text table: its `char` lines, in order, become the frames.
 // Each line that cannot be read adds one message "file:line: what" to `errors` and

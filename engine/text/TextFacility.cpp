@@ -42,7 +42,8 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
     Charset cs;
     cs.name = name;
     cs.image = image;
-    cs.chars = chars;
+    cs.setChars(chars);
+    const size_t count = cs.chars().size();
     cs.spaceWidth = spaceWidth;
     std::vector<std::string> errors;
     cs.frames = parseFrameTable(table, tableName, errors, &cs.density, &cs.capHeight);
@@ -52,11 +53,11 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
 
     if (tableRead && cs.frames.empty())
         reportOnce(tableName + ": no char lines; the texts of charset " + name + " draw nothing");
-    else if (tableRead && cs.frames.size() != chars.size())
+    else if (tableRead && cs.frames.size() != count)
         reportOnce(tableName + ": " + std::to_string(cs.frames.size()) + " char lines for the " +
-                   std::to_string(chars.size()) + " characters of charset " + name +
-                   (cs.frames.size() < chars.size() ? "; the rest draw nothing" : "; the extra lines are ignored"));
-    if (cs.frames.size() > chars.size()) cs.frames.resize(chars.size());
+                   std::to_string(count) + " characters of charset " + name +
+                   (cs.frames.size() < count ? "; the rest draw nothing" : "; the extra lines are ignored"));
+    if (cs.frames.size() > count) cs.frames.resize(count);
 
     cs.level = engine_.textureLevel(cs.density);
     cs.texture = engine_.texture(image, cs.density);  // a missing image is reported there
@@ -94,7 +95,7 @@ Charset* TextFacility::mustFind(const std::string& name, const char* what) {
     return cs;
 }
 
-void TextFacility::setCharOffset(const std::string& name, char c, float offset) {
+void TextFacility::setCharOffset(const std::string& name, char32_t c, float offset) {
     if (Charset* cs = mustFind(name, "setting a character offset")) cs->offsets[c] = offset;
 }
 

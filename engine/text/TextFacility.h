@@ -35,7 +35,7 @@ public:
     explicit TextFacility(Engine& engine);
 
     // Reads the frame table (a BMFont text file) and the glyph image from the asset
-    // folder; frame i draws chars[i]. Registering a name again replaces the earlier
+    // folder; frame i draws the i-th character of `chars` (UTF-8). Registering a name again replaces the earlier
     // charset. A missing or broken table or image gets a console error and leaves the
     // charset empty (or missing those frames): texts in it draw nothing, never fail.
     void registerCharset(const std::string& name, const std::string& frameTable, const std::string& image,
@@ -44,7 +44,7 @@ public:
     void registerCharsetFromText(const std::string& name, std::string_view table, const std::string& tableName,
                                  const std::string& image, const std::string& chars, float spaceWidth);
     // Moves one character's glyph down (positive) or up by `offset` points times the scale.
-    void setCharOffset(const std::string& name, char c, float offset);
+    void setCharOffset(const std::string& name, char32_t c, float offset);
     void setCharsetScale(const std::string& name, float scale);
     const Charset* charset(const std::string& name) const { return registry_->find(name); }
 

@@ -1,10 +1,13 @@
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "engine/text/Utf8.h"
 
 namespace kal {
 
-float advanceOf(const Charset& cs, char c, float spacing) {
+float advanceOf(const Charset& cs, char32_t c, float spacing) {
     if (c == ' ') return (cs.spaceWidth + spacing) * cs.scale;
     const GlyphFrame* g = cs.glyph(c);
     return g ? (g->width + spacing) * cs.scale : 0.f;
@@ -15,7 +18,8 @@ float measureLine(const Charset& cs, std::string_view line, float spacing) {
     // Summed at scale 1 in double and scaled once, so a line whose advances add up to
     // exactly the wrap width measures exactly that, not a float's hair more.
     double w = 0;
-    for (char c : line) {
+    for (size_t i = 0; i < line.size();) {
+        const char32_t c = nextUtf8(line, i);
         const GlyphFrame* g = c == ' ' ? nullptr : cs.glyph(c);
         if (c == ' ' || g) w += (c == ' ' ? cs.spaceWidth : g->width) + spacing;
     }
@@ -35,8 +39,8 @@ struct OpenLine {
     double advances = 0;
     size_t space = std::string::npos, hyphen = std::string::npos;
 
-    // Character c, now at `at` in the line.
-    void add(const Charset& cs, char c, size_t at, float spacing) {
+    // Character c, now at byte `at` of the line.
+    void add(const Charset& cs, char32_t c, size_t at, float spacing) {
         const GlyphFrame* g = c == ' ' ? nullptr : cs.glyph(c);
         if (c == ' ' || g) advances += (c == ' ' ? cs.spaceWidth : g->width) + spacing;
         if (c == ' ') space = at;
@@ -44,7 +48,10 @@ struct OpenLine {
     }
     void restart(const Charset& cs, const std::string& line, float spacing) {
         *this = OpenLine{};
-        for (size_t i = 0; i < line.size(); ++i) add(cs, line[i], i, spacing);
+        for (size_t i = 0; i < line.size();) {
+            const size_t at = i;
+            add(cs, nextUtf8(line, i), at, spacing);
+        }
     }
     float width(const Charset& cs, float spacing) const { return static_cast<float>((advances - spacing) * cs.scale); }
 
@@ -62,35 +69,33 @@ struct OpenLine {
     }
 };
 
-}  // namespace
-
-TextLayout layoutText(const Charset& cs, std::string_view text, const TextOptions& o) {
-    TextLayout out;
-    layoutText(cs, text, o, out);
-    return out;
-}
-
-void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, TextLayout& out) {
+// The layout of the characters `next` gives one by one, until it returns false.
+template <class Next>
+void layoutChars(const Charset& cs, Next next, const TextOptions& o, TextLayout& out) {
     out.lineWidths.clear();
     out.glyphs.clear();
-    out.skipped.clear();
+    out.missing.clear();
     out.widest = 0;
     out.left = 0;
     out.fit = 1;
-    size_t start = text.find_first_not_of('|');
-    text = start == std::string_view::npos ? std::string_view{} : text.substr(start);
+    const bool placeholder = cs.glyph(kPlaceholder) != nullptr;
 
     // Lines are written into the strings already there, so laying out a text of the
     // same shape again takes no new memory.
     size_t at = 0;
+    bool begun = false;
     auto openLine = [&] {
         if (at == out.lines.size()) out.lines.emplace_back();
         out.lines[at].clear();
     };
-    if (!text.empty()) openLine();
     std::string rest;
     OpenLine open;
-    for (char c : text) {
+    for (char32_t c; next(c);) {
+        if (!begun) {
+            if (c == '|') continue;
+            begun = true;
+            openLine();
+        }
         if (c == '|') {
             ++at;
             openLine();
@@ -98,11 +103,13 @@ void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, 
             continue;
         }
         if (c != ' ' && !cs.glyph(c)) {
-            out.skipped += c;
-            continue;
+            out.missing += c;
+            if (!placeholder) continue;
+            c = kPlaceholder;
         }
-        out.lines[at] += c;
-        open.add(cs, c, out.lines[at].size() - 1, o.charSpacing);
+        const size_t byte = out.lines[at].size();
+        appendUtf8(out.lines[at], c);
+        open.add(cs, c, byte, o.charSpacing);
         while (o.wrapWidth > 0 && o.fitWidth <= 0 && open.width(cs, o.charSpacing) > o.wrapWidth + kWrapSlack &&
                open.breakLine(out.lines[at], rest)) {
             ++at;
@@ -112,7 +119,7 @@ void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, 
             open.restart(cs, out.lines[at], o.charSpacing);
         }
     }
-    out.lines.resize(text.empty() ? 0 : at + 1);
+    out.lines.resize(begun ? at + 1 : 0);
 
     const float sc = cs.scale;
     for (const auto& l : out.lines) {
@@ -129,7 +136,9 @@ void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, 
         float pen = out.left;
         if (o.align == LineAlign::Centre) pen += (out.widest - out.lineWidths[k]) / 2;
         float lineY = firstLineY + static_cast<float>(k) * pitch;
-        for (char c : out.lines[k]) {
+        const std::string& line = out.lines[k];
+        for (size_t i = 0; i < line.size();) {
+            const char32_t c = nextUtf8(line, i);
             if (const GlyphFrame* g = c == ' ' ? nullptr : cs.glyph(c)) {
                 PlacedGlyph p;
                 p.c = c;
@@ -155,6 +164,45 @@ void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, 
         out.widest *= f;
         out.left *= f;
     }
+}
+
+}  // namespace
+
+TextLayout layoutText(const Charset& cs, std::string_view text, const TextOptions& o) {
+    TextLayout out;
+    layoutText(cs, text, o, out);
+    return out;
+}
+
+void layoutText(const Charset& cs, std::string_view text, const TextOptions& o, TextLayout& out) {
+    size_t i = 0;
+    layoutChars(cs, [&](char32_t& c) {
+        if (i >= text.size()) return false;
+        c = nextUtf8(text, i);
+        return true;
+    }, o, out);
+}
+
+void layoutText(const Charset& cs, std::u32string_view text, const TextOptions& o, TextLayout& out) {
+    size_t i = 0;
+    layoutChars(cs, [&](char32_t& c) {
+        if (i >= text.size()) return false;
+        c = text[i++];
+        return true;
+    }, o, out);
+}
+
+std::string describeChar(char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    std::string out = code;
+    // A control character or a broken byte would say nothing, or break the line.
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacement || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return out;
+    out += " \"";
+    if (c == '"' || c == '\\') out += '\\';
+    appendUtf8(out, c);
+    return out + '"';
 }
 
 }  // namespace kal

@@ -16,9 +16,9 @@ const kal::Charset& lettering() {
     static const kal::Charset cs = [] {
         kal::Charset c;
         c.name = "F";
-        c.chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ'.,!?-+";
+        c.setChars("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ'.,!?-+");
         c.spaceWidth = 6;
-        for (size_t i = 0; i < c.chars.size(); ++i) {
+        for (size_t i = 0; i < c.chars().size(); ++i) {
             kal::GlyphFrame g;
             g.rect = {static_cast<int>(i) * 12, 0, 10 + static_cast<int>(i % 3), 20};
             g.width = static_cast<float>(g.rect.w);

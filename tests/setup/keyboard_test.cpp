@@ -154,6 +154,36 @@ TEST_F(KeyboardTest, EnterWritesCapitalsToTheLabelTitleAndRosterWhileTheBarKeeps
     EXPECT_EQ(bar(), "B0B1");
 }
 
+// Names are counted in characters and upper-cased as the party's language writes them.
+TEST_F(KeyboardTest, NamesAreCharactersInTheLanguagesOwnCapitals) {
+    struct Case {
+        const char* language;
+        const char* keys;
+        const char* shown;
+        size_t characters;
+        const char* name;
+    };
+    for (Case c : {
+             Case{"en", "^iz", "Iz", 2, "IZ"},
+             Case{"tr", "^iz", "\u0130z", 2, "\u0130Z"},
+             Case{"tr", "^ii<", "\u0130", 1, "\u0130"},  // backspace takes the whole character
+             Case{"tr", "^i<^ia", "\u0130a", 2, "\u0130A"},
+             Case{"tr", "^i^i^i^i^i^i^i^i^i^i^i", "\u0130\u0130\u0130\u0130\u0130\u0130\u0130\u0130\u0130\u0130", 10,
+                  "\u0130\u0130\u0130\u0130\u0130\u0130\u0130\u0130\u0130\u0130"},  // ten, in twenty bytes
+         }) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.keys);
+        game.words.loadText(c.language, "", "", game.engine.console());
+        openKeyboard();
+        type(c.keys);
+        EXPECT_EQ(bar(), c.shown);
+        EXPECT_EQ(kb().txtct, c.characters);
+        type("#");
+        EXPECT_EQ(label1().text(), c.name);
+        EXPECT_EQ(game.s0.party.pDataName[0], c.name);
+        wait(600);
+    }
+}
+
 // A typed name is scaled as the circle scales it: ten W's drawn smaller to stay legible
 // with ten players, then a short name back at its length's scale and full height.
 TEST_F(KeyboardTest, ATypedNameTakesTheCirclesFittedForm) {

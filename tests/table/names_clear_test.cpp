@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/text/Utf8.h"
 #include "support/AtTable.h"
 #include "table/Table.h"
 
@@ -67,7 +68,7 @@ TEST(NamesClearOfTheBottle, ForEveryPartySizeAndTheWidestTenLetterNames) {
                     for (const auto& g : f.s0().circle.pnt[static_cast<size_t>(i)]->glyphs()) {
                         const Quad box = worldQuad(*g, g->localBounds());
                         ASSERT_FALSE(overlap(box, neck) || overlap(box, body))
-                            << n << " players named \"" << name << "\": " << g->c << " of player " << i
+                            << n << " players named \"" << name << "\": " << encodeUtf8(std::u32string(1, g->c)) << " of player " << i
                             << " under the bottle turned " << bottle.rotation;
                         if (step < 0) ++letters;
                     }

@@ -244,6 +244,32 @@ TEST(TextDump, GivesTheCapHeightAsDrawn) {
     EXPECT_EQ(f.text.charset("T3")->capHeight, 0);
 }
 
+TEST(Charset, FindsEachFrameByCodePoint) {
+    TextFixture f;
+    const Charset& cs = *f.text.charset("U");
+    EXPECT_EQ(cs.chars(), U"A\u00C9\u0414?");
+    struct Case {
+        char32_t c;
+        int x;  // -1: no frame
+    };
+    for (Case c : {Case{'A', 0}, Case{0xC9, 10}, Case{0x414, 22}, Case{'?', 36}, Case{0xC3, -1}, Case{0xE9, -1},
+                   Case{0x415, -1}, Case{0x10414, -1}, Case{0, -1}}) {
+        const GlyphFrame* g = cs.glyph(c.c);
+        if (c.x < 0) {
+            EXPECT_EQ(g, nullptr) << static_cast<unsigned>(c.c);
+        } else {
+            ASSERT_NE(g, nullptr) << static_cast<unsigned>(c.c);
+            EXPECT_EQ(g->rect.x, c.x) << static_cast<unsigned>(c.c);
+        }
+    }
+    // Of two frames for one character the first draws it, in ASCII and beyond.
+    Charset twice;
+    twice.setChars("\u00C9A\u00C9A");
+    for (int x : {0, 1, 2, 3}) twice.frames.push_back({{x, 0, 1, 1}, 1, 1, true, 0});
+    EXPECT_EQ(twice.glyph(0xC9)->rect.x, 0);
+    EXPECT_EQ(twice.glyph('A')->rect.x, 1);
+}
+
 TEST(TextDump, ShowsTheTextAndEachGlyphWithItsCharacter) {
     TextFixture f;
     auto t = f.make(f.tiny("A B"));
@@ -256,6 +282,17 @@ TEST(TextDump, ShowsTheTextAndEachGlyphWithItsCharacter) {
     EXPECT_EQ(j["children"][0]["char"], "A");
     EXPECT_EQ(j["children"][1]["char"], "B");
     EXPECT_EQ(j["children"][1]["visible"], true);
+    // Characters beyond ASCII are written as UTF-8, and the dump reads back as JSON.
+    auto u = f.text.newText([&] {
+        TextOptions o;
+        o.charset = "U";
+        o.text = "\u00C9\u0414";
+        return o;
+    }());
+    const nlohmann::json back = nlohmann::json::parse(dumpText(dumpTree(*u)));
+    EXPECT_EQ(back["text"], "\u00C9\u0414");
+    EXPECT_EQ(back["children"][0]["char"], "\u00C9");
+    EXPECT_EQ(back["children"][1]["char"], "\u0414");
 }
 
 }  // namespace

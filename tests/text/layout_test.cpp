@@ -8,7 +8,7 @@ namespace {
 using test::TextFixture;
 
 struct Placed {
-    char c;
+    char32_t c;
     float x, y;
 };
 
@@ -192,6 +192,76 @@ TEST(TextLayout, CharactersOutsideTheListAreSkippedWithOneError) {
     for (const auto& l : f.engine.console().lines())
         if (l.find("ERROR:") == 0 && l.find("\"x\"") != std::string::npos) ++errorLines;
     EXPECT_EQ(errorLines, 1u);
+}
+
+// Text is UTF-8: each character, whatever its bytes, is one glyph, one advance and one
+// place to break; one the charset lacks, or a broken byte, is the placeholder.
+TEST(TextLayout, LaysOutCharactersNotBytes) {
+    struct Case {
+        const char* text;
+        float wrap;
+        std::u32string drawn;
+        float widest;
+        std::vector<std::string> lines;
+        std::u32string missing;
+    };
+    const Case cases[] = {
+        {"\u00C9A", 0, U"\u00C9A", 22, {"\u00C9A"}, U""},
+        {"\u0414\u00C9\u0414", 0, U"\u0414\u00C9\u0414", 40, {"\u0414\u00C9\u0414"}, U""},
+        // A, space and É make exactly 30: the second É goes to the next line with it.
+        {"A \u00C9\u00C9", 30, U"A\u00C9\u00C9", 24, {"A", "\u00C9\u00C9"}, U""},
+        {"A\u0141A", 0, U"A?A", 28, {"A?A"}, U"\u0141"},
+        {"A\xC3", 0, U"A?", 18, {"A?"}, U"\uFFFD"},
+        {"\xE2\x80\x99" "A", 0, U"?A", 18, {"?A"}, U"\u2019"},
+    };
+    TextFixture f;
+    for (const Case& c : cases) {
+        TextOptions o;
+        o.charset = "U";
+        o.text = c.text;
+        o.wrapWidth = c.wrap;
+        auto t = f.make(o);
+        std::u32string drawn;
+        for (const auto& g : t->glyphs()) drawn += g->c;
+        EXPECT_EQ(drawn, c.drawn) << c.text;
+        EXPECT_FLOAT_EQ(t->layout().widest, c.widest) << c.text;
+        EXPECT_EQ(t->layout().lines, c.lines) << c.text;
+        EXPECT_EQ(t->layout().missing, c.missing) << c.text;
+        EXPECT_FLOAT_EQ(measureLine(*f.text.charset("U"), c.lines.back(), 0), t->layout().lineWidths.back()) << c.text;
+    }
+}
+
+TEST(TextLayout, AMissingCharacterIsOneLineNamingWhereAndWhichAndShowsAsThePlaceholder) {
+    struct Case {
+        const char* text;
+        const char* source;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"A\u0141\u0141A\u00DF", "",
+         "ERROR: text \"A\u0141\u0141A\u00DF\": charset U has no glyph for U+0141 \"\u0141\", U+00DF \"\u00DF\"; drawn as \"?\""},
+        {"J\u00C9", "decks/en/dare-funny.txt:3",
+         "ERROR: decks/en/dare-funny.txt:3: text \"J\u00C9\": charset U has no glyph for U+004A \"J\"; drawn as \"?\""},
+        {"A\tA\xC3\"", "name 2",
+         "ERROR: name 2: text \"A\\x09A\\xc3\\\"\": charset U has no glyph for U+0009, U+FFFD, U+0022 \"\\\"\"; drawn as \"?\""},
+    };
+    for (const Case& c : cases) {
+        TextFixture f;
+        TextOptions o;
+        o.charset = "U";
+        o.source = c.source;
+        o.text = c.text;
+        f.make(o);
+        std::vector<std::string> errors;
+        for (const auto& l : f.engine.console().lines())
+            if (l.rfind("ERROR:", 0) == 0) errors.push_back(l);
+        EXPECT_EQ(errors, std::vector<std::string>{c.line}) << c.text;
+    }
+    // A charset without the placeholder leaves the character out, and says so.
+    TextFixture f;
+    f.make(f.tiny("A\u00C9"));
+    EXPECT_EQ(f.engine.console().lines().back(),
+              "ERROR: text \"A\u00C9\": charset T has no glyph for U+00C9 \"\u00C9\"; left out");
 }
 
 TEST(TextLayout, SameTextAgainChangesNothing) {
