@@ -53,13 +53,13 @@ const Command kCommands[] = {
     {CommandId::EditPrevious, "Previous", "button.previous", L::Strip, {kEditLeft, 420, 116, 16},
      [](Game& g) { g.s0.roster.editStep(-1); }},
     {CommandId::EditNext, "Next", "button.next", L::Strip, {kEditRight, 420, 116, 16}, [](Game& g) { g.s0.roster.editStep(1); }},
-    {CommandId::Setting, "Setting", "table.setting", L::TableBar, {273, 461, 90, 12}},
+    {CommandId::Setting, "Setting", "table.setting", L::TableBar, {273, 461, 90, 18}},
     {CommandId::NextTurn, "Next Turn", "table.next_turn", L::NextTurn, {Game::ax, 362, 188, 18}},
     // Hand Pick's choice, over where the prompt will show; they ride up with "Next Turn".
     {CommandId::Truth, "Truth", "table.truth", L::NextTurn, {92, 268, 124, 22}},
     {CommandId::Dare, "Dare", "table.dare", L::NextTurn, {228, 268, 124, 22}},
     // Under "Next Turn": the chosen player's way out of a prompt, once a round.
-    {CommandId::Pass, "Pass", "table.pass", L::NextTurn, {Game::ax, 404, 96, 14}},
+    {CommandId::Pass, "Pass", "table.pass", L::NextTurn, {Game::ax, 404, 96, 18}},
     {CommandId::NewParty, "New Party", "panel.new_party", L::Panel, {kPanelX, 110, 176, 16}},
     {CommandId::ThemeSelection, "Theme Selection", "panel.theme", L::Panel, {kPanelX, 150, 176, 16}},
     {CommandId::PartySetting, "Party Setting", "panel.party", L::Panel, {kPanelX, 190, 176, 16}},

@@ -119,21 +119,24 @@ void Setup::buildTableFrame() {
 
     ui::LabelSpec plate;
     plate.name = "moneylb1";
-    plate.x = 92;
+    // Wide enough for "Sound" at the table's size beside its switch, short of "Setting".
+    plate.x = 58;
     plate.y = 443;
-    plate.width = 136;
+    plate.width = 166;
     plate.edge = ui::Edge::Plain;
     plate.fill = Color::rgb255(255, 255, 204);
-    plate.alpha = 0.3f;
+    // Nearly solid: black on it reads at 15:1 whatever the backdrop shows through.
+    plate.alpha = 0.9f;
     ui.newLabel(*rGroup, plate)->yScale = 0.88f;
 
     ui::SwitchSpec sw;
     sw.name = "SWITCHs";
     sw.caption = game_.words.get("table.sound");
-    sw.fontSize = 14;
+    // Read at arm's length like every caption of the table: capitals 2.6 mm tall.
+    sw.fontSize = 18;
     sw.textColor = kBlack;
-    sw.width = 134;
-    sw.x = (Engine::kWidth - 134) / 2.f;
+    sw.width = plate.width;
+    sw.x = plate.x;
     sw.y = 443;
     sw.on = true;
     sw.edge = ui::Edge::Plain;

@@ -15,6 +15,15 @@ namespace {
 constexpr const char* kPickButtons[] = {button::kTruth, button::kDare};
 constexpr float kSpinnerCornerX = 40, kChosenCornerX = 280, kCornerY = 130;
 constexpr float kSpentPassAlpha = 0.4f;
+// A truth is told on night blue edged in silver, a dare on wine edged in gold, the choice
+// under Hand Pick on plum: each dark enough that white and gold read on it at 7:1 and more.
+struct CardColours {
+    Color edge, face;
+};
+constexpr CardColours kTruthCard{{0.69f, 0.78f, 0.93f, 1}, {0.07f, 0.11f, 0.33f, 1}};
+constexpr CardColours kDareCard{{0.91f, 0.71f, 0.29f, 1}, {0.30f, 0.03f, 0.09f, 1}};
+constexpr CardColours kChoiceCard{{0.91f, 0.71f, 0.29f, 1}, {0.17f, 0.06f, 0.20f, 1}};
+constexpr float kHeadingScale = 0.75f;
 }  // namespace
 
 void Table::settt() {
@@ -35,6 +44,7 @@ void Table::settt() {
     mtb1->setText("");
     heading->setText("");
     promptDeck_ = promptIndex_ = -1;
+    colourCard(std::nullopt);
     countdown.hide();
     ++turns_;
     game_.ui.setEnabled(button::kPass, false);
@@ -43,7 +53,7 @@ void Table::settt() {
     // "Next Turn" is.
     game_.ui.setAlpha(button::kPass, picking ? 0.f : passReady() ? 1.f : kSpentPassAlpha);
     if (picking) {
-        heading->setText(game_.words.get("table.pick_heading"));
+        setHeading(game_.words.get("table.pick_heading"));
         showPickButtons(true);
     } else {
         drawPrompt(drawKind(e.random(), 100 - s0.party.tdpn));
@@ -57,6 +67,7 @@ void Table::settt() {
 
     moveTo(mbk1, kCurtainLeftShown, std::nullopt, kRevealMs, Easing::Linear);
     moveTo(mbk2, kCurtainRightShown, std::nullopt, kRevealMs, Easing::Linear);
+    fade(card, 1, kRevealMs);
     // A player who picked themself is the one the prompt speaks to: the reader's corner.
     const bool twoPlayers = spinnerAvatar_ != chosenAvatar_;
     if (twoPlayers) moveTo(spinnerAvatar_, kSpinnerCornerX, kCornerY, kRevealMs, Easing::Linear);
@@ -64,20 +75,24 @@ void Table::settt() {
     moveTo(s0.b1tp2Group, std::nullopt, 0, kRevealMs, Easing::OutBounce);
 
     // Each name rides up from the circle under its avatar, fading in on the way.
-    auto arrive = [&](const std::shared_ptr<BitmapText>& label, int player, float cornerX,
-                      const std::shared_ptr<Avatar>& avatar) {
+    // Each name rides up on its plate.
+    auto arrive = [&](const std::shared_ptr<BitmapText>& label, const std::shared_ptr<Box>& plate, int player,
+                      float cornerX, const std::shared_ptr<Avatar>& avatar) {
         nameUnder(*label, player, cornerX);
+        fitPlate(*plate, *label);
         TweenTo t;
         t.x = label->x;
         t.y = label->y;
         t.alpha = 1;
         t.time = kRevealMs;
-        if (avatar) label->setPosition(avatar->x, avatar->y + (kNameY - kCornerY));
-        label->alpha = 0;
-        e.tween(label, t, this);
+        for (const ObjectPtr& o : {ObjectPtr(label), ObjectPtr(plate)}) {
+            if (avatar) o->setPosition(avatar->x, avatar->y + (kNameY - kCornerY));
+            o->alpha = 0;
+            e.tween(o, t, this);
+        }
     };
-    if (pped) arrive(chosenName, *pped, kChosenCornerX, chosenAvatar_);
-    if (twoPlayers) arrive(spinnerName, ppod, kSpinnerCornerX, spinnerAvatar_);
+    if (pped) arrive(chosenName, chosenPlate, *pped, kChosenCornerX, chosenAvatar_);
+    if (twoPlayers) arrive(spinnerName, spinnerPlate, ppod, kSpinnerCornerX, spinnerAvatar_);
 
     e.after(kRevealMs, [this] { tp2on(); }, this);
 }
@@ -114,7 +129,8 @@ void Table::drawPrompt(PromptKind kind) {
         if (!p) tryKind(other, game_.s0.settings.topic(other), f);
     }
     if (!p) {
-        heading->setText(game_.words.get(kind == PromptKind::Truth ? "reveal.truth" : "reveal.dare"));
+        setHeading(game_.words.get(kind == PromptKind::Truth ? "reveal.truth" : "reveal.dare"));
+        colourCard(kind);
         sting(kind);
         e.console().error("no prompt to draw: every deck is empty");
         return;
@@ -131,18 +147,69 @@ void Table::showPrompt(int deck, const Prompt& p) {
     promptKind = info.kind;
     promptTopic = info.topic;
     promptText = p.namesOther() ? withOther(p.text, nameOf(otherPlayer())) : p.text;
-    heading->setText(game_.words.get(info.kind == PromptKind::Truth ? "reveal.truth" : "reveal.dare"));
+    setHeading(game_.words.get(info.kind == PromptKind::Truth ? "reveal.truth" : "reveal.dare"));
+    colourCard(info.kind);
     mtb1->setText(shownPrompt(promptText));
+    fitPrompt();
     countdown.set(p.seconds);
-    // The prompt hangs from just under the heading, however many lines it takes.
-    if (const Charset* cs = game_.text.charset(mtb1->options().charset)) {
-        const float lines = static_cast<float>(mtb1->layout().lines.size());
-        const float pitch = (cs->lineHeight() + mtb1->options().lineSpacing) * cs->scale;
-        mtb1->y = kPromptTop + ((lines - 1) * pitch + cs->lineHeight() * cs->scale) / 2;
-    }
     e.console().log(std::string(kindName(info.kind)) + ", " + info.topic + ": " + game_.decks.source(deck) + ":" +
                     std::to_string(p.line));
     tdstart();
+}
+
+void Table::fitPrompt() {
+    const Charset* cs = game_.text.charset(mtb1->options().charset);
+    if (!cs) return;
+    TextOptions o = mtb1->options();
+    o.lineSpacing = kPromptLineSpacing;
+    const float cap = cs->capHeight * cs->scale, pitch = (cs->lineHeight() + o.lineSpacing) * cs->scale;
+    const float room = kPromptBottom - kPromptTop;
+    // Tried from the largest size down, a hundredth at a time; below the smallest only
+    // what fits nowhere else goes, so it still stays on the card.
+    float scale = kPromptLargest, height = 0;
+    size_t lines = 0;
+    for (;; scale -= 0.01f) {
+        o.wrapWidth = kPromptWidth / scale;
+        const TextLayout l = layoutText(*cs, mtb1->text(), o);
+        lines = l.lines.size();
+        // From the first line's cap line to the last one's baseline.
+        height = (static_cast<float>(lines > 0 ? lines - 1 : 0) * pitch + cap) * scale;
+        if ((height <= room && l.widest * scale <= kPromptWidth) || scale <= 0.5f) break;
+    }
+    if (scale < kPromptSmallest)
+        game_.engine.console().log("prompt of " + std::to_string(lines) + " lines drawn under its smallest size");
+    mtb1->setWrap(o.wrapWidth, o.lineSpacing);
+    mtb1->setScale(scale);
+    // The prompt hangs from just under the heading, however many lines it takes: its
+    // capitals' top stands there. Letters sit centred on their lines.
+    mtb1->y = kPromptTop + height / 2;
+}
+
+void Table::colourCard(std::optional<PromptKind> kind) {
+    const CardColours& c = !kind ? kChoiceCard : *kind == PromptKind::Truth ? kTruthCard : kDareCard;
+    cardEdge->tint = c.edge;
+    cardFace->tint = c.face;
+}
+
+void Table::setHeading(const std::string& text) {
+    heading->setText(text);
+    // A long heading keeps to the card.
+    const float widest = heading->layout().widest;
+    heading->setScale(widest * kHeadingScale > kPromptWidth ? kPromptWidth / widest : kHeadingScale);
+}
+
+void Table::fitPlate(Box& plate, const BitmapText& label) {
+    plate.width = label.layout().widest * label.xScale + 10;
+    plate.height = kNamePlateHeight;
+    plate.setPosition(label.x, label.y);
+}
+
+void Table::fade(const ObjectPtr& obj, float to, long long ms) {
+    if (!obj) return;
+    TweenTo t;
+    t.alpha = to;
+    t.time = ms;
+    game_.engine.tween(obj, t, this);
 }
 
 bool Table::passReady() const {
@@ -221,7 +288,7 @@ void Table::showPickButtons(bool shown) {
 void Table::nameUnder(BitmapText& label, int player, float cornerX) {
     label.setText(nameOf(player));
     // A long name under a corner avatar would run off the edge: it shifts inwards.
-    const float half = label.layout().widest / 2 + 4;
+    const float half = label.layout().widest * label.xScale / 2 + 6;
     label.x = std::clamp(cornerX, std::min(half, Game::ax), std::max(2 * Game::ax - half, Game::ax));
     label.y = kNameY;
 }
@@ -269,13 +336,9 @@ void Table::hideRevealLettering(long long ms) {
     showPickButtons(false);
     game_.ui.setEnabled(button::kPass, false);
     countdown.hide();
-    for (const auto& label : {chosenName, spinnerName}) {
-        if (!label) continue;
-        TweenTo t;
-        t.alpha = 0;
-        t.time = ms;
-        game_.engine.tween(label, t, this);
-    }
+    for (const ObjectPtr& o : {ObjectPtr(chosenName), ObjectPtr(spinnerName), ObjectPtr(chosenPlate),
+                               ObjectPtr(spinnerPlate), ObjectPtr(card)})
+        fade(o, 0, ms);
 }
 
 void Table::settd() {

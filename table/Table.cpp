@@ -63,8 +63,8 @@ void Table::create(Group& view) {
     auto curtain = [&](const char* file, const char* name, float x) {
         auto img = e.newImage(file, 160, 399);
         img->name = name;
-        img->alpha = 0.9f;
-        // Closed, they show the table behind only faintly: it may stand still until they open.
+        // Opaque: closed, the table must not ghost through behind the prompt. It may stand
+        // still under them until they open.
         img->curtain = true;
         img->setPosition(x, Game::ay);
         s0.b1Group->insert(img);
@@ -72,6 +72,21 @@ void Table::create(Group& view) {
     };
     mbk1 = curtain("cw1.png", "mbk1", kCurtainLeftRest);
     mbk2 = curtain("cw2.png", "mbk2", kCurtainRightRest);
+
+    card = std::make_shared<Group>();
+    card->name = "promptCard";
+    card->alpha = 0;
+    const float cardY = (kCardTop + kCardBottom) / 2, cardHeight = kCardBottom - kCardTop;
+    cardEdge = std::make_shared<Box>(kCardWidth, cardHeight, Color{});
+    cardEdge->name = "cardEdge";
+    cardFace = std::make_shared<Box>(kCardWidth - 6, cardHeight - 6, Color{});
+    cardFace->name = "cardFace";
+    for (const auto& b : {cardEdge, cardFace}) {
+        b->setPosition(Game::ax, cardY);
+        card->insert(b);
+    }
+    colourCard(std::nullopt);
+    s0.b1Group->insert(card);
 
     faceb = e.newImageAt("bot2.png", kSharpDensity);
     faceb->name = "faceb";
@@ -91,9 +106,17 @@ void Table::create(Group& view) {
     // Every new heading flies in, the pick's included.
     heading->flyIn(turnTitleFlyIn());
     s0.b1Group->insert(heading);
+    for (auto* plate : {&chosenPlate, &spinnerPlate}) {
+        *plate = std::make_shared<Box>(0, 0, kNamePlate);
+        (*plate)->name = plate == &chosenPlate ? "chosenPlate" : "spinnerPlate";
+        (*plate)->alpha = 0;
+        s0.b1Group->insert(*plate);
+    }
     for (auto* label : {&chosenName, &spinnerName}) {
         *label = makeNameTag(game_.text, "", Game::ax, kNameY);
         (*label)->name = label == &chosenName ? "chosenName" : "spinnerName";
+        // Capitals 13.2 points tall: 2.7 mm, read from across the circle.
+        (*label)->setScale(1.1f);
         (*label)->alpha = 0;
         s0.b1Group->insert(*label);
     }

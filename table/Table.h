@@ -39,7 +39,21 @@ public:
     static constexpr float kPanelRest = 150;
     // The reveal's lettering: the heading, the prompt under it, and a name under each
     // lifted avatar, all clear of the avatars and of "Next Turn".
-    static constexpr float kHeadingY = 198, kPromptTop = 218, kNameY = 174;
+    // kPromptTop is where the prompt's first capitals start, kPromptBottom where the
+    // last ones must end.
+    static constexpr float kHeadingY = 201, kPromptTop = 226, kNameY = 174;
+    // The card the prompt is read on: opaque, so neither the curtains' seam nor the
+    // table shows through the letters; its colour tells a truth from a dare.
+    static constexpr float kCardTop = 184, kCardBottom = 340, kCardWidth = 276;
+    // The prompt's room on the card, and its sizes: capitals 17.4 points tall (3.5 mm on
+    // a 6.1-inch phone) for any prompt that fits so, smaller only as far as it must, down
+    // to 14 points (2.8 mm) before it may go under.
+    static constexpr float kPromptWidth = 264, kPromptBottom = 332;
+    static constexpr float kPromptLargest = 1.45f, kPromptSmallest = 1.17f;
+    static constexpr float kPromptLineSpacing = -10;
+    // Under a name: a plate of near black, so gold reads at 3:1 or better on any velvet.
+    static constexpr Color kNamePlate{0.09f, 0.03f, 0.06f, 1};
+    static constexpr float kNamePlateHeight = 20;
     static constexpr long long kPickedToNextTurnMs = 500;
     // The table's own sounds: the themes have no slot for them.
     static constexpr const char* kSpinSound = "snd_spin.mp3";
@@ -97,6 +111,9 @@ public:
     std::shared_ptr<BitmapText> mtb1;
     // "TRUTH" or "DARE" over the prompt, and who acts: the chosen player and the spinner.
     std::shared_ptr<BitmapText> heading, chosenName, spinnerName;
+    // The prompt's card (its edge and face), and a dark plate under each name.
+    std::shared_ptr<Group> card;
+    std::shared_ptr<Box> cardEdge, cardFace, chosenPlate, spinnerPlate;
 
     // The prompt of the turn, once drawn: its kind, topic caption and text as shown
     // (another player's name in for `{other}`), in the case it was written in.
@@ -129,6 +146,15 @@ private:
     void showPickButtons(bool shown);
     // Writes the name of player i under the avatar's corner, kept on screen.
     void nameUnder(BitmapText& label, int player, float cornerX);
+    // Sizes the prompt as large as the card lets it and hangs it from under the heading.
+    void fitPrompt();
+    // The card's colours: a truth's, a dare's, or the choice's while Hand Pick waits.
+    void colourCard(std::optional<PromptKind> kind);
+    // The plate under a name, fitted to it where it stands.
+    void fitPlate(Box& plate, const BitmapText& label);
+    // The heading's text, at the heading's size or smaller where it would leave the card.
+    void setHeading(const std::string& text);
+    void fade(const ObjectPtr& obj, float to, long long ms);
     std::string nameOf(int player) const;
     // How many players the circle seats for this turn.
     int seatedPlayers() const;

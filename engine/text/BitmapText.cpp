@@ -112,6 +112,13 @@ void BitmapText::setText(const std::string& t) {
     relayout();
 }
 
+void BitmapText::setWrap(float wrapWidth, float lineSpacing) {
+    if (wrapWidth == options_.wrapWidth && lineSpacing == options_.lineSpacing) return;
+    options_.wrapWidth = wrapWidth;
+    options_.lineSpacing = lineSpacing;
+    relayout();
+}
+
 void BitmapText::relayout() {
     if (marquee_) {
         startMarquee();

@@ -69,6 +69,8 @@ public:
 
     // The same text again changes nothing at all.
     void setText(const std::string& t);
+    // Lays the text out again with another wrap width or line spacing (its options' units).
+    void setWrap(float wrapWidth, float lineSpacing);
     const std::string& text() const { return text_; }
     const TextOptions& options() const { return options_; }
     const TextLayout& layout() const { return layout_; }

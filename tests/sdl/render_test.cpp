@@ -356,9 +356,9 @@ void everyScreenLooksTheSameDrawnTheQuickWay(bool window, const char* renderer =
             if (veils > 0) {
                 EXPECT_LE(worstChannel(quick, whole, content), 1);
             } else if (curtains > 0) {
-                // The closed curtains (rows 40.5 to 439.5 points, at 0.9) and the table behind
-                // them, kept from when they came to rest: what moved behind since shows through
-                // at a tenth, so by a tenth of a full swing at most. Around them, exactly.
+                // The closed curtains (rows 40.5 to 439.5 points, opaque) and the table behind
+                // them, kept from when they came to rest: what moved behind since must not
+                // show, by a tenth of a full swing at most. Around them, exactly.
                 const double s = w / 320.0;
                 const int y0 = static_cast<int>(std::lround(40.5 * s)), y1 = static_cast<int>(std::lround(439.5 * s));
                 EXPECT_LE(worstChannel(quick, whole, {content.x, y0 - 1, content.w, y1 - y0 + 2}), 26);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "support/AtTable.h"
@@ -11,7 +12,8 @@ namespace kal {
 namespace {
 
 // The prompt hangs from just under the heading however many lines it takes: the top of
-// its first line stands at the same height for one line as for five, at the prompt's top.
+// its first capitals stands at the same height for one line as for six, at the prompt's
+// top, whatever size the prompt was given to fit.
 TEST(PromptPlace, APromptHangsFromUnderTheHeadingHoweverManyLinesItTakes) {
     const std::string words = "Sing a song about the player on your left. ";
     float firstTop = -1;
@@ -25,13 +27,15 @@ TEST(PromptPlace, APromptHangsFromUnderTheHeadingHoweverManyLinesItTakes) {
         const size_t lines = shown.layout().lines.size();
         ASSERT_GT(lines, lastLines) << prompt;
         lastLines = lines;
+        // Capitals stand centred in their glyphs' boxes.
         float top = 1e9f;
-        for (const auto& g : shown.glyphs()) top = std::min(top, g->screenBounds().top);
+        for (const auto& g : shown.glyphs()) {
+            const Rect b = g->screenBounds();
+            if (std::isalpha(static_cast<unsigned char>(g->c))) top = std::min(top, (b.top + b.bottom) / 2 - shown.capHeight() / 2);
+        }
         if (firstTop < 0) firstTop = top;
         EXPECT_NEAR(top, firstTop, 0.5f) << lines << " lines";
-        // The letters' tops stand a little under the line's top, by the lettering's own margin.
-        EXPECT_GE(top, Table::kPromptTop) << lines << " lines";
-        EXPECT_LE(top, Table::kPromptTop + 5) << lines << " lines";
+        EXPECT_NEAR(top, Table::kPromptTop, 0.5f) << lines << " lines";
     }
 }
 

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameRoot.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "setup/Setup.h"
+#include "table/Table.h"
+
+namespace kal {
+namespace {
+
+// What a party reads from across the circle, measured in the pixels of a picture at a
+// phone's density (three pixels a point): how tall the letters stand, in millimetres on
+// a 6.1-inch phone, and how far they stand out from what lies behind them.
+constexpr double kMmPerPoint = 0.203;
+constexpr int kDensity = 3;
+
+double linear(unsigned v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// Relative luminance of an RGBA8888 pixel.
+double luminance(uint32_t px) {
+    return 0.2126 * linear(px >> 24) + 0.7152 * linear((px >> 16) & 255) + 0.0722 * linear((px >> 8) & 255);
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct Shot {
+    PixelImage img;
+    // Luminances of the pixels inside a box of content points.
+    std::vector<double> inside(const Rect& r) const {
+        std::vector<double> out;
+        const int x0 = std::max(0, static_cast<int>(std::ceil(r.left * kDensity)));
+        const int x1 = std::min(img.width, static_cast<int>(std::floor(r.right * kDensity)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(r.top * kDensity)));
+        const int y1 = std::min(img.height, static_cast<int>(std::floor(r.bottom * kDensity)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) out.push_back(luminance(img.pixels[static_cast<size_t>(y) * img.width + x]));
+        return out;
+    }
+    // The rows of the first run, from the top of the box, holding a pixel brighter than
+    // `bright`: the height of a line's letter fill, in points.
+    double firstRunOfBrightRows(const Rect& r, double bright) const {
+        int run = 0;
+        bool started = false;
+        for (int y = std::max(0, static_cast<int>(r.top * kDensity)); y < std::min(img.height, static_cast<int>(r.bottom * kDensity)); ++y) {
+            bool lit = false;
+            for (int x = std::max(0, static_cast<int>(r.left * kDensity)); x < std::min(img.width, static_cast<int>(r.right * kDensity)) && !lit; ++x)
+                lit = luminance(img.pixels[static_cast<size_t>(y) * img.width + x]) > bright;
+            if (lit) {
+                started = true;
+                ++run;
+            } else if (started) {
+                break;
+            }
+        }
+        return static_cast<double>(run) / kDensity;
+    }
+};
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    const size_t k = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+Rect grown(Rect r, float by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+struct PhoneDenseGame {
+    Console console;
+    std::unique_ptr<SdlPlatform> p = std::make_unique<SdlPlatform>(
+        SdlPlatform::Options{.window = false, .width = 320 * kDensity, .height = 480 * kDensity, .audio = false,
+                             .assetsDir = KALOVRA_ASSETS_DIR},
+        console);
+    Engine engine{*p, 5};
+    GameRoot game{engine};
+    PhoneDenseGame() { game.start(); }
+    void tap(float x, float y) {
+        engine.touchEvent(TouchPhase::Began, 0, x, y);
+        engine.advance(50);
+        engine.touchEvent(TouchPhase::Ended, 0, x, y);
+    }
+    // Through the first visit's pages to the table.
+    void toTable() {
+        engine.advance(1100);
+        for (auto [x, y] : {std::pair{160.f, 300.f}, {267.f, 463.f}, {267.f, 463.f}, {160.f, 260.f}, {267.f, 463.f}}) {
+            tap(x, y);
+            engine.advance(600);
+        }
+        engine.advance(400);
+    }
+    Shot shot() {
+        p->beginFrame();
+        engine.render();
+        return {p->capture(false)};
+    }
+};
+
+TEST(Legibility, TheRevealReadsFromAcrossTheCircle) {
+    PhoneDenseGame g;
+    ASSERT_TRUE(g.p->ok());
+    g.toTable();
+    Table& b1 = g.game.b1;
+    // Several turns: truths and dares, short prompts and long. A truth and a dare are
+    // told apart at a glance: their cards differ in colour, not only in the word.
+    std::vector<uint32_t> truthCard, dareCard;
+    for (int turn = 0; turn < 6; ++turn) {
+        g.tap(100, 200);
+        g.engine.advance(4000 + 2500);  // the stop, the curtains and every letter landed
+        SCOPED_TRACE("turn " + std::to_string(turn) + ": " + b1.promptText);
+        ASSERT_TRUE(b1.promptKind);
+        const Shot s = g.shot();
+        const Rect prompt = b1.mtb1->screenBounds();
+        const Rect face = b1.cardFace->screenBounds();
+        (*b1.promptKind == PromptKind::Truth ? truthCard : dareCard)
+            .push_back(s.img.pixels[static_cast<size_t>((face.bottom - 4) * kDensity) * s.img.width +
+                                    static_cast<size_t>((face.left + 4) * kDensity)]);
+        // The card's face where no letter reaches: its bottom corners.
+        std::vector<double> faceLum = s.inside({face.left + 2, face.bottom - 8, face.left + 12, face.bottom - 2});
+        const double cardLum = quantile(faceLum, 0.5);
+
+        const double measuredCap = s.firstRunOfBrightRows(prompt, 0.75);
+        const double dumpedCap = b1.mtb1->capHeight();
+        // The white fill stands a little over the capitals' height (round letters overshoot).
+        EXPECT_NEAR(measuredCap, dumpedCap, 1.0);
+        if (b1.promptText.size() <= 60) EXPECT_GE(dumpedCap * kMmPerPoint, 3.5);
+        EXPECT_GE(dumpedCap * kMmPerPoint, 2.8);
+        // No seam and no table through the text: the card behind it is one flat colour.
+        const std::vector<double> faceAll = s.inside({face.left + 2, face.top + 2, face.left + 12, face.bottom - 2});
+        EXPECT_LT(quantile(faceAll, 0.98) - quantile(faceAll, 0.02), 0.01);
+        EXPECT_GE(contrast(quantile(s.inside(prompt), 0.97), cardLum), 4.5);
+
+        const Rect heading = b1.heading->screenBounds();
+        EXPECT_GE(contrast(quantile(s.inside(heading), 0.9), cardLum), 3.0);
+        for (const auto& [label, plate] : {std::pair{b1.chosenName, b1.chosenPlate}, std::pair{b1.spinnerName, b1.spinnerPlate}}) {
+            if (b1.pped == b1.ppod && label == b1.spinnerName) continue;
+            const Rect l = label->screenBounds(), pl = plate->screenBounds();
+            SCOPED_TRACE(label->text());
+            EXPECT_GE(label->capHeight() * kMmPerPoint, 2.5);
+            // Beside the letters, on the plate.
+            const double plateLum = quantile(s.inside({pl.left + 1, pl.top + 1, l.left + 2, pl.bottom - 1}), 0.5);
+            EXPECT_GE(contrast(quantile(s.inside(l), 0.9), plateLum), 3.0);
+        }
+        g.tap(160, 362);
+        g.engine.advance(1500);
+    }
+    ASSERT_FALSE(truthCard.empty());
+    ASSERT_FALSE(dareCard.empty());
+    auto blueOverRed = [](uint32_t px) { return static_cast<int>((px >> 8) & 255) - static_cast<int>(px >> 24); };
+    for (uint32_t px : truthCard) EXPECT_GT(blueOverRed(px), 40);
+    for (uint32_t px : dareCard) EXPECT_LT(blueOverRed(px), -40);
+}
+
+}  // namespace
+}  // namespace kal
