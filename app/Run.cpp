@@ -39,6 +39,27 @@ int startSwitch(const Options& o) { return o.startMenu ? 1 : kStartSwitch; }
 #ifdef __EMSCRIPTEN__
 // The party the page may ask about: it reloads into a new version only between turns.
 const GameRoot* browserGame = nullptr;
+FrameLoop* browserLoop = nullptr;
+Rest* browserRest = nullptr;
+SdlWindow* browserWindow = nullptr;
+bool browserResting = false;
+long long browserFramesDrawn = 0;
+
+// One step per animation frame while anything moves. Resting (untouched for a minute),
+// the page calls it only as often as a resting frame falls due, on a timer instead of
+// every animation frame; the page's first touch or key wakes it at once (kalovra_wake).
+void browserStep() {
+    if (!browserLoop->step()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (browserLoop->drew()) ++browserFramesDrawn;
+    const long long now = browserGame->engine.now();
+    if (!browserResting && browserRest->resting(now)) {
+        browserResting = true;
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / Rest::kRestFps);
+    }
+}
 #endif
 
 }  // namespace
@@ -168,12 +189,11 @@ int runWindow(const Options& o, StartTimings& timings) {
 #ifdef __EMSCRIPTEN__
     // The browser runs one step per animation frame. This call does not return and
     // unwinds nothing: everything above lives on with the page.
-    static FrameLoop* browserLoop = nullptr;
     browserLoop = &loop;
+    browserRest = &rest;
+    browserWindow = &window;
     browserGame = &game;
-    emscripten_set_main_loop([] {
-        if (!browserLoop->step()) emscripten_cancel_main_loop();
-    }, 0, true);
+    emscripten_set_main_loop(browserStep, 0, true);
 #else
     // Asleep until the next frame or timer falls due, or input comes.
     while (loop.step()) {
@@ -197,6 +217,22 @@ int runWindow(const Options& o, StartTimings& timings) {
 #ifdef __EMSCRIPTEN__
 // 1 while no turn is under way: away from the table, or at it with the bottle waiting
 // for a spin; 0 from a spin until Next Turn.
+// The page saw a touch, a key or a pointer: a resting game steps every animation frame
+// again from now, not when its timer next falls due.
+extern "C" EMSCRIPTEN_KEEPALIVE void kalovra_wake() {
+    if (!kal::browserResting || !kal::browserLoop) return;
+    kal::browserResting = false;
+    kal::browserRest->touched(kal::browserWindow->elapsedMs());
+    emscripten_cancel_main_loop();
+    emscripten_set_main_loop(kal::browserStep, 0, false);
+}
+
+// 1 while the game rests, stepping only as often as a resting frame falls due.
+extern "C" EMSCRIPTEN_KEEPALIVE int kalovra_resting() { return kal::browserResting ? 1 : 0; }
+
+// How many frames the game has drawn so far.
+extern "C" EMSCRIPTEN_KEEPALIVE double kalovra_frames_drawn() { return static_cast<double>(kal::browserFramesDrawn); }
+
 extern "C" EMSCRIPTEN_KEEPALIVE int kalovra_between_turns() {
     const kal::GameRoot* game = kal::browserGame;
     if (!game) return 0;

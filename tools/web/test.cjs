@@ -572,6 +572,31 @@ async function curtainsThroughATurn(p, tag) {
   check(back >= CURTAINS_RED, `${tag}: upright again, the curtains stay closed (red share ${back.toFixed(2)})`);
 }
 
+// Untouched for a minute at the table the page rests: a couple of frames a second, and
+// the first touch wakes it at once, as the native game does.
+async function checkRest(browser, server) {
+  const p = await openPhone(browser, 3, `${server.url}?args=--seed%20${SEED}`);
+  try {
+    await p.waitFor("window.kalovra && kalovra.running", 30000, "rest: the first frame");
+    await toReveal(p);
+    const drawn = () => p.evaluate("Module.ccall('kalovra_frames_drawn', 'number', [], [])");
+    const resting = () => p.evaluate("Module.ccall('kalovra_resting', 'number', [], [])");
+    check((await resting()) === 0, "rest: a game just played is awake");
+    await sleep(61000);
+    check((await resting()) === 1, "rest: untouched for a minute, the game rests");
+    const from = await drawn();
+    await sleep(3000);
+    const frames = (await drawn()) - from;
+    check(frames >= 1 && frames <= 8, `rest: resting, it draws ${frames} frames in 3 s (two a second)`);
+    const box = await letterbox(p);
+    await p.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: box.x + 4, y: box.y + 4, id: 1 }] });
+    check((await resting()) === 0, "rest: the first touch wakes it at once");
+    await p.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  } finally {
+    await p.page.close();
+  }
+}
+
 // Two builds of the same code are the same files, byte for byte.
 function checkAgain() {
   const list = (dir) => fs.readdirSync(dir).filter((f) => fs.statSync(path.join(dir, f)).isFile()).sort();
@@ -675,6 +700,25 @@ async function bench(server) {
   } finally {
     await browser.cleanup();
   }
+  // At rest on the table: the share of a core the page's main thread takes over 20 s,
+  // once untouched for a minute, WebGL and not.
+  for (const flags of [[], ["--disable-webgl", "--disable-3d-apis"]]) {
+    const b = await launch(flags);
+    try {
+      const p = await openPhone(b, 3, `${server.url}?args=--seed%20${SEED}`);
+      await p.waitFor("window.kalovra && kalovra.running", 60000, "rest bench: the first frame");
+      await toReveal(p);
+      await sleep(61000);
+      await p.cdp.send("Performance.enable");
+      const busy = async () => (await p.cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+      const t0 = await busy(), w0 = Date.now();
+      await sleep(20000);
+      const share = ((await busy()) - t0) / ((Date.now() - w0) / 1000);
+      console.log(`at rest on the table, ${flags.length ? "no WebGL" : "WebGL"}: ${share.toFixed(3)} of a core`);
+    } finally {
+      await b.cleanup();
+    }
+  }
   // Without WebGL: frames a second on the title page, which animates all the time.
   const soft = await launch(["--disable-webgl", "--disable-3d-apis"]);
   try {
@@ -698,7 +742,7 @@ async function bench(server) {
 }
 
 async function main() {
-  const watchdog = setTimeout(() => { console.error("web-test: out of time"); process.exit(1); }, 840000);
+  const watchdog = setTimeout(() => { console.error("web-test: out of time"); process.exit(1); }, 960000);
   const server = await startServer();
   if (opts.bench) {
     await checkFirstVisit(server);
@@ -722,6 +766,7 @@ async function main() {
     await curtainsThroughATurn(turning, "WebGL");
     await turning.page.close();
     await checkPhotos(browser, server);
+    await checkRest(browser, server);
     await checkBadOption(browser, server);
     await checkWithoutWebGL(server);
     await checkDroppedConnection(server);
