@@ -19,10 +19,21 @@ bool PartyState::isDefaultName(const std::string& name) const {
 }
 
 void PartyState::fillDefaultRoster(Random& random) {
+    // The eight faces are dealt like cards, all eight before any comes again and never
+    // the same one twice in a row: a party of up to eight sees eight different faces.
+    std::vector<int> deck;
+    int last = 0;
     for (int slot = 1; slot <= kSlots; ++slot) {
         pDataName[slot - 1] = defaultName(slot);
+        if (deck.empty()) {
+            for (int face = 1; face <= kFaces; ++face) deck.push_back(face);
+            for (int i = kFaces - 1; i > 0; --i) std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(random.range(0, i))]);
+            if (deck.back() == last) std::swap(deck.back(), deck.front());
+        }
+        last = deck.back();
+        deck.pop_back();
         const std::string& family = imageList[random.range(1, static_cast<int>(imageList.size())) - 1];
-        pDataImage[slot - 1] = family + std::to_string(random.range(1, 8));
+        pDataImage[slot - 1] = family + std::to_string(last);
     }
 }
 

@@ -14,6 +14,8 @@ class Texts;
 // percentage and whether the player page has been reached yet. Memory only.
 struct PartyState {
     static constexpr int kSlots = 100;
+    // The default faces, hm1 to hm8.
+    static constexpr int kFaces = 8;
     static constexpr int kMinPlayers = 2, kMaxPlayers = 18;
 
     // Index 0 is slot 1.

@@ -65,6 +65,26 @@ void PlayerCircle::reloadp() {
         pnt.push_back(label);
     }
     for (int i = 1; i <= n; ++i) fitName(*pnt[i]);
+    deleteMarks.clear();  // went with the old layers
+    markForDeletion(s0.roster.deleteMode());
+}
+
+void PlayerCircle::markForDeletion(bool on) {
+    for (const auto& m : deleteMarks) m->removeSelf();
+    deleteMarks.clear();
+    for (size_t i = 1; i < pn.size(); ++i) {
+        Avatar& a = *pn[i];
+        a.tint = on ? kDeleteTint : Color{};
+        if (!on) continue;
+        auto ring = game_.engine.newImage("icby.png");
+        ring->name = "deleteMark" + std::to_string(i);
+        ring->tint = Color{1, 0.25f, 0.25f, 1};
+        ring->setScale(0.8f);
+        ring->setPosition(a.x, a.y);
+        // Laid over the avatar's edge, so it shows however the neighbours overlap.
+        game_.s0.icGroup->insert(ring);
+        deleteMarks.push_back(ring);
+    }
 }
 
 void PlayerCircle::pnppupdd() {

@@ -56,10 +56,15 @@ public:
     static Vec2 seat(int i, int n, float radius);
     // Ends a press under way: the avatar takes back its size and acts on nothing.
     void letGo(Avatar& avatar);
+    // In delete mode every avatar a tap would take out is marked: reddened, in a red ring.
+    void markForDeletion(bool on);
+    static constexpr Color kDeleteTint{1, 0.62f, 0.62f, 1};
 
     // Index 1 to playern; index 0 is unused so the numbers read as the players'.
     std::vector<std::shared_ptr<Avatar>> pn;
     std::vector<std::shared_ptr<BitmapText>> pnt;
+    // The red rings of delete mode, one an avatar, under the avatars.
+    std::vector<std::shared_ptr<Image>> deleteMarks;
 
 private:
     Game& game_;

@@ -89,11 +89,13 @@ void Roster::toggleDeleteMode() {
         ov.lv3remove();
         ui.setEnabled(button::kDelete, true);  // the setup form of lv3remove disables it with the rest
         deleting_ = true;
+        game_.s0.circle.markForDeletion(true);
         showDeleteCaption();
         ov.degpop();  // so the next tap on an avatar comes as no surprise
     } else {
         ov.lv3add();
         deleting_ = false;
+        game_.s0.circle.markForDeletion(false);
         showDeleteCaption();
         ov.deggo();
     }

@@ -62,8 +62,21 @@ void Table::settt() {
     // Both avatars of a turn whose circle has since been rebuilt are gone from the table.
     if (!onCircle(spinnerAvatar_)) spinnerAvatar_.reset();
     if (!onCircle(chosenAvatar_)) chosenAvatar_.reset();
+    // The chosen player is marked the moment the bottle stops: a gold ring springs up
+    // round their avatar and rides with it to its corner.
+    if (chosenAvatar_) {
+        chosenRing->setPosition(chosenAvatar_->x, chosenAvatar_->y);
+        chosenRing->alpha = 1;
+        chosenRing->setScale(kRingScale * 1.6f);
+        TweenTo pop;
+        pop.xScale = pop.yScale = kRingScale;
+        pop.time = 500;
+        pop.easing = Easing::OutElastic;
+        e.tween(chosenRing, pop, this);
+    }
     lift(spinnerAvatar_);
     lift(chosenAvatar_);
+    if (chosenAvatar_) game_.s0.b1Group->insert(chosenRing);
 
     moveTo(mbk1, kCurtainLeftShown, std::nullopt, kRevealMs, Easing::Linear);
     moveTo(mbk2, kCurtainRightShown, std::nullopt, kRevealMs, Easing::Linear);
@@ -72,6 +85,7 @@ void Table::settt() {
     const bool twoPlayers = spinnerAvatar_ != chosenAvatar_;
     if (twoPlayers) moveTo(spinnerAvatar_, kSpinnerCornerX, kCornerY, kRevealMs, Easing::Linear);
     moveTo(chosenAvatar_, kChosenCornerX, kCornerY, kRevealMs, Easing::Linear);
+    if (chosenAvatar_) moveTo(chosenRing, kChosenCornerX, kCornerY, kRevealMs, Easing::Linear);
     moveTo(s0.b1tp2Group, std::nullopt, 0, kRevealMs, Easing::OutBounce);
 
     // Each name rides up from the circle under its avatar, fading in on the way.
@@ -337,7 +351,7 @@ void Table::hideRevealLettering(long long ms) {
     game_.ui.setEnabled(button::kPass, false);
     countdown.hide();
     for (const ObjectPtr& o : {ObjectPtr(chosenName), ObjectPtr(spinnerName), ObjectPtr(chosenPlate),
-                               ObjectPtr(spinnerPlate), ObjectPtr(card)})
+                               ObjectPtr(spinnerPlate), ObjectPtr(card), ObjectPtr(chosenRing)})
         fade(o, 0, ms);
 }
 

@@ -19,6 +19,7 @@ void Table::arm() {
 
 void Table::disarm() {
     pressTouch_.reset();
+    hideAim();
     if (piece.mapback) piece.mapback->onTouch = nullptr;
 }
 
@@ -41,10 +42,15 @@ bool Table::touch2(const TouchEvent& event) {
             pressTouch_ = event.id;
             // Wherever the finger lifts, the release comes back here.
             e.touch().setFocus(piece.mapback, event.id);
+            hideAim();
+            aimTimer_ = e.after(spin::kAimHoldMs, [this] { showAim(); }, this);
             break;
         case TouchPhase::Moved: break;
         case TouchPhase::Cancelled:
-            if (pressTouch_ == event.id) pressTouch_.reset();
+            if (pressTouch_ == event.id) {
+                pressTouch_.reset();
+                hideAim();
+            }
             break;
         case TouchPhase::Ended:
             if (pressTouch_ != event.id) {
@@ -60,7 +66,7 @@ bool Table::touch2(const TouchEvent& event) {
 
 void Table::spin(const TouchEvent&) {
     Engine& e = game_.engine;
-    disarm();
+    disarm();  // the aim's ring goes too: the chosen one's comes as the bottle stops
     const long long h = e.now() - *startt;
     {
         std::ostringstream line;
@@ -120,6 +126,25 @@ void Table::spin(const TouchEvent&) {
     }
 
     e.after(spin::kSpinMs, [this] { settt(); }, this);
+}
+
+void Table::showAim() {
+    if (!pressTouch_ || !ex || !ey || !aimRing) return;
+    const auto theta = spin::aimBearing(*ex, *ey);
+    if (!theta) return;  // the centre points nowhere: that hold spins at random
+    const int seated = static_cast<int>(game_.s0.circle.pn.size()) - 1;
+    const int n = std::max(1, std::min(game_.s0.party.playern, seated));
+    const auto target = avatar(spin::choose(spin::aimedTarget(faceb->rotation, *theta), n));
+    if (!target) return;
+    game_.s0.b1Group->insert(aimRing);
+    aimRing->setPosition(target->x, target->y);
+    aimRing->alpha = kAimAlpha;
+}
+
+void Table::hideAim() {
+    game_.engine.cancelTimer(aimTimer_);
+    aimTimer_ = {};
+    if (aimRing && aimRing->parent()) aimRing->removeSelf();
 }
 
 int Table::nextSpinner() const {

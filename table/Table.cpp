@@ -88,6 +88,17 @@ void Table::create(Group& view) {
     colourCard(std::nullopt);
     s0.b1Group->insert(card);
 
+    // Gold rings laid over an avatar's edge: the chosen one's, and where an aim points.
+    auto ring = [&](const char* name) {
+        auto img = e.newImage("icby.png");
+        img->name = name;
+        img->alpha = 0;
+        img->setScale(kRingScale);
+        return img;
+    };
+    chosenRing = ring("chosenRing");
+    aimRing = ring("aimRing");
+
     faceb = e.newImageAt("bot2.png", kSharpDensity);
     faceb->name = "faceb";
     faceb->setPosition(Game::ax, Game::ay);

@@ -54,6 +54,8 @@ public:
     // Under a name: a plate of near black, so gold reads at 3:1 or better on any velvet.
     static constexpr Color kNamePlate{0.09f, 0.03f, 0.06f, 1};
     static constexpr float kNamePlateHeight = 20;
+    // The rings' picture is 100 points across: round an avatar of 72, over its edge.
+    static constexpr float kRingScale = 0.8f, kAimAlpha = 0.8f;
     static constexpr long long kPickedToNextTurnMs = 500;
     // The table's own sounds: the themes have no slot for them.
     static constexpr const char* kSpinSound = "snd_spin.mp3";
@@ -111,6 +113,9 @@ public:
     std::shared_ptr<BitmapText> mtb1;
     // "TRUTH" or "DARE" over the prompt, and who acts: the chosen player and the spinner.
     std::shared_ptr<BitmapText> heading, chosenName, spinnerName;
+    // The chosen player's gold ring, from the moment the bottle stops until "Next Turn";
+    // and the ring on the avatar an aimed hold will pick, once the hold has lasted.
+    std::shared_ptr<Image> chosenRing, aimRing;
     // The prompt's card (its edge and face), and a dark plate under each name.
     std::shared_ptr<Group> card;
     std::shared_ptr<Box> cardEdge, cardFace, chosenPlate, spinnerPlate;
@@ -181,6 +186,10 @@ private:
     void relabel();
     // The touch whose press the armed surface took; a release of any other is not a spin.
     std::optional<int> pressTouch_;
+    // Fires when a press has been held long enough to aim, to show where it aims.
+    TimerId aimTimer_;
+    void showAim();
+    void hideAim();
     TweenId spinTween_;
     // The turns revealed so far this party, and the turn of each seat's last pass.
     int turns_ = 0;

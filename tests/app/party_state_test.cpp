@@ -37,6 +37,23 @@ TEST(PartyState, DefaultRosterNamesEverySlotAndDrawsAvatars) {
     EXPECT_TRUE(p.firstplay);
 }
 
+// Eight different faces seat before any comes twice, and no face sits beside itself in
+// the seats' order, whatever the draw.
+TEST(PartyState, TheDefaultRosterDealsAllEightFacesBeforeAnyComesAgain) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        Random r(seed);
+        Party party;
+        PartyState& p = party.p;
+        p.fillDefaultRoster(r);
+        for (int first = 0; first + 8 <= 96; first += 8) {
+            const std::set<std::string> faces(p.pDataImage.begin() + first, p.pDataImage.begin() + first + 8);
+            EXPECT_EQ(faces.size(), 8u) << "seed " << seed << " from slot " << first + 1;
+        }
+        for (int slot = 1; slot < PartyState::kSlots; ++slot)
+            EXPECT_NE(p.pDataImage[slot - 1], p.pDataImage[slot]) << "seed " << seed << " slot " << slot;
+    }
+}
+
 TEST(PartyState, DeletingShiftsLaterSlotsDownAndKeepsTheirNames) {
     Random r(3);
     Party party;

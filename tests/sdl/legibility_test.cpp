@@ -125,18 +125,20 @@ TEST(Legibility, TheRevealReadsFromAcrossTheCircle) {
         (*b1.promptKind == PromptKind::Truth ? truthCard : dareCard)
             .push_back(s.img.pixels[static_cast<size_t>((face.bottom - 4) * kDensity) * s.img.width +
                                     static_cast<size_t>((face.left + 4) * kDensity)]);
-        // The card's face where no letter reaches: its bottom corners.
-        std::vector<double> faceLum = s.inside({face.left + 2, face.bottom - 8, face.left + 12, face.bottom - 2});
-        const double cardLum = quantile(faceLum, 0.5);
+        // The card's face where no letter reaches: left of every line.
+        const Rect margin{face.left + 0.5f, face.top + 2, prompt.left - 0.5f, face.bottom - 2};
+        ASSERT_GT(margin.width(), 1.f);
+        const double cardLum = quantile(s.inside(margin), 0.5);
 
         const double measuredCap = s.firstRunOfBrightRows(prompt, 0.75);
         const double dumpedCap = b1.mtb1->capHeight();
         // The white fill stands a little over the capitals' height (round letters overshoot).
-        EXPECT_NEAR(measuredCap, dumpedCap, 1.0);
+        EXPECT_GE(measuredCap, dumpedCap - 0.5);
+        EXPECT_LE(measuredCap, dumpedCap + 1.8);
         if (b1.promptText.size() <= 60) EXPECT_GE(dumpedCap * kMmPerPoint, 3.5);
         EXPECT_GE(dumpedCap * kMmPerPoint, 2.8);
         // No seam and no table through the text: the card behind it is one flat colour.
-        const std::vector<double> faceAll = s.inside({face.left + 2, face.top + 2, face.left + 12, face.bottom - 2});
+        const std::vector<double> faceAll = s.inside(margin);
         EXPECT_LT(quantile(faceAll, 0.98) - quantile(faceAll, 0.02), 0.01);
         EXPECT_GE(contrast(quantile(s.inside(prompt), 0.97), cardLum), 4.5);
 

@@ -115,6 +115,35 @@ TEST_F(RosterTest, DeleteModeLocksThePageAndDeletesDownToTwo) {
     EXPECT_NEAR(onScreen(*game.ui.get("mb8")).x, 267, 0.01);
 }
 
+// Delete mode marks every avatar a tap would take out: reddened, in a ring of its own,
+// through each deletion, and none once it ends.
+TEST_F(RosterTest, DeleteModeMarksEveryAvatarItWouldDelete) {
+    seat(4);
+    auto expectMarked = [&](int n, bool marked) {
+        SCOPED_TRACE(std::to_string(n) + (marked ? " marked" : " unmarked"));
+        const auto& marks = s0().circle.deleteMarks;
+        ASSERT_EQ(marks.size(), marked ? static_cast<size_t>(n) : 0u);
+        for (int i = 1; i <= n; ++i) {
+            const Color t = avatar(i)->tint;
+            EXPECT_EQ(t.r, 1.f) << i;
+            EXPECT_EQ(t.g < 0.8f && t.b < 0.8f, marked) << i;
+            if (!marked) continue;
+            const Vec2 c = onScreen(*avatar(i)), m = onScreen(*marks[static_cast<size_t>(i - 1)]);
+            EXPECT_NEAR(m.x, c.x, 0.01) << i;
+            EXPECT_NEAR(m.y, c.y, 0.01) << i;
+            EXPECT_GT(marks[static_cast<size_t>(i - 1)]->effectiveAlpha(), 0.5f) << i;
+        }
+    };
+    expectMarked(4, false);
+    tapDelete();
+    expectMarked(4, true);
+    tapAvatar(2);
+    wait(600);
+    expectMarked(3, true);
+    tapDelete();
+    expectMarked(3, false);
+}
+
 // The hint stays up while avatars are tapped, so it must leave every one of them in view.
 TEST_F(RosterTest, TheDeleteHintCoversNoAvatarAtAnyCount) {
     for (int n = 3; n <= 18; ++n) {
