@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/Handle.h"
 
 namespace kal {

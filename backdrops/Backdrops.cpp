@@ -1,5 +1,6 @@
 #include "backdrops/Backdrops.h"
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Charsets.h"
 #include "game/Game.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameRoot.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 

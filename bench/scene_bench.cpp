@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameRoot.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/StubPlatform.h"
 #include "engine/sdl/SdlPlatform.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/DisplayObject.h"
 #include "engine/Engine.h"
 
 namespace kal {

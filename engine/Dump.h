@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 
 namespace kal {
 

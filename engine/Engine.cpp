@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Display.h"
+
 namespace kal {
 
 Engine::Engine(Platform& platform, uint64_t seed)

@@ -8,7 +8,7 @@
 
 #include "engine/Background.h"
 #include "engine/Console.h"
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/Handle.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"

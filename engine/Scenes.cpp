@@ -1,5 +1,6 @@
 #include "engine/Scenes.h"
 
+#include "engine/DisplayObject.h"
 #include "engine/Engine.h"
 
 namespace kal {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/TextInput.h"
 
 namespace kal {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/DisplayObject.h"
+
 namespace kal {
 
 bool hitTest(const DisplayObject& obj, float x, float y) {

@@ -4,7 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
+#include "engine/Geometry.h"
 
 namespace kal {
 

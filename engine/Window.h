@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/TextInput.h"
 
 namespace kal {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "backdrops/AnimatedBackdrop.h"
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/Handle.h"
 #include "engine/text/BitmapText.h"
 #include "game/InfoPage.h"

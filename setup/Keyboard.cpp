@@ -2,9 +2,11 @@
 
 #include <cctype>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/Utf8.h"
+#include "setup/Key.h"
 #include "setup/Setup.h"
 
 namespace kal {

@@ -3,20 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/Handle.h"
-#include "engine/ImageButton.h"
 
 namespace kal {
 
 class Game;
-
-// A key of the name keyboard; `i` says which (1 to 40).
-class Key : public ImageButton {
-public:
-    using ImageButton::ImageButton;
-    int i = 0;
-};
+class Key;
 
 // The game's own name keyboard, in its layer below the screen until the name bar of
 // the player edit page opens it. Enter writes the name, in capitals, to the circle's

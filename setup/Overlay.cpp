@@ -1,7 +1,9 @@
 #include "setup/Overlay.h"
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "setup/Avatar.h"
 #include "setup/Commands.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"

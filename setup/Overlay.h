@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/Handle.h"
 #include "engine/Tweens.h"
 #include "setup/Commands.h"

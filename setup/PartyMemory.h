@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/Handle.h"
 #include "engine/Store.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "setup/Avatar.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/DisplayObject.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
+#include "setup/Avatar.h"
 #include "setup/Setup.h"
 
 namespace kal {

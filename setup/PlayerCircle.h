@@ -3,22 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
+#include "engine/Geometry.h"
 #include "engine/text/BitmapText.h"
 
 namespace kal {
 
 class Game;
-
-// An avatar on the circle: remembers its player index and whether a press on it is
-// under way.
-class Avatar : public Image {
-public:
-    using Image::Image;
-    int i = 0;
-    bool active = false;
-    int pressTouch = -1;  // the finger pressing it while active
-};
+class Avatar;
 
 // The seating plan: avatars on an outer circle, names on an inner one, both centred on
 // the middle of the screen; player 1 at the top and on clockwise.

@@ -4,6 +4,7 @@
 #include <new>
 #include <tuple>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Photo.h"
@@ -11,6 +12,7 @@
 #include "engine/Scenes.h"
 #include "game/AvatarFrame.h"
 #include "game/Game.h"
+#include "setup/Avatar.h"
 #include "setup/Commands.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"

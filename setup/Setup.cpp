@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Charsets.h"
 #include "game/Game.h"

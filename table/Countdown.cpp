@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"

@@ -1,5 +1,6 @@
 #include "table/Panel.h"
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "setup/Commands.h"

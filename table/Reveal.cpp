@@ -2,9 +2,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
+#include "setup/Avatar.h"
 #include "setup/Commands.h"
 #include "setup/Setup.h"
 #include "table/Table.h"

@@ -2,12 +2,12 @@
 #include <optional>
 #include <vector>
 
-#include "game/Game.h"
+#include "engine/Engine.h"
 
 namespace kal::spin {
 
 // Bearings are degrees clockwise from straight up around the table centre.
-constexpr float kCx = Game::ax, kCy = Game::ay;
+constexpr float kCx = Engine::kWidth / 2.f, kCy = Engine::kHeight / 2.f;
 constexpr long long kAimHoldMs = 1000;
 constexpr long long kSpinMs = 4000;
 

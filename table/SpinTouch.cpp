@@ -2,8 +2,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "setup/Avatar.h"
 #include "setup/Setup.h"
 #include "table/Spin.h"
 #include "table/Table.h"

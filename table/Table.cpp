@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "backdrops/Backdrops.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Charsets.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
+#include "setup/Avatar.h"
 #include "setup/Commands.h"
 #include "setup/Setup.h"
 

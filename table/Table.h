@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "backdrops/AnimatedBackdrop.h"
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/Handle.h"
 #include "engine/text/BitmapText.h"
 #include "game/Decks.h"

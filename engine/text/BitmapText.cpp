@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DisplayObject.h"
 #include "engine/Engine.h"
+#include "engine/text/Glyph.h"
 #include "engine/text/TextFacility.h"
 #include "engine/text/Utf8.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "engine/Easing.h"
 #include "engine/Handle.h"
 #include "engine/text/TextLayout.h"
@@ -13,19 +13,7 @@ namespace kal {
 
 class Engine;
 class CharsetRegistry;
-
-// One drawn character of a text. It keeps the pose the layout gave it, so effects can
-// move away from it and come back.
-class Glyph : public Image {
-public:
-    const char* typeName() const override { return "glyph"; }
-    void dumpExtra(nlohmann::json& j) const override;
-
-    char32_t c = 0;
-    SourceRect frame;  // in the charset's image as made; `source` is it at the drawn density
-    int index = 0;  // 1-based among the text's drawn glyphs, line by line
-    float restX = 0, restY = 0, restRotation = 0, restXScale = 1, restYScale = 1;
-};
+class Glyph;
 
 // Values a fly-in starts from or a fly-out goes to; unset ones are left alone.
 struct GlyphPose {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
+
 namespace kal::ui {
 
 Button::Button(Toolkit& kit, const Theme& theme, const ButtonSpec& spec)
@@ -114,5 +116,8 @@ void Button::dumpExtra(nlohmann::json& j) const {
     Widget::dumpExtra(j);
     j["pressed"] = pressed();
 }
+
+std::string Button::caption() const { return caption_->text(); }
+void Button::setTextColor(Color c) { caption_->setColor(c); }
 
 }  // namespace kal::ui

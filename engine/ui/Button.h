@@ -30,9 +30,9 @@ class Button : public Widget {
 public:
     Button(Toolkit& kit, const Theme& theme, const ButtonSpec& spec);
     bool hasCaption() const override { return true; }
-    std::string caption() const override { return caption_->text(); }
+    std::string caption() const override;
     void setCaption(const std::string& text) override;
-    void setTextColor(Color c) override { caption_->setColor(c); }
+    void setTextColor(Color c) override;
     void dumpExtra(nlohmann::json& j) const override;
 
     bool pressed() const { return pressedTouch_ >= 0; }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
 #include "engine/ui/Toolkit.h"
 
 namespace kal::ui {

@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 
+#include "engine/Display.h"
 #include "engine/ui/Toolkit.h"
 
 namespace kal::ui {
@@ -68,5 +69,8 @@ Frame::Frame(Toolkit& kit, const Theme& theme, const FrameSpec& spec, Rect box)
     skin().insert(plate);
     onTouch = nullptr;
 }
+
+std::string Label::caption() const { return caption_->text(); }
+void Label::setTextColor(Color c) { caption_->setColor(c); }
 
 }  // namespace kal::ui

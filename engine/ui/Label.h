@@ -31,9 +31,9 @@ class Label : public Widget {
 public:
     Label(Toolkit& kit, const Theme& theme, const LabelSpec& spec);
     bool hasCaption() const override { return true; }
-    std::string caption() const override { return caption_->text(); }
+    std::string caption() const override;
     void setCaption(const std::string& text) override;
-    void setTextColor(Color c) override { caption_->setColor(c); }
+    void setTextColor(Color c) override;
     RoundRect& plate() const { return *plate_; }
 
 protected:

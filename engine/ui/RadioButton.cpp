@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
 #include "engine/ui/Toolkit.h"
 
 namespace kal::ui {
@@ -44,5 +45,9 @@ void RadioButton::dumpExtra(nlohmann::json& j) const {
     j["on"] = on_;
     j["group"] = group_;
 }
+
+std::string RadioButton::caption() const { return caption_->text(); }
+void RadioButton::setCaption(const std::string& text) { caption_->setText(text); }
+void RadioButton::setTextColor(Color c) { caption_->setColor(c); }
 
 }  // namespace kal::ui

@@ -1,5 +1,10 @@
 #pragma once
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
+#include "engine/Platform.h"
+
+namespace kal {
+class Engine;
+}
 
 namespace kal::ui {
 

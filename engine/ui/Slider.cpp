@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
+
 namespace kal::ui {
 
 namespace {

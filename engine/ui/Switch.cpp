@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Toolkit.h"
 
@@ -111,5 +112,9 @@ void Switch::dumpExtra(nlohmann::json& j) const {
     Widget::dumpExtra(j);
     j["on"] = on_;
 }
+
+std::string Switch::caption() const { return caption_->text(); }
+void Switch::setCaption(const std::string& text) { caption_->setText(text); }
+void Switch::setTextColor(Color c) { caption_->setColor(c); }
 
 }  // namespace kal::ui

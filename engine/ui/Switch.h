@@ -33,9 +33,9 @@ class Switch : public Widget {
 public:
     Switch(Toolkit& kit, const Theme& theme, const SwitchSpec& spec);
     bool hasCaption() const override { return true; }
-    std::string caption() const override { return caption_->text(); }
-    void setCaption(const std::string& text) override { caption_->setText(text); }
-    void setTextColor(Color c) override { caption_->setColor(c); }
+    std::string caption() const override;
+    void setCaption(const std::string& text) override;
+    void setTextColor(Color c) override;
     void dumpExtra(nlohmann::json& j) const override;
 
     bool isOn() const { return on_; }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
+
 namespace kal::ui {
 
 TextField::TextField(Toolkit& kit, const Theme& theme, const TextFieldSpec& spec)
@@ -42,5 +44,7 @@ void TextField::dumpExtra(nlohmann::json& j) const {
     Widget::dumpExtra(j);
     j["editing"] = editing_;
 }
+
+void TextField::setTextColor(Color c) { caption_->setColor(c); }
 
 }  // namespace kal::ui

@@ -27,7 +27,7 @@ public:
     bool hasCaption() const override { return true; }
     std::string caption() const override { return text_; }
     void setCaption(const std::string& text) override;
-    void setTextColor(Color c) override { caption_->setColor(c); }
+    void setTextColor(Color c) override;
     void dumpExtra(nlohmann::json& j) const override;
 
     bool editing() const { return editing_; }

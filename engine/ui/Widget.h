@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "engine/ui/Theme.h"
 
 namespace kal {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Display.h"
+#include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
 #include "support/GameFixture.h"
 

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
+#include "setup/Avatar.h"
 #include "support/Monkey.h"
 
 namespace kal {

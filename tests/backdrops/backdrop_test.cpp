@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Display.h"
 #include "support/GameFixture.h"
 
 namespace kal {

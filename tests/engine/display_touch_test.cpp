@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Display.h"
 #include "support/Fixture.h"
 
 namespace kal {
@@ -132,7 +133,7 @@ TEST(Touch, HitTestFollowsTheTransform) {
 TEST(Touch, FocusSendsTheRestOfTheTouchToItsHolderAlone) {
     EngineFixture f;
     std::vector<TouchPhase> phases;
-    std::shared_ptr<Box> button = f.box(50, 50, 40, 40);
+    ObjectPtr button = f.box(50, 50, 40, 40);
     button->onTouch = [&](const TouchEvent& e) {
         phases.push_back(e.phase);
         if (e.phase == TouchPhase::Began) f.engine.touch().setFocus(button, e.id);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DisplayObject.h"
 #include "engine/FrameLoop.h"
 #include "support/Fixture.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DisplayObject.h"
 #include "support/Fixture.h"
 
 namespace kal {

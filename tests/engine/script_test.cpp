@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/DisplayObject.h"
 #include "engine/Script.h"
 #include "support/Fixture.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/DisplayObject.h"
 #include "support/Fixture.h"
 
 namespace kal {

@@ -8,6 +8,7 @@
 
 #include "app/GameRoot.h"
 #include "engine/Console.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "setup/Setup.h"

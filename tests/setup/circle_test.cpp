@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Display.h"
+#include "engine/text/Glyph.h"
+#include "setup/Avatar.h"
 #include "support/GameFixture.h"
 
 namespace kal {

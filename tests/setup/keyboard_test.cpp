@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
+#include "setup/Key.h"
 #include "support/GameFixture.h"
 
 namespace kal {

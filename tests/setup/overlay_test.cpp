@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
+#include "setup/Avatar.h"
 #include "support/GameFixture.h"
 
 namespace kal {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Display.h"
 #include "support/GameFixture.h"
 
 namespace kal {

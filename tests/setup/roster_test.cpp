@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Display.h"
+#include "setup/Avatar.h"
 #include "support/GameFixture.h"
 #include "support/Pictures.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Display.h"
 #include "support/GameFixture.h"
 
 namespace kal {

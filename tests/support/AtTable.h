@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text/Glyph.h"
+#include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
 #include "support/GameFixture.h"
 

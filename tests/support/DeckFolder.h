@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameRoot.h"
+
+namespace kal {
+class GameRoot;
+}
 
 namespace kal::test {
 
@@ -23,10 +26,8 @@ struct DeckFolder {
         std::filesystem::create_directories(dir);
         for (const auto& [name, body] : files) write(name, body);
     }
-    DeckFolder(GameRoot& game, const std::map<std::string, std::string>& files) : DeckFolder(files) {
-        game.deckFolder = dir.string();
-        game.loadDecks();
-    }
+    // The same, and the game reads them at once.
+    DeckFolder(GameRoot& game, const std::map<std::string, std::string>& files);
     ~DeckFolder() { std::filesystem::remove_all(dir); }
     void write(const std::string& name, const std::string& body) const {
         std::ofstream(dir / name, std::ios::binary) << body;

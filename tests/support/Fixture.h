@@ -15,13 +15,8 @@ struct EngineFixture {
     StubPlatform platform{KALOVRA_ASSETS_DIR};
     Engine engine{platform, 7};
 
-    std::shared_ptr<Box> box(float x, float y, float w, float h, Group* parent = nullptr) {
-        auto b = std::make_shared<Box>(w, h, Color{});
-        b->x = x;
-        b->y = y;
-        (parent ? *parent : engine.stage()).insert(b);
-        return b;
-    }
+    // A plain box at x, y on the stage, or in `parent`: something to touch and to move.
+    ObjectPtr box(float x, float y, float w, float h, Group* parent = nullptr);
 };
 
 }  // namespace kal::test

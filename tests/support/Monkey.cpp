@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Display.h"
 #include "menu/Menu.h"
+#include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
 
 namespace kal::test {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Display.h"
+#include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
 #include "support/GameFixture.h"
 

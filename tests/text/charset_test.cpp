@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Dump.h"
+#include "engine/text/Glyph.h"
 #include "game/Charsets.h"
 #include "text/TextFixture.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/text/Glyph.h"
 #include "text/TextFixture.h"
 
 namespace kal {

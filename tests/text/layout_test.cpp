@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/text/Glyph.h"
 #include "text/TextFixture.h"
 
 namespace kal {

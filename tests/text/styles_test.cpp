@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/text/Glyph.h"
 #include "engine/text/TextFacility.h"
 #include "game/Charsets.h"
 #include "game/TextStyles.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/text/TextFacility.h"

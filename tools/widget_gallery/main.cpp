@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Toolkit.h"
