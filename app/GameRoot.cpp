@@ -62,6 +62,21 @@ void GameRoot::loadWords() {
                engine.console());
 }
 
+void GameRoot::setLanguage(const std::string& code) {
+    if (code == words.language()) return;
+    // Which seats still wear a default name, and whose number it carries.
+    PartyState& party = s0.party;
+    std::vector<int> numbers(PartyState::kSlots, 0);
+    for (int slot = 1; slot <= PartyState::kSlots; ++slot)
+        numbers[static_cast<size_t>(slot - 1)] = party.defaultNumber(party.name(slot));
+    words.load(code, [this](const std::string& file, std::string& out) { return engine.platform().readAssetText(file, out); },
+               engine.console());
+    for (int slot = 1; slot <= PartyState::kSlots; ++slot)
+        if (const int n = numbers[static_cast<size_t>(slot - 1)]) party.pDataName[static_cast<size_t>(slot - 1)] = party.defaultName(n);
+    engine.console().log("language " + words.language());
+    words.changed();
+}
+
 std::vector<std::string> GameRoot::firstPictures() {
     std::vector<std::string> out = ui::builtinThemePictures();
     for (auto& p : charsetPictures()) out.push_back(std::move(p));

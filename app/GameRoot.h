@@ -27,8 +27,9 @@ public:
     nlohmann::json dump() const;
     // Reads the shipped decks and those of deckFolder; start() does it.
     void loadDecks();
-    // The languages shipped (each a texts/CODE.txt), and the one this run plays in.
-    std::vector<std::string> languages() const;
+    std::vector<std::string> languages() const override;
+    void setLanguage(const std::string& code) override;
+    // The language this run starts in: --lang, else the device's first that is shipped.
     void loadWords();
 
 private:

@@ -42,6 +42,12 @@ public:
     // the device's own choice).
     Texts words;
     std::string requestedLanguage;
+    // The languages shipped now: each texts/CODE.txt the assets folder holds (in the
+    // browser more arrive after the first frame).
+    virtual std::vector<std::string> languages() const = 0;
+    // Plays on in that language from now on: every text at once and the next prompt's
+    // deck; typed names stay, default names take the language's words.
+    virtual void setLanguage(const std::string& code) = 0;
 
     Setup& s0;
     Backdrop& s1;
@@ -59,7 +65,7 @@ protected:
          StillBackdrop& still4, Table& table, Splash& splash, Menu& mainMenu)
         : engine(e), text(e), ui(e), s0(setup), s1(backdrop), s2(still2), s3(still3), s4(still4), b1(table),
           loading(splash), menu(mainMenu) {}
-    ~Game() = default;
+    virtual ~Game() = default;
 };
 
 }  // namespace kal

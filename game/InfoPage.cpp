@@ -23,6 +23,7 @@ void InfoPage::build(Group& into, const std::string& name, const std::string& ti
     into.insert(group);
     title_ = title;
     text_ = text;
+    back_ = std::string(" ").append(game_.words.get("help.back"));
     filled_ = false;
     // The page is filled when it first opens; its heading font, which nothing else uses,
     // is opened now, so that a broken one is told at start like every other asset.
@@ -32,11 +33,9 @@ void InfoPage::build(Group& into, const std::string& name, const std::string& ti
 void InfoPage::fill() {
     if (filled_ || !group) return;
     filled_ = true;
-    Engine& e = game_.engine;
     auto& ui = game_.ui;
     const std::string& name = group->name;
     const std::string& title = title_;
-    const std::vector<InfoLine>& text = text_;
 
     // The veil dims the game behind and swallows every touch that misses the page's controls.
     auto veil = std::make_shared<Box>(320.f, 480.f, Color{0.08f, 0.04f, 0.12f, 1});
@@ -54,9 +53,9 @@ void InfoPage::fill() {
     bar.fill = Color::rgb255(51, 51, 0);
     bar.alpha = 0.8f;
     ui.newLabel(*group, bar);
-    auto heading = makeTitle(game_.text, title, Game::ax, 22, 0.75f);
-    heading->name = name + "Title";
-    group->insert(heading);
+    heading_ = makeTitle(game_.text, title, Game::ax, 22, 0.75f);
+    heading_->name = name + "Title";
+    group->insert(heading_);
 
     ui::LabelSpec box;
     box.name = name + "Box";
@@ -73,21 +72,7 @@ void InfoPage::fill() {
     content = std::make_shared<Group>();
     content->name = name + "Lines";
     group->insert(content);
-    float y = kBoxTop + 10;
-    lines.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool head = text[i].style == InfoLine::Style::Heading;
-        if (head && i > 0) y += kHeadingGap;
-        auto cap = std::make_shared<Caption>(e, head ? kHeadingFont : kBodyFont, head ? kHeadingSize : kBodySize,
-                                             text[i].text, kInk);
-        cap->anchorX = 0;
-        cap->anchorY = 0;
-        cap->setPosition(kTextLeft, y);
-        content->insert(cap);
-        lines.push_back(cap);
-        y += kLinePitch + (head ? 2 : 0);
-    }
-    maxScroll_ = std::max(0.f, y + 8 - (kBoxTop + kBoxHeight));
+    fillLines();
 
     // Over the lines, so a drag anywhere in the box scrolls them.
     dragArea_ = std::make_shared<Box>(kBoxWidth, kBoxHeight, Color{0, 0, 0, 0});
@@ -100,7 +85,7 @@ void InfoPage::fill() {
 
     ui::ButtonSpec back;
     back.name = name + "Back";
-    back.caption = std::string(" ").append(game_.words.get("help.back"));
+    back.caption = back_;
     back.x = Game::ax;
     back.y = 451;
     back.width = 120;
@@ -111,6 +96,37 @@ void InfoPage::fill() {
     back.textColor = kInk;
     back.onRelease = [this] { close(); };
     ui.newButton(*group, back);
+}
+
+void InfoPage::fillLines() {
+    Engine& e = game_.engine;
+    content->clear();
+    lines.clear();
+    float y = kBoxTop + 10;
+    for (size_t i = 0; i < text_.size(); ++i) {
+        const bool head = text_[i].style == InfoLine::Style::Heading;
+        if (head && i > 0) y += kHeadingGap;
+        auto cap = std::make_shared<Caption>(e, head ? kHeadingFont : kBodyFont, head ? kHeadingSize : kBodySize,
+                                             text_[i].text, kInk);
+        cap->anchorX = 0;
+        cap->anchorY = 0;
+        cap->setPosition(kTextLeft, y);
+        content->insert(cap);
+        lines.push_back(cap);
+        y += kLinePitch + (head ? 2 : 0);
+    }
+    maxScroll_ = std::max(0.f, y + 8 - (kBoxTop + kBoxHeight));
+}
+
+void InfoPage::setText(const std::string& title, const std::vector<InfoLine>& text) {
+    title_ = title;
+    text_ = text;
+    back_ = std::string(" ").append(game_.words.get("help.back"));
+    if (!filled_) return;
+    heading_->setText(title);
+    if (auto back = game_.ui.get(group->name + "Back")) back->setCaption(back_);
+    fillLines();
+    scrollTo(0);
 }
 
 bool InfoPage::isOpen() const { return group && group->alpha > 0; }

@@ -38,6 +38,8 @@ public:
     // it holds is made when it first opens (or fill() asks).
     void build(Group& into, const std::string& name, const std::string& title, const std::vector<InfoLine>& lines);
     void fill();
+    // What the page says, in another language: shown at once if it was filled already.
+    void setText(const std::string& title, const std::vector<InfoLine>& lines);
     void open();
     void close();
     bool isOpen() const;
@@ -58,7 +60,10 @@ private:
     Game& game_;
     std::string title_;
     std::vector<InfoLine> text_;
+    std::string back_;
+    std::shared_ptr<BitmapText> heading_;
     bool filled_ = false;
+    void fillLines();
     std::shared_ptr<Box> dragArea_;
     float scroll_ = 0, maxScroll_ = 0;
     std::optional<int> dragTouch_;

@@ -12,10 +12,10 @@ std::string PartyState::defaultName(int slot) const {
     return words ? words->get("player.default", {{"number", number}}) : number;
 }
 
-bool PartyState::isDefaultName(const std::string& name) const {
+int PartyState::defaultNumber(const std::string& name) const {
     for (int slot = 1; slot <= kSlots; ++slot)
-        if (name == defaultName(slot)) return true;
-    return false;
+        if (name == defaultName(slot)) return slot;
+    return 0;
 }
 
 void PartyState::fillDefaultRoster(Random& random) {

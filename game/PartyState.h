@@ -30,8 +30,10 @@ struct PartyState {
 
     // The name a seat has until the players type one ("PLAYER 3" in English).
     std::string defaultName(int slot) const;
-    // Whether a name is one of the default names, the seat it was made for or another's.
-    bool isDefaultName(const std::string& name) const;
+    // Whether a name is one of the default names, the seat it was made for or another's,
+    // and that seat's number (0: a name the players gave).
+    bool isDefaultName(const std::string& name) const { return defaultNumber(name) > 0; }
+    int defaultNumber(const std::string& name) const;
     // Every slot back to its default name with a freshly drawn avatar.
     void fillDefaultRoster(Random& random);
     // Closes up the roster over seat k (1-based): later slots move down one, the count drops.

@@ -142,6 +142,14 @@ std::string Texts::get(std::string_view key,
     return out;
 }
 
+std::string Texts::ownName(const std::string& fileText) {
+    // Its faults are told when the language is chosen, not as its name is listed.
+    Console quiet;
+    Texts t;
+    t.loadText(kEnglish, fileText, "", quiet);
+    return t.has("language.name") ? t.get("language.name") : std::string();
+}
+
 bool Texts::has(std::string_view key) const { return own_.count(key) || english_.count(key); }
 
 std::vector<std::string> Texts::missing() const {

@@ -30,6 +30,7 @@ public:
         english_.clear();
         own_.clear();
         told_.clear();
+        complaints_ = 0;
         console_ = &console;
         language_ = language;
         if (read(fileOf(kEnglish), text)) parse(fileOf(kEnglish), text, english_, nullptr);
@@ -51,6 +52,8 @@ public:
     std::vector<std::string> missing() const;
     std::vector<std::string> keys() const;
 
+    // The language.name a language's file gives; empty when it gives none.
+    static std::string ownName(const std::string& fileText);
     static std::string fileOf(const std::string& language) { return "texts/" + language + ".txt"; }
     // The first of the device's preferred languages ("pt-BR", "tr_TR", "de") that is
     // shipped, matched whole, then by its language alone ("pt" finds "pt-BR"); else English.

@@ -97,6 +97,12 @@ void Menu::build(Group& view) {
         };
         game_.ui.newButton(view, b);
     }
+    game_.words.onChange([this] {
+        const Texts& words = game_.words;
+        for (auto [name, key] : {std::pair{"mb1", "menu.spin"}, std::pair{"mb3", "menu.more"}})
+            if (auto w = game_.ui.get(name)) w->setCaption(words.get(key));
+        about.setText(words.get("about.title"), aboutLines(words));
+    });
 }
 
 void Menu::dispatch(int number) {

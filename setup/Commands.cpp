@@ -30,7 +30,8 @@ using A = ui::Align;
 
 // The player edit page's buttons, two columns either side of the avatar.
 constexpr float kEditLeft = pageX(4, 70), kEditRight = pageX(4, 250);
-// The title page's and the panel's buttons, one centred column each.
+// The title page's and the panel's buttons, one centred column each; the panel's
+// "Language" (made by the table) stands at 260, under the page buttons.
 constexpr float kTitleX = pageX(0, Game::ax), kPanelX = Game::ax;
 
 const Command kCommands[] = {
@@ -60,13 +61,13 @@ const Command kCommands[] = {
     {CommandId::Dare, "Dare", "table.dare", L::NextTurn, {228, 268, 124, 22}},
     // Under "Next Turn": the chosen player's way out of a prompt, once a round.
     {CommandId::Pass, "Pass", "table.pass", L::NextTurn, {Game::ax, 404, 96, 18}},
-    {CommandId::NewParty, "New Party", "panel.new_party", L::Panel, {kPanelX, 110, 176, 16}},
-    {CommandId::ThemeSelection, "Theme Selection", "panel.theme", L::Panel, {kPanelX, 150, 176, 16}},
-    {CommandId::PartySetting, "Party Setting", "panel.party", L::Panel, {kPanelX, 190, 176, 16}},
-    {CommandId::PlayerEdit, "Player Edit", "panel.players", L::Panel, {kPanelX, 230, 176, 16}},
-    {CommandId::Help, "Help", "panel.help", L::Panel, {kPanelX, 285, 176, 16}, [](Game& g) { g.s0.help.open(); }},
-    {CommandId::PanelMoreGames, "More Games", "panel.more", L::Panel, {kPanelX, 325, 176, 16}, [](Game& g) { g.s0.about.open(); }},
-    {CommandId::PanelBack, "Back", "panel.back", L::Panel, {kPanelX, 396, 88, 16}},
+    {CommandId::NewParty, "New Party", "panel.new_party", L::Panel, {kPanelX, 100, 176, 16}},
+    {CommandId::ThemeSelection, "Theme Selection", "panel.theme", L::Panel, {kPanelX, 140, 176, 16}},
+    {CommandId::PartySetting, "Party Setting", "panel.party", L::Panel, {kPanelX, 180, 176, 16}},
+    {CommandId::PlayerEdit, "Player Edit", "panel.players", L::Panel, {kPanelX, 220, 176, 16}},
+    {CommandId::Help, "Help", "panel.help", L::Panel, {kPanelX, 300, 176, 16}, [](Game& g) { g.s0.help.open(); }},
+    {CommandId::PanelMoreGames, "More Games", "panel.more", L::Panel, {kPanelX, 340, 176, 16}, [](Game& g) { g.s0.about.open(); }},
+    {CommandId::PanelBack, "Back", "panel.back", L::Panel, {kPanelX, 416, 88, 16}},
     {CommandId::StartParty, "Start Party", "title.start", L::Strip, {kTitleX, 300, 168, 20}, [](Game& g) { g.s0.overlay.leaveTitle(); }},
     {CommandId::MoreGames, "More Games", "title.more", L::Strip, {kTitleX, 420, 168, 20}, [](Game& g) { g.s0.about.open(); }},
     {CommandId::Confirm, "Confirm", "button.confirm", L::Confirm, {240, kPageButtonY, 160, 20, 15}, [](Game& g) { g.s0.roster.confirm(); }},

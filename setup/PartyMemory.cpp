@@ -416,7 +416,7 @@ void PartyMemory::build() {
     sw.width = 200;
     sw.x = Game::ax - 100;
     // Clear of "More Games" above and "Back" below, touch bounds and all.
-    sw.y = 346;
+    sw.y = 362;
     sw.on = on_;
     sw.edge = ui::Edge::Plain;
     sw.fill = Color::rgb255(255, 255, 204);

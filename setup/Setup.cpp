@@ -66,6 +66,16 @@ void Setup::load() {
     // Back would open the page again.
     help.onClose = about.onClose = [this] { overlay.closeCommands(); };
     memory.build();
+    languagePage.build();
+    game_.words.onChange([this] {
+        const Texts& words = game_.words;
+        help.setText(words.get("help.title"), helpLines(words));
+        about.setText(words.get("about.title"), aboutLines(words));
+        for (int i = 1; i < static_cast<int>(circle.pnt.size()); ++i) {
+            circle.pnt[static_cast<size_t>(i)]->setText(party.name(i));
+            PlayerCircle::fitName(*circle.pnt[static_cast<size_t>(i)]);
+        }
+    });
 }
 
 void Setup::buildLayers() {

@@ -10,6 +10,7 @@
 #include "game/PartyState.h"
 #include "game/InfoPage.h"
 #include "setup/Keyboard.h"
+#include "setup/LanguagePage.h"
 #include "setup/Overlay.h"
 #include "setup/PartyMemory.h"
 #include "setup/PartySettings.h"
@@ -27,7 +28,7 @@ struct Command;
 class Setup {
 public:
     explicit Setup(Game& game)
-        : overlay(game), circle(game), settings(game), themePage(game), roster(game), keyboard(game), help(game), about(game), memory(game), game_(game) {}
+        : overlay(game), circle(game), settings(game), themePage(game), roster(game), keyboard(game), help(game), about(game), memory(game), languagePage(game), game_(game) {}
     void registerScene();
     // Runs once, on the first change to "s0".
     void load();
@@ -53,6 +54,7 @@ public:
     // "Help" of the in-game panel, and "More Games", which tells about the game.
     InfoPage help, about;
     PartyMemory memory;
+    LanguagePage languagePage;
 
     // The overlay root and its layers, bottom to top.
     std::shared_ptr<Group> sGroup, bcovGroup, naGroup, icGroup, shudGroup, gameGroup, setbGroup, nbmGroup,

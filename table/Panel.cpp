@@ -25,7 +25,7 @@ void Panel::buildFrame() {
     Setup& s0 = game_.s0;
     auto& ui = game_.ui;
     constexpr float width = Engine::kWidth * 0.67f;
-    for (auto [name, top] : {std::pair{"panelTop", 70.f}, std::pair{"panelBottom", 386.f}}) {
+    for (auto [name, top] : {std::pair{"panelTop", 62.f}, std::pair{"panelBottom", 396.f}}) {
         ui::LabelSpec l;
         l.name = name;
         l.x = (Engine::kWidth - width) / 2;
@@ -35,6 +35,21 @@ void Panel::buildFrame() {
         l.frameGroup = "mg31";
         ui.newLabel(*s0.b1tp3Group, l);
     }
+    ui::ButtonSpec b;
+    b.name = "languagePanel";
+    b.caption = game_.words.get("panel.language");
+    b.x = Game::ax;
+    b.y = 260;
+    b.width = 176;
+    b.fontSize = 16;
+    b.tint = Color::rgb255(255, 255, 150);
+    b.textColor = Color{0, 0, 0, 1};
+    b.onRelease = [this] { game_.s0.languagePage.open(); };
+    ui.newButton(*s0.b1tp3Group, b);
+    game_.words.onChange([this] {
+        if (auto w = game_.ui.get("languagePanel")) w->setCaption(game_.words.get("panel.language"));
+    });
+
     ui::FrameSpec f;
     f.name = "boder31";
     f.group = "mg31";

@@ -38,6 +38,7 @@ public:
     bool pressed() const { return pressedTouch_ >= 0; }
     void setAlign(Align a);
     void setIcon(int icon);
+    int icon() const { return iconFrame_; }
 
     std::function<void()> onPress, onRelease;
 

@@ -41,7 +41,7 @@ struct AimTest : ::testing::Test, test::GameFixture {
 // A table left for a setup page or a new party takes no spin from a quick second tap
 // while it fades out, and comes back clean.
 TEST(Aim, ATableBeingLeftTakesNoSpin) {
-    for (float itemY : {110.f, 150.f, 190.f, 230.f}) {
+    for (float itemY : {100.f, 140.f, 180.f, 220.f}) {
         SCOPED_TRACE("panel item at y " + std::to_string(itemY));
         test::GameFixture g;
         g.reachPlayerPage();
@@ -65,7 +65,7 @@ TEST(Aim, ATableBeingLeftTakesNoSpin) {
 // The in-game panel's page slides hold the same blocker as the setup flow's slides.
 TEST_F(AimTest, PanelPageSlidesRaiseTheInputBlocker) {
     reachTable();
-    for (float itemY : {150.f, 190.f, 230.f, 110.f}) {  // "New Party" last: it leaves the table
+    for (float itemY : {140.f, 180.f, 220.f, 100.f}) {  // "New Party" last: it leaves the table
         SCOPED_TRACE("panel item at y " + std::to_string(itemY));
         tapSetting();
         tap(160, itemY, 30);
@@ -84,10 +84,10 @@ TEST_F(AimTest, PanelPageSlidesRaiseTheInputBlocker) {
 TEST_F(AimTest, NothingPassingUnderAPanelSlideTakesTheFinger) {
     reachTable();
     tapSetting();
-    command(160, 190);  // "Party Setting"
+    command(160, 180);  // "Party Setting"
     command(240, 463, 1200);
     tapSetting();
-    tap(160, 110, 30);  // "New Party" slides from page 2 back to the title page
+    tap(160, 100, 30);  // "New Party" slides from page 2 back to the title page
     wait(60);
     down(300, 130);  // where the count slider passes
     wait(40);
@@ -102,7 +102,7 @@ TEST_F(AimTest, NothingPassingUnderAPanelSlideTakesTheFinger) {
     command(267, 463);
     command(267, 463, 1500);  // the table again
     tapSetting();
-    tap(160, 230, 30);  // "Player Edit"
+    tap(160, 220, 30);  // "Player Edit"
     wait(150);
     Vec2 at = avatarAt(4);
     tap(at.x, at.y, 30);
@@ -137,12 +137,12 @@ TEST_F(AimTest, TheBlockerStaysOverTheTableBarsAsThePartyStarts) {
 TEST_F(AimTest, ADoubleTapActsOnce) {
     reachTable();
     tapSetting();
-    tap(160, 380);  // the panel's "Back"
+    tap(160, 416);  // the panel's "Back"
     wait(120);
-    tap(160, 380);  // now over the bare table
+    tap(160, 416);  // now over the bare table
     wait(6000);
     EXPECT_FALSE(spun());
-    tap(160, 380);  // once the guard is open the table spins
+    tap(160, 416);  // once the guard is open the table spins
     wait(100);
     EXPECT_TRUE(spun());
 }
@@ -203,7 +203,7 @@ TEST(Aim, EdgesAndBarsReachNothingHidden) {
             g.wait(1000);
             g.tap(273, 461);
             g.wait(600);
-            g.tap(160, 110);
+            g.tap(160, 100);
         } else if (c.page == 2) {
             g.tap(53, 463);
         } else {
@@ -287,7 +287,7 @@ TEST_F(AimTest, AButtonHeldWhileAnAvatarOpensTheEditPageActsOnNothing) {
             g.wait(1000);
             g.tap(273, 461);
             g.wait(600);
-            g.tap(160, 230);  // "Player Edit"
+            g.tap(160, 220);  // "Player Edit"
             g.wait(1200);
         }
         Rect r = g.game.s0.circle.pn.at(1)->screenBounds();

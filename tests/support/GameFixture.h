@@ -22,6 +22,10 @@ struct GameFixture {
     explicit GameFixture(bool start = true) {
         if (start) game.start();
     }
+    // A game whose assets are those of another folder.
+    explicit GameFixture(const std::string& assets, bool start = true) : platform(assets) {
+        if (start) game.start();
+    }
 
     void wait(long long ms) { engine.advance(ms); }
     // A file dropped on the window, and the frame that takes what opening it came to.

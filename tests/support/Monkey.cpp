@@ -26,11 +26,11 @@ struct Window {
 constexpr Window kWindows[] = {{480, 720}, {480, 720}, {640, 720}, {480, 900}};
 
 // Places that matter, tapped more often than chance alone would find them.
-constexpr Vec2 kHot[] = {{160, 300}, {267, 463}, {53, 463}, {160, 260}, {160, 362}, {273, 461}, {160, 110},
-                         {160, 150}, {160, 190}, {160, 230}, {160, 380}, {240, 463}, {53, 426}, {267, 426},
-                         {160, 100}, {300, 240}, {20, 240}, {160, 452}, {294, 440}, {0, 463}, {319.7f, 463},
-                         {200, 93}, {160, 285}, {160, 325}, {160, 420}, {160, 360}, {160, 396},
-                         {94, 296}, {226, 296}, {160, 426}};
+constexpr Vec2 kHot[] = {{160, 300}, {267, 463}, {53, 463}, {160, 260}, {160, 362}, {273, 461}, {160, 100},
+                         {160, 140}, {160, 180}, {160, 220}, {160, 260}, {160, 380}, {240, 463}, {53, 426},
+                         {267, 426}, {160, 100}, {300, 240}, {20, 240}, {160, 452}, {294, 440}, {0, 463},
+                         {319.7f, 463}, {200, 93}, {160, 300}, {160, 340}, {160, 420}, {160, 360}, {160, 416},
+                         {94, 296}, {226, 296}, {160, 426}, {160, 232}, {160, 76}, {160, 112}, {160, 148}};
 
 Vec2 centre(const DisplayObject& obj) {
     Rect r = obj.screenBounds();
@@ -91,6 +91,7 @@ std::string Monkey::screen(GameFixture& g) {
     Setup& s0 = g.game.s0;
     const Overlay& ov = s0.overlay;
     // A page opened by a press that began before the confirmation showed lies over it.
+    if (s0.languagePage.isOpen()) return "language";
     if (s0.help.isOpen()) return "help";
     if (s0.about.isOpen()) return "about";
     if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) return "forget";
@@ -413,7 +414,9 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
             continue;
         }
         const bool strip = s0.shudGroup->alpha > 0;
-        if (s0.help.isOpen()) {
+        if (s0.languagePage.isOpen()) {
+            press("languagePageBack");
+        } else if (s0.help.isOpen()) {
             press("helpGroupBack");
         } else if (s0.about.isOpen()) {
             press("aboutGroupBack");

@@ -29,11 +29,12 @@ struct PanelTest : ::testing::Test, test::GameFixture {
         wait(settle);
     }
     void tapSetting() { command(273, 461); }
-    void tapNewParty() { command(160, 110); }
-    void tapPanelItem(int page) { command(160, 110 + 40.f * static_cast<float>(page)); }
-    void tapHelp() { command(160, 285); }
-    void tapMoreGames() { command(160, 325); }
-    void tapPanelBack() { command(160, 380); }
+    void tapNewParty() { command(160, 100); }
+    void tapPanelItem(int page) { command(160, 100 + 40.f * static_cast<float>(page)); }
+    void tapLanguage() { command(160, 260); }
+    void tapHelp() { command(160, 300); }
+    void tapMoreGames() { command(160, 340); }
+    void tapPanelBack() { command(160, 416); }
     void tapConfirm(long long settle = 1000) { command(240, 463, settle); }
     // A short tap high on the table: a random spin when the surface takes it.
     void tapTable() { tap(160, 60); }
@@ -61,18 +62,19 @@ TEST_F(PanelTest, LiesHiddenOverTheTableWithItsFrameUnderTheVeilAndTheButtonsOnT
     EXPECT_EQ(s0().b1tp3Group->alpha, 0);
     EXPECT_EQ(s0().gameGroup->children().back(), s0().b1tp3Group);
 
-    // Bottom to top: the frame, the veil, the two anchor labels, the seven buttons.
+    // Bottom to top: the frame, the veil, the two anchor labels, "Language", the seven buttons.
     EXPECT_EQ(index("boder31"), 0);
     EXPECT_EQ(s0().b1tp3Group->child(1), b1().panel.cov5);
     EXPECT_EQ(index("panelTop"), 2);
     EXPECT_EQ(index("panelBottom"), 3);
-    for (int id = 22; id <= 28; ++id) EXPECT_EQ(index("mb" + std::to_string(id)), id - 18) << id;
+    EXPECT_EQ(index("languagePanel"), 4);
+    for (int id = 22; id <= 28; ++id) EXPECT_EQ(index("mb" + std::to_string(id)), id - 17) << id;
 
     const Rect frame = game.ui.get("boder31")->screenBounds();
     EXPECT_NEAR(frame.left, 53, 0.5);
-    EXPECT_NEAR(frame.top, 70, 0.5);
+    EXPECT_NEAR(frame.top, 62, 0.5);
     EXPECT_NEAR(frame.right, 267, 0.5);
-    EXPECT_NEAR(frame.bottom, 426, 0.5);
+    EXPECT_NEAR(frame.bottom, 436, 0.5);
     EXPECT_FLOAT_EQ(alpha("boder31"), 0.9f);
 
     const auto& veil = *b1().panel.cov5;
@@ -340,7 +342,7 @@ TEST_F(PanelTest, NewPartyResetsTheRosterAndBringsBackTheTitlePageAsAtStart) {
     s0().pnppupdd();
 
     tapSetting();
-    tap(160, 110);  // "New Party"
+    tap(160, 100);  // "New Party"
     EXPECT_EQ(s0().b1tp3Group->alpha, 0);
     EXPECT_EQ(s0().gameGroup->alpha, 0);
     EXPECT_EQ(s0().naGroup->alpha, 0);

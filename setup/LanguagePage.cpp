@@ -1,0 +1,155 @@
+#include "setup/LanguagePage.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/TextStyles.h"
+#include "setup/Layout.h"
+#include "setup/Setup.h"
+
+namespace kal {
+
+namespace {
+const Color kInk{0, 0, 0, 1};
+const Color kTint = Color::rgb255(255, 255, 150);
+// The confirm button's tick marks the language being played.
+constexpr int kTickIcon = 15;
+}  // namespace
+
+void LanguagePage::build() {
+    Setup& s0 = game_.s0;
+    auto& ui = game_.ui;
+    group = std::make_shared<Group>();
+    group->name = "languagePage";
+    group->alpha = 0;
+    s0.sGroup->insert(group);
+
+    auto veil = std::make_shared<Box>(320.f, 480.f, Color{0.08f, 0.04f, 0.12f, 1});
+    veil->name = "languagePageVeil";
+    veil->alpha = 0.85f;
+    veil->setPosition(Game::ax, Game::ay);
+    veil->onTouch = [](const TouchEvent&) { return true; };
+    group->insert(veil);
+
+    ui::LabelSpec bar;
+    bar.name = "languagePageBar";
+    bar.width = 320;
+    bar.height = 40;
+    bar.edge = ui::Edge::Inset;
+    bar.fill = Color::rgb255(51, 51, 0);
+    bar.alpha = 0.8f;
+    ui.newLabel(*group, bar);
+    title_ = makeTitle(game_.text, game_.words.get("page.language"), Game::ax, 22, 0.75f);
+    title_->name = "languagePageTitle";
+    group->insert(title_);
+
+    ui::ButtonSpec back;
+    back.name = "languagePageBack";
+    back.caption = std::string(" ").append(game_.words.get("button.back"));
+    back.x = Game::ax;
+    back.y = 451;
+    back.width = 120;
+    back.fontSize = 18;
+    back.icon = 10;
+    back.align = ui::Align::Left;
+    back.tint = kTint;
+    back.textColor = kInk;
+    back.onRelease = [this] { close(); };
+    ui.newButton(*group, back);
+
+    // On the title page, between the game's name and "Start Party": the language's own
+    // name, which a player who cannot read the language played now still knows.
+    ui::ButtonSpec b;
+    b.name = "languageButton";
+    b.caption = game_.words.get("language.name");
+    b.x = pageX(0, Game::ax);
+    b.y = 232;
+    b.width = 140;
+    b.fontSize = 16;
+    b.tint = kTint;
+    b.textColor = kInk;
+    b.onRelease = [this] { open(); };
+    ui.newButton(*s0.shudGroup, b);
+
+    game_.words.onChange([this] {
+        title_->setText(game_.words.get("page.language"));
+        game_.ui.get("languagePageBack")->setCaption(std::string(" ").append(game_.words.get("button.back")));
+        game_.ui.get("languageButton")->setCaption(game_.words.get("language.name"));
+        if (isOpen()) showList();
+    });
+}
+
+bool LanguagePage::isOpen() const { return group && group->alpha > 0; }
+
+void LanguagePage::open() {
+    if (!group || isOpen()) return;
+    showList();
+    if (Group* parent = group->parent()) parent->insert(group);  // over whatever was put on top since
+    group->alpha = 1;
+    game_.engine.console().log("languagePage open");
+}
+
+void LanguagePage::close() {
+    if (!isOpen()) return;
+    group->alpha = 0;
+    game_.engine.console().log("languagePage closed");
+}
+
+void LanguagePage::choose(const std::string& code) {
+    if (!isOpen()) return;
+    game_.setLanguage(code);
+    close();
+}
+
+void LanguagePage::showList() {
+    auto& ui = game_.ui;
+    Platform& platform = game_.engine.platform();
+    listed_.clear();
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const std::string& code : game_.languages()) {
+        std::string text;
+        if (!platform.readAssetText(Texts::fileOf(code), text)) continue;
+        std::string name = Texts::ownName(text);
+        names.emplace_back(code, name.empty() ? code : name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& [code, name] : names) listed_.push_back(code);
+
+    // A language whose file went away keeps its button, hidden and off.
+    for (const std::string& code : made_) {
+        ui.setAlpha("lang_" + code, 0);
+        ui.setEnabled("lang_" + code, false);
+    }
+    const int n = static_cast<int>(names.size());
+    const bool two = n > kOneColumn;
+    const int rows = two ? (n + 1) / 2 : n;
+    for (int i = 0; i < n; ++i) {
+        const auto& [code, name] = names[static_cast<size_t>(i)];
+        const std::string widget = "lang_" + code;
+        const float x = two ? Game::ax + (i < rows ? -1.f : 1.f) * (kColumnWidth / 2 + 4) : Game::ax;
+        const float y = kListTop + kPitch * static_cast<float>(two ? i % rows : i);
+        if (std::find(made_.begin(), made_.end(), code) == made_.end()) {
+            ui::ButtonSpec b;
+            b.name = widget;
+            b.x = x;
+            b.y = y;
+            b.width = two ? kColumnWidth : kButtonWidth;
+            b.fontSize = 18;
+            b.tint = kTint;
+            b.textColor = kInk;
+            b.onRelease = [this, code = code] { choose(code); };
+            ui.newButton(*group, b);
+            made_.push_back(code);
+        }
+        auto button = ui.get<ui::Button>(widget);
+        if (!button) continue;
+        ui.setPosition(widget, x, y);
+        button->setCaption(name);
+        button->setIcon(code == game_.words.language() ? kTickIcon : 0);
+        ui.setAlpha(widget, 1);
+        ui.setEnabled(widget, true);
+    }
+}
+
+}  // namespace kal

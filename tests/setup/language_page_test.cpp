@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/GameFixture.h"
+#include "support/LanguageAssets.h"
+
+namespace kal {
+namespace {
+
+const char* const kTurkish =
+    "language.name = Türkçe\n"
+    "player.default = OYUNCU {number}\n"
+    "turn.title = SIRA {name}'DA\n"
+    "table.next_turn = Sonraki Tur\n"
+    "panel.language = Dil\n"
+    "page.language = DİL\n"
+    "help.title = NASIL OYNANIR\n"
+    "help.spin.head = Şişeyi çevir\n";
+
+struct LanguagePageTest : ::testing::Test {
+    test::LanguageAssets assets{{{"texts/tr.txt", kTurkish}, {"texts/ru.txt", "language.name = Русский\n"}}};
+    test::GameFixture f{assets.dir.string()};
+    kal::Setup& s0() { return f.game.s0; }
+    LanguagePage& page() { return f.game.s0.languagePage; }
+
+    void tapWidget(const std::string& name, long long settle = 400) {
+        const Rect r = f.game.ui.get(name)->screenBounds();
+        f.tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        f.wait(settle);
+    }
+    std::string caption(const std::string& name) { return f.game.ui.caption(name); }
+    int icon(const std::string& name) { return f.game.ui.get<ui::Button>(name)->icon(); }
+    // From the title page to the table, past the setup pages.
+    void reachTable() {
+        f.reachPlayerPage();
+        f.tapNext();
+        f.wait(1000);
+    }
+};
+
+TEST_F(LanguagePageTest, ListsEachShippedLanguageByItsOwnNameAndLooksAgainAtEachOpening) {
+    f.wait(1100);
+    EXPECT_EQ(caption("languageButton"), "English");
+    tapWidget("languageButton");
+    ASSERT_TRUE(page().isOpen());
+    EXPECT_EQ(page().listed(), (std::vector<std::string>{"en", "ru", "tr"}));
+    struct Case {
+        const char* widget;
+        const char* caption;
+        int icon;
+    };
+    for (Case c : {Case{"lang_en", "English", 15}, Case{"lang_ru", "Русский", 0}, Case{"lang_tr", "Türkçe", 0}}) {
+        EXPECT_EQ(caption(c.widget), c.caption);
+        EXPECT_EQ(icon(c.widget), c.icon) << c.widget;
+    }
+    EXPECT_NE(f.game.dump().dump().find("\"lang_tr\""), std::string::npos);
+
+    // Files that arrive or go while the page is shut count at its next opening.
+    tapWidget("languagePageBack");
+    EXPECT_FALSE(page().isOpen());
+    assets.write("texts/de.txt", "language.name = Deutsch\n");
+    std::filesystem::remove(assets.dir / "texts" / "ru.txt");
+    tapWidget("languageButton");
+    EXPECT_EQ(page().listed(), (std::vector<std::string>{"de", "en", "tr"}));
+    EXPECT_EQ(caption("lang_de"), "Deutsch");
+    EXPECT_EQ(f.game.ui.get("lang_ru")->alpha, 0);
+    EXPECT_FALSE(f.game.ui.isEnabled("lang_ru"));
+    // Each stands where the list puts it, one under another.
+    EXPECT_LT(f.game.ui.get("lang_de")->y, f.game.ui.get("lang_en")->y);
+    EXPECT_LT(f.game.ui.get("lang_en")->y, f.game.ui.get("lang_tr")->y);
+}
+
+TEST_F(LanguagePageTest, ChoosingMidPartyChangesEveryTextAtOnceAndKeepsTheParty) {
+    reachTable();
+    s0().party.pDataName[1] = "ALİ";
+    s0().pnppupdd();
+    s0().help.fill();
+    const int seated = s0().party.playern;
+
+    f.tap(273, 461);  // "Setting"
+    f.wait(600);
+    tapWidget("languagePanel");
+    ASSERT_TRUE(page().isOpen());
+    tapWidget("lang_tr");
+    EXPECT_FALSE(page().isOpen());
+    EXPECT_EQ(f.game.words.language(), "tr");
+    EXPECT_TRUE(f.consoleHas("language tr"));
+
+    // Typed names stay; the default ones take the language's words.
+    EXPECT_EQ(s0().party.name(1), "OYUNCU 1");
+    EXPECT_EQ(s0().party.name(2), "ALİ");
+    EXPECT_EQ(s0().party.name(18), "OYUNCU 18");
+    EXPECT_EQ(s0().circle.pnt[1]->text(), "OYUNCU 1");
+    EXPECT_EQ(s0().circle.pnt[2]->text(), "ALİ");
+    EXPECT_EQ(s0().party.playern, seated);
+    EXPECT_EQ(s0().stitr->text(), "SIRA OYUNCU 1'DA");
+    EXPECT_EQ(caption("mb20"), "Sonraki Tur");
+    EXPECT_EQ(caption("languagePanel"), "Dil");
+    EXPECT_EQ(caption("languageButton"), "Türkçe");
+    EXPECT_EQ(s0().help.lines.at(0)->text(), "Şişeyi çevir");
+    // What Turkish lacks shows in English.
+    EXPECT_EQ(caption("mb22"), "New Party");
+    // The party plays on where it was: the panel still open over the table.
+    EXPECT_EQ(f.engine.scenes().current(), "b1");
+    EXPECT_EQ(s0().b1tp3Group->alpha, 1);
+
+    tapWidget("languagePanel");
+    tapWidget("lang_en");
+    EXPECT_EQ(s0().party.name(1), "PLAYER 1");
+    EXPECT_EQ(s0().party.name(2), "ALİ");
+    EXPECT_EQ(s0().stitr->text(), "PLAYER 1'S TURN");
+    EXPECT_EQ(caption("mb20"), "Next Turn");
+    EXPECT_EQ(s0().help.lines.at(0)->text(), "Spinning the bottle");
+}
+
+// A tap on the page reaches nothing under it.
+TEST_F(LanguagePageTest, ThePageTakesEveryTouchWhileOpen) {
+    f.wait(1100);
+    tapWidget("languageButton");
+    f.tapStartParty();  // where "Start Party" lies under the page
+    f.wait(600);
+    EXPECT_EQ(s0().overlay.mnow(), 0);
+    EXPECT_TRUE(page().isOpen());
+}
+
+}  // namespace
+}  // namespace kal
