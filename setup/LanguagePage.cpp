@@ -1,8 +1,13 @@
 #include "setup/LanguagePage.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/Engine.h"
+#include "engine/Console.h"
+#include "engine/text/Charset.h"
+#include "engine/text/Utf8.h"
+#include "game/Utf8.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
 #include "setup/Layout.h"
@@ -15,7 +20,43 @@ const Color kInk{0, 0, 0, 1};
 const Color kTint = Color::rgb255(255, 255, 150);
 // The confirm button's tick marks the language being played.
 constexpr int kTickIcon = 15;
+
+// The texts drawn in bitmap lettering, each with its charset: a language whose lettering
+// lacks a glyph one of them needs is not offered, rather than shown with holes.
+constexpr std::pair<const char*, const char*> kLettered[] = {
+    {"page.theme", "FONT1"},     {"page.party", "FONT1"},      {"page.players", "FONT1"},
+    {"page.language", "FONT1"},  {"turn.title", "FONT1"},      {"table.pick_heading", "FONT1"},
+    {"reveal.truth", "FONT1"},   {"reveal.dare", "FONT1"},     {"help.title", "FONT1"},
+    {"about.title", "FONT1"},    {"player.default", "FONT1"},  {"player.default", "FONT3"},
+    {"splash.tagline", "FONT3"}, {"splash.spin", "FONT2"},     {"backdrop.slogan", "FONT2"},
+};
 }  // namespace
+
+std::string LanguagePage::missingGlyphs(const std::string& code, const std::string& fileText) const {
+    Texts words;
+    Console quiet;
+    std::string english;
+    game_.engine.platform().readAssetText(Texts::fileOf(Texts::kEnglish), english);
+    words.loadText(code, english, fileText, quiet);
+    std::set<char32_t> told;
+    std::string out;
+    for (auto [key, charsetName] : kLettered) {
+        const Charset* charset = game_.text.charset(charsetName);
+        if (!charset) continue;
+        const std::string text = upperCase(words.get(key), code);
+        for (size_t i = 0; i < text.size();) {
+            if (text[i] == '{') {  // a placeholder is the game's to fill
+                const size_t end = text.find('}', i);
+                i = end == std::string::npos ? text.size() : end + 1;
+                continue;
+            }
+            const char32_t c = nextUtf8(text, i);
+            if (c == ' ' || charset->glyph(c) || !told.insert(c).second) continue;
+            out += (out.empty() ? "" : ", ") + std::string(key) + " needs " + encodeUtf8(std::u32string(1, c)) + " of " + charsetName;
+        }
+    }
+    return out;
+}
 
 void LanguagePage::build() {
     Setup& s0 = game_.s0;
@@ -110,6 +151,11 @@ void LanguagePage::showList() {
     for (const std::string& code : game_.languages()) {
         std::string text;
         if (!platform.readAssetText(Texts::fileOf(code), text)) continue;
+        if (std::string missing = missingGlyphs(code, text); !missing.empty()) {
+            if (unoffered_.insert(code).second)
+                game_.engine.console().log("language " + code + " is not offered: its lettering lacks glyphs (" + missing + ")");
+            continue;
+        }
         std::string name = Texts::ownName(text);
         names.emplace_back(code, name.empty() ? code : name);
     }

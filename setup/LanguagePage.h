@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,12 @@ public:
 
     std::shared_ptr<Group> group;
 
+    // What of a language's texts its lettering cannot draw; empty when it draws them all.
+    std::string missingGlyphs(const std::string& code, const std::string& fileText) const;
+
 private:
     void showList();
+    std::set<std::string> unoffered_;
     Game& game_;
     std::shared_ptr<BitmapText> title_;
     std::vector<std::string> listed_;

@@ -17,12 +17,15 @@ const char* const kTurkish =
     "turn.title = SIRA {name}'DA\n"
     "table.next_turn = Sonraki Tur\n"
     "panel.language = Dil\n"
-    "page.language = DİL\n"
+    "page.language = DIL\n"
     "help.title = NASIL OYNANIR\n"
     "help.spin.head = Şişeyi çevir\n";
 
 struct LanguagePageTest : ::testing::Test {
-    test::LanguageAssets assets{{{"texts/tr.txt", kTurkish}, {"texts/ru.txt", "language.name = Русский\n"}}};
+    // Japanese asks for lettering no charset here has.
+    test::LanguageAssets assets{{{"texts/tr.txt", kTurkish},
+                                 {"texts/ru.txt", "language.name = Русский\n"},
+                                 {"texts/ja.txt", "language.name = 日本語\npage.language = 言語\n"}}};
     test::GameFixture f{assets.dir.string()};
     kal::Setup& s0() { return f.game.s0; }
     LanguagePage& page() { return f.game.s0.languagePage; }
@@ -58,6 +61,9 @@ TEST_F(LanguagePageTest, ListsEachShippedLanguageByItsOwnNameAndLooksAgainAtEach
         EXPECT_EQ(icon(c.widget), c.icon) << c.widget;
     }
     EXPECT_NE(f.game.dump().dump().find("\"lang_tr\""), std::string::npos);
+    EXPECT_FALSE(f.game.ui.has("lang_ja"));
+    EXPECT_TRUE(f.consoleHas("language ja is not offered: its lettering lacks glyphs (page.language needs 言 of FONT1, "
+                             "page.language needs 語 of FONT1)"));
 
     // Files that arrive or go while the page is shut count at its next opening.
     tapWidget("languagePageBack");
