@@ -81,18 +81,17 @@ void Button::showPressed(bool down) {
 bool Button::handleTouch(const TouchEvent& ev) {
     switch (ev.phase) {
         case TouchPhase::Began:
-            pressedTouch_ = ev.id;
-            takeFocus(ev.id);
+            beginPress(ev.id);
             showPressed(true);
             playSound(kSoundButton);
             if (onPress) onPress();
             return true;
         case TouchPhase::Moved:
-            return ev.id == pressedTouch_;
+            return pressedBy(ev.id);
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
-            if (ev.id != pressedTouch_) return false;  // began elsewhere: not ours
-            pressedTouch_ = -1;
+            if (!pressedBy(ev.id)) return false;  // began elsewhere: not ours
+            endPress();
             showPressed(false);
             // A cancelled touch was taken away (the window lost focus, the system claimed the
             // gesture): the player never let go on purpose, so nothing is done.
@@ -108,7 +107,7 @@ bool Button::handleTouch(const TouchEvent& ev) {
 
 void Button::resetPress() {
     if (!pressed()) return;
-    pressedTouch_ = -1;
+    endPress();
     showPressed(false);
 }
 

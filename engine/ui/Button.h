@@ -35,7 +35,7 @@ public:
     void setTextColor(Color c) override;
     void dumpExtra(nlohmann::json& j) const override;
 
-    bool pressed() const { return pressedTouch_ >= 0; }
+    bool pressed() const { return pressHeld(); }
     void setAlign(Align a);
     void setIcon(int icon);
     int icon() const { return iconFrame_; }
@@ -54,7 +54,6 @@ private:
     std::shared_ptr<Image> icon_;
     int iconFrame_;
     Align align_;
-    int pressedTouch_ = -1;
 };
 
 }  // namespace kal::ui

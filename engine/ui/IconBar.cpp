@@ -79,8 +79,7 @@ bool IconBar::handleTouch(const TouchEvent& ev) {
             if (icons_.empty()) return true;
             Vec2 p = toBox(ev.x, ev.y);
             int slot = std::clamp(static_cast<int>(std::floor(p.x / slotWidth())) + 1, 1, slotCount());
-            touch_ = ev.id;
-            takeFocus(ev.id);
+            beginPress(ev.id);
             selected_ = held_ = slot;
             layout();
             playSound(kSoundSwitch);
@@ -88,10 +87,10 @@ bool IconBar::handleTouch(const TouchEvent& ev) {
             return true;
         }
         case TouchPhase::Moved:
-            return ev.id == touch_;
+            return pressedBy(ev.id);
         case TouchPhase::Ended:
         case TouchPhase::Cancelled:
-            if (ev.id != touch_) return false;
+            if (!pressedBy(ev.id)) return false;
             resetPress();
             return true;
     }
@@ -99,7 +98,7 @@ bool IconBar::handleTouch(const TouchEvent& ev) {
 }
 
 void IconBar::resetPress() {
-    touch_ = -1;
+    endPress();
     held_ = 0;
     layout();
 }

@@ -56,7 +56,6 @@ private:
     float iconSize_;
     int selected_;
     int held_ = 0;
-    int touch_ = -1;
 };
 
 }  // namespace kal::ui

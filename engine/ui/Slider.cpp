@@ -93,28 +93,27 @@ bool Slider::handleTouch(const TouchEvent& ev) {
     Vec2 p = toBox(ev.x, ev.y);
     switch (ev.phase) {
         case TouchPhase::Began:
-            touch_ = ev.id;
+            beginPress(ev.id);
             pressValue_ = value_;
-            takeFocus(ev.id);
             bubble_->isVisible = true;
             follow(p.x);
             return true;
         case TouchPhase::Moved:
-            if (ev.id != touch_) return false;
+            if (!pressedBy(ev.id)) return false;
             follow(p.x);
             return true;
         case TouchPhase::Ended:
-            if (ev.id != touch_) return false;
+            if (!pressedBy(ev.id)) return false;
             follow(p.x);
-            touch_ = -1;
+            endPress();
             bubble_->isVisible = false;
             if (onRelease) onRelease(value_);
             return true;
         case TouchPhase::Cancelled:
             // A press cut short or ending out of sight: its point means nothing, but the
             // value it showed on the way stands, so what it feeds agrees with the label.
-            if (ev.id != touch_) return false;
-            touch_ = -1;
+            if (!pressedBy(ev.id)) return false;
+            endPress();
             bubble_->isVisible = false;
             if (value_ != pressValue_ && onRelease) onRelease(value_);
             return true;
@@ -123,7 +122,7 @@ bool Slider::handleTouch(const TouchEvent& ev) {
 }
 
 void Slider::resetPress() {
-    touch_ = -1;
+    endPress();
     bubble_->isVisible = false;
 }
 

@@ -30,7 +30,7 @@ public:
     int value() const { return value_; }
     // Moves the knob without sound or callbacks.
     void setValue(int v);
-    bool dragging() const { return touch_ >= 0; }
+    bool dragging() const { return pressHeld(); }
     void dumpExtra(nlohmann::json& j) const override;
 
     std::function<void(int)> onChange, onRelease;
@@ -50,7 +50,6 @@ private:
     std::unique_ptr<ThreeSlice> bubbleFrames_;
     std::shared_ptr<Caption> bubbleText_;
     int min_, max_, step_, value_;
-    int touch_ = -1;
     int pressValue_ = 0;  // the value when the press began: a cancel releases only a change
     bool bubbleBeside_ = false;
 };

@@ -52,7 +52,7 @@ void Switch::layout() {
     }
     caption_->x = theme_.record.textMargin;
     caption_->y = height() / 2 + theme_.record.textOffsetY;
-    if (touch_ < 0) placeKnob(left + fs / 2 + (on_ ? fs : 0));
+    if (!pressHeld()) placeKnob(left + fs / 2 + (on_ ? fs : 0));
     knob_->y = height() / 2;
 }
 
@@ -71,20 +71,19 @@ bool Switch::handleTouch(const TouchEvent& ev) {
     Vec2 p = toBox(ev.x, ev.y);
     switch (ev.phase) {
         case TouchPhase::Began:
-            touch_ = ev.id;
-            takeFocus(ev.id);
+            beginPress(ev.id);
             grab_ = p.x - knob_->x;
             dragged_ = false;
             return true;
         case TouchPhase::Moved:
-            if (ev.id != touch_) return false;
+            if (!pressedBy(ev.id)) return false;
             if (std::fabs(ev.x - ev.xStart) > kTapSlop) dragged_ = true;
             if (dragged_) placeKnob(p.x - grab_);
             return true;
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
-            if (ev.id != touch_) return false;
-            touch_ = -1;
+            if (!pressedBy(ev.id)) return false;
+            endPress();
             float fs = static_cast<float>(theme_.record.frameSize);
             bool tapped = ev.phase == TouchPhase::Ended;
             bool next = dragged_ ? knob_->x > trackLeft() + fs : (tapped ? !on_ : on_);
@@ -104,7 +103,7 @@ bool Switch::handleTouch(const TouchEvent& ev) {
 }
 
 void Switch::resetPress() {
-    touch_ = -1;
+    endPress();
     layout();
 }
 

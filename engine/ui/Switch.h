@@ -57,7 +57,6 @@ private:
     std::shared_ptr<Image> knob_;
     std::shared_ptr<Caption> caption_;
     bool on_;
-    int touch_ = -1;
     float grab_ = 0;  // finger minus knob centre at touch down
     bool dragged_ = false;
 };

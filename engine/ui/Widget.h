@@ -55,6 +55,15 @@ protected:
 
     void playSound(int slot);
     void takeFocus(int touchId);
+    // A press by one finger: it takes the touch focus as it begins, so the rest of that
+    // touch comes here alone, and any other finger's moves and lifts are not the press's.
+    void beginPress(int touchId) {
+        press_ = touchId;
+        takeFocus(touchId);
+    }
+    bool pressedBy(int touchId) const { return press_ >= 0 && touchId == press_; }
+    bool pressHeld() const { return press_ >= 0; }
+    void endPress() { press_ = -1; }
     Engine& engine() const;
     Group& skin() const { return *skin_; }
     // Touch point in the box's own coordinates (top-left corner at 0, 0).
@@ -71,6 +80,7 @@ private:
     const char* kind_;
     float width_, height_;
     bool enabled_ = true;
+    int press_ = -1;  // the finger holding a press, -1 for none
     std::string frameGroup_;
     std::shared_ptr<Group> skin_;
 };

@@ -195,6 +195,54 @@ TEST_F(ToolkitTest, DisabledWidgetsShowAtHalfOpacityAndSwallowTouchesSilently) {
     }
 }
 
+// A press is the finger's that began it: another finger wandering over the widget and
+// lifting there neither moves nor ends it, and the pressing finger's own lift still acts.
+TEST_F(ToolkitTest, APressBelongsToTheFingerThatBeganIt) {
+    int calls = 0;
+    struct Kind {
+        std::function<std::shared_ptr<Widget>()> make;
+        std::function<bool(Widget&)> held;
+        int callsOnLift;  // what the pressing finger's lift sets off
+    };
+    const Kind kinds[] = {
+        {[&] { return ui.newButton(*layer, {.name = "b", .x = 160, .y = 240, .width = 200, .onRelease = [&] { ++calls; }}); },
+         [](Widget& w) { return static_cast<Button&>(w).pressed(); }, 1},
+        {[&] { return ui.newSlider(*layer, {.name = "s", .x = 60, .y = 220, .width = 200, .value = 0,
+                                            .onChange = [&](int) { ++calls; }, .onRelease = [&](int) { ++calls; }}); },
+         [](Widget& w) { return static_cast<Slider&>(w).dragging(); }, 1},
+        {[&] { return ui.newSwitch(*layer, {.name = "w", .x = 100, .y = 220, .width = 134, .onChange = [&](bool) { ++calls; }}); },
+         nullptr, 1},
+        {[&] { return ui.newIconBar(*layer, {.name = "i", .x = 0, .y = 220, .width = 320, .icons = {41, 18},
+                                             .onPress = [&](int) { ++calls; }}); },
+         [](Widget& w) { return static_cast<IconBar&>(w).held() != 0; }, 0},
+    };
+    for (const Kind& k : kinds) {
+        auto w = k.make();
+        SCOPED_TRACE(w->typeName());
+        down(200, 240, 1);
+        const int pressed = calls;
+        down(160, 20, 2);
+        move(250, 240, 2);
+        move(70, 240, 2);
+        up(70, 240, 2);
+        EXPECT_EQ(calls, pressed) << "another finger moved or ended the press";
+        if (k.held) {
+            EXPECT_TRUE(k.held(*w));
+        }
+        up(200, 240, 1);
+        EXPECT_EQ(calls, pressed + k.callsOnLift);
+        if (k.held) {
+            EXPECT_FALSE(k.held(*w));
+        }
+        EXPECT_FALSE(engine.touch().focus(1));
+        if (auto* sw = dynamic_cast<Switch*>(w.get())) {
+            EXPECT_TRUE(sw->isOn()) << "the tap flips it once";
+        }
+        w->removeSelf();
+        calls = 0;
+    }
+}
+
 struct SliderTest : ToolkitTest {
     std::vector<int> changes, releases;
     std::shared_ptr<Slider> slider;
