@@ -5,42 +5,46 @@
 namespace kal {
 
 namespace {
-TextOptions style(const char* charset, const std::string& s, float x, float y, HOrigin origin, float lineSpacing,
-                  float wrapWidth) {
-    TextOptions o;
-    o.charset = charset;
-    o.text = s;
-    o.x = x;
-    o.y = y;
-    o.origin = origin;
-    o.vOrigin = VOrigin::Centre;
-    o.align = LineAlign::Centre;
-    o.charSpacing = -5;
-    o.lineSpacing = lineSpacing;
-    o.wrapWidth = wrapWidth;
-    return o;
+// Every lettering of the game: lines centred on one another, the glyphs 5 points tighter
+// than their charset draws them.
+struct Lettering {
+    const char* charset;
+    HOrigin origin;
+    float lineSpacing;
+    float wrapWidth;  // 0: one line
+    // A title stays on its one line: at the bars' scale of 0.75 this keeps it within 300
+    // of the bar's 320 points, however long the name in it.
+    float fitWidth = 0;
+};
+constexpr Lettering kTitle{.charset = "FONT1", .origin = HOrigin::Centre, .lineSpacing = -4, .wrapWidth = 0,
+                           .fitWidth = 400};
+constexpr Lettering kNameLabel{.charset = "FONT3", .origin = HOrigin::Left, .lineSpacing = -4, .wrapWidth = 400};
+constexpr Lettering kDare{.charset = "FONT4", .origin = HOrigin::Centre, .lineSpacing = -4, .wrapWidth = 300};
+constexpr Lettering kNameTag{.charset = "FONT3", .origin = HOrigin::Centre, .lineSpacing = -4, .wrapWidth = 0};
+constexpr Lettering kSlogan{.charset = "FONT2", .origin = HOrigin::Left, .lineSpacing = 0, .wrapWidth = 0};
+
+TextOptions style(const Lettering& l, const std::string& s, float x, float y) {
+    return {.charset = l.charset, .text = s, .x = x, .y = y, .origin = l.origin, .vOrigin = VOrigin::Centre,
+            .align = LineAlign::Centre, .charSpacing = -5, .lineSpacing = l.lineSpacing, .wrapWidth = l.wrapWidth,
+            .fitWidth = l.fitWidth};
 }
 }  // namespace
 
 std::shared_ptr<BitmapText> makeTitle(TextFacility& text, const std::string& s, float x, float y, float scale) {
-    TextOptions o = style("FONT1", s, x, y, HOrigin::Centre, -4, 0);
-    // A title stays on its one line: at the bars' scale of 0.75 this keeps it within 300
-    // of the bar's 320 points, however long the name in it.
-    o.fitWidth = 400;
-    auto t = text.newText(o);
+    auto t = text.newText(style(kTitle, s, x, y));
     t->setScale(scale);
     t->wobble();
     return t;
 }
 
 std::shared_ptr<BitmapText> makeNameLabel(TextFacility& text, const std::string& s, float x, float y) {
-    auto t = text.newText(style("FONT3", s, x, y, HOrigin::Left, -4, 400));
+    auto t = text.newText(style(kNameLabel, s, x, y));
     t->squeeze();
     return t;
 }
 
 TextOptions dareStyle(const std::string& s, float x, float y) {
-    return style("FONT4", s, x, y, HOrigin::Centre, -4, 300);
+    return style(kDare, s, x, y);
 }
 
 std::shared_ptr<BitmapText> makeDare(TextFacility& text, const std::string& s, float x, float y) {
@@ -48,33 +52,22 @@ std::shared_ptr<BitmapText> makeDare(TextFacility& text, const std::string& s, f
 }
 
 std::shared_ptr<BitmapText> makeNameTag(TextFacility& text, const std::string& s, float x, float y) {
-    return text.newText(style("FONT3", s, x, y, HOrigin::Centre, -4, 0));
+    return text.newText(style(kNameTag, s, x, y));
 }
 
 std::shared_ptr<BitmapText> makeSlogan(TextFacility& text, const std::string& s, float x, float y, int window, float speed,
                                        float offset) {
-    auto t = text.newText(style("FONT2", s, x, y, HOrigin::Left, 0, 0));
+    auto t = text.newText(style(kSlogan, s, x, y));
     t->marquee(window, speed, offset);
     return t;
 }
 
 FlyIn dareFlyIn() {
-    FlyIn in;
-    in.perGlyph = 25;
-    in.time = 500;
-    in.easing = Easing::OutElastic;
-    in.from.xScale = in.from.yScale = 4;
-    return in;
+    return {.perGlyph = 25, .time = 500, .easing = Easing::OutElastic, .from = {.xScale = 4, .yScale = 4}};
 }
 
 FlyOut dareFlyOut() {
-    FlyOut out;
-    out.perGlyph = 10;
-    out.time = 300;
-    out.easing = Easing::InQuad;
-    out.to.xScale = out.to.yScale = 4;
-    out.to.y = 2 * 240 + 50;
-    return out;
+    return {.perGlyph = 10, .time = 300, .easing = Easing::InQuad, .to = {.y = 2 * 240 + 50, .xScale = 4, .yScale = 4}};
 }
 
 FlyIn turnTitleFlyIn() {

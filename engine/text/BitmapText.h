@@ -17,7 +17,7 @@ class Glyph;
 
 // Values a fly-in starts from or a fly-out goes to; unset ones are left alone.
 struct GlyphPose {
-    std::optional<float> x, y, rotation, xScale, yScale, alpha;
+    std::optional<float> x{}, y{}, rotation{}, xScale{}, yScale{}, alpha{};
 };
 
 // Glyph k (of n, from 1) starts at delay + (k - 1) * perGlyph, hidden until then.

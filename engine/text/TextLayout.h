@@ -28,7 +28,7 @@ struct TextOptions {
     float fitWidth = 0;
     // Where the text comes from ("file:line", a text's key), for the line that tells of a
     // character the charset lacks; empty: the text itself says it.
-    std::string source;
+    std::string source{};
 };
 
 // A glyph placed by its centre, in the text's own coordinates, at its drawn size.

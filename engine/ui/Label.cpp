@@ -5,28 +5,12 @@
 
 namespace kal::ui {
 
-RoundRectStyle edgeStyle(const Theme& theme, float w, float h, Edge edge, float radius, float lineWidth, Color fill,
-                         Color stroke) {
-    RoundRectStyle s;
-    s.width = w;
-    s.height = h;
-    s.radius = radius;
-    s.lineWidth = lineWidth;
-    s.fill = fill;
-    s.edge = edge;
-    s.stroke = stroke;
-    s.light = theme.record.lightEdge;
-    s.dark = theme.record.darkEdge;
-    return s;
-}
-
 Label::Label(Toolkit& kit, const Theme& theme, const LabelSpec& spec)
     : Widget(kit, theme, "label", spec.name, spec.width,
              spec.height > 0 ? spec.height : static_cast<float>(theme.record.frameSize), 0, 0),
       align_(spec.align) {
     plate_ = std::make_shared<RoundRect>(
-        kit.engine(), edgeStyle(theme, width(), height(), spec.edge, spec.cornerRadius, spec.lineWidth, spec.fill,
-                                spec.stroke));
+        kit.engine(), plateStyle(theme, width(), height(), spec));
     skin().insert(plate_);
     caption_ = makeCaption(spec.caption, spec.fontSize, pick(spec.textColor, theme.record.widgetText));
     caption_->anchorY = 0.5f;
@@ -64,8 +48,7 @@ void Label::layout() {
 Frame::Frame(Toolkit& kit, const Theme& theme, const FrameSpec& spec, Rect box)
     : Widget(kit, theme, "frame", spec.name, box.width(), box.height(), 0, 0), group_(spec.group) {
     auto plate = std::make_shared<RoundRect>(
-        kit.engine(), edgeStyle(theme, width(), height(), spec.edge, spec.cornerRadius, spec.lineWidth, spec.fill,
-                                spec.stroke));
+        kit.engine(), plateStyle(theme, width(), height(), spec));
     skin().insert(plate);
     onTouch = nullptr;
 }

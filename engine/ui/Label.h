@@ -71,7 +71,12 @@ private:
     std::string group_;
 };
 
-RoundRectStyle edgeStyle(const Theme& theme, float w, float h, Edge edge, float radius, float lineWidth, Color fill,
-                         Color stroke);
+// The plate under a label, a frame or a switch, as its spec draws it: an inset edge in
+// the theme's light and dark.
+template <typename Spec>
+RoundRectStyle plateStyle(const Theme& theme, float w, float h, const Spec& spec) {
+    return {.width = w, .height = h, .radius = spec.cornerRadius, .lineWidth = spec.lineWidth, .fill = spec.fill,
+            .edge = spec.edge, .stroke = spec.stroke, .light = theme.record.lightEdge, .dark = theme.record.darkEdge};
+}
 
 }  // namespace kal::ui

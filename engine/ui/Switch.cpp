@@ -21,7 +21,7 @@ Switch::Switch(Toolkit& kit, const Theme& theme, const SwitchSpec& spec)
     onChange = spec.onChange;
     plate_ = std::make_shared<RoundRect>(
         kit.engine(),
-        edgeStyle(theme, width(), height(), spec.edge, spec.cornerRadius, spec.lineWidth, spec.fill, spec.stroke));
+        plateStyle(theme, width(), height(), spec));
     skin().insert(plate_);
     for (int i = 0; i < 2; ++i) {
         track_[i] = sheetImage(frames::kSwitchTrack + i);
