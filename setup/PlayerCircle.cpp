@@ -67,8 +67,32 @@ void PlayerCircle::reloadp() {
         pnt.push_back(label);
     }
     for (int i = 1; i <= n; ++i) fitName(*pnt[i]);
+    placeTableTop();
     deleteMarks.clear();  // went with the old layers
     markForDeletion(s0.roster.deleteMode());
+}
+
+void PlayerCircle::placeTableTop() {
+    constexpr int kTexels = 3;
+    const int side = static_cast<int>(2 * kTableTopRadius) * kTexels;
+    if (!tableTopTexture_) {
+        // Near black plum, its rim softened over a point and a half.
+        PixelImage disc{side, side, std::vector<uint32_t>(static_cast<size_t>(side) * side, 0)};
+        const float r = kTableTopRadius * kTexels, soft = 1.5f * kTexels;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const float d = std::hypot(x + 0.5f - side / 2.f, y + 0.5f - side / 2.f);
+                const float a = std::clamp((r - d) / soft, 0.f, 1.f);
+                disc.pixels[static_cast<size_t>(y) * side + x] =
+                    kTableTopRgb | static_cast<uint32_t>(std::lround(a * kTableTopAlpha * 255));
+            }
+        tableTopTexture_ = game_.engine.platform().createTexture(disc);
+    }
+    tableTop = std::make_shared<Image>(tableTopTexture_, SourceRect{0, 0, side, side}, 2 * kTableTopRadius,
+                                       2 * kTableTopRadius, "");
+    tableTop->name = "tableTop";
+    tableTop->setPosition(Game::ax, Game::ay);
+    game_.s0.naGroup->insertAt(0, tableTop);
 }
 
 void PlayerCircle::markForDeletion(bool on) {

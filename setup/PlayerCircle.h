@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +23,8 @@ public:
     // (table/Table.h), and no letter may lie under it, at rest or where it stops.
     static constexpr float kNameInner = 57;
     // A name's last letters stand this tall for their charset (12 points of capital at 1):
-    // a letter 2.2 mm tall on a phone, where the inner ends of 18 names are 20 points apart.
-    static constexpr float kNameYScale = 0.9f;
+    // a letter 2.56 mm tall on a phone, where the inner ends of 18 names are 20 points apart.
+    static constexpr float kNameYScale = 1.05f;
     // The first letters stand twice as tall as the last, the name growing towards its seat.
     static constexpr float kNameRise = 1;
 
@@ -55,11 +56,20 @@ public:
     // Index 1 to playern; index 0 is unused so the numbers read as the players'.
     std::vector<std::shared_ptr<Avatar>> pn;
     std::vector<std::shared_ptr<BitmapText>> pnt;
+    // The dark round table top under the names, so gold reads on it whatever the
+    // backdrop shows: out to the avatars' inner edge.
+    static constexpr float kTableTopRadius = 106;
+    static constexpr uint32_t kTableTopRgb = 0x1a0a1c00;  // RGBA8888, opaque
+    static constexpr float kTableTopAlpha = 1;
+    std::shared_ptr<Image> tableTop;
     // The red rings of delete mode, one an avatar, under the avatars.
     std::vector<std::shared_ptr<Image>> deleteMarks;
 
 private:
     Game& game_;
+    // Drawn once, at three texels a point.
+    Texture tableTopTexture_;
+    void placeTableTop();
 };
 
 // Inclusive point-in-rectangle test on an object's own unscaled size about its position.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/text/Glyph.h"
 #include "setup/Setup.h"
 #include "table/Table.h"
 
@@ -91,10 +93,21 @@ struct PhoneDenseGame {
         engine.advance(50);
         engine.touchEvent(TouchPhase::Ended, 0, x, y);
     }
-    // Through the first visit's pages to the table.
-    void toTable() {
+    // Through the first visit's pages to the table; the player count's knob dragged to
+    // `dragTo` on the way, when given.
+    void toTable(std::optional<float> dragTo = std::nullopt) {
         engine.advance(1100);
-        for (auto [x, y] : {std::pair{160.f, 300.f}, {267.f, 463.f}, {267.f, 463.f}, {160.f, 260.f}, {267.f, 463.f}}) {
+        tap(160, 300);
+        engine.advance(600);
+        tap(267, 463);
+        engine.advance(600);
+        if (dragTo) {
+            engine.touchEvent(TouchPhase::Began, 0, 161, 96);
+            engine.touchEvent(TouchPhase::Moved, 0, *dragTo, 96);
+            engine.touchEvent(TouchPhase::Ended, 0, *dragTo, 96);
+            engine.advance(600);
+        }
+        for (auto [x, y] : {std::pair{267.f, 463.f}, {160.f, 260.f}, {267.f, 463.f}}) {
             tap(x, y);
             engine.advance(600);
         }
@@ -162,6 +175,43 @@ TEST(Legibility, TheRevealReadsFromAcrossTheCircle) {
     auto blueOverRed = [](uint32_t px) { return static_cast<int>((px >> 8) & 255) - static_cast<int>(px >> 24); };
     for (uint32_t px : truthCard) EXPECT_GT(blueOverRed(px), 40);
     for (uint32_t px : dareCard) EXPECT_LT(blueOverRed(px), -40);
+}
+
+// The names on the circle: every letter at least 2.5 mm tall, gold on the dark table
+// top at 4.5:1 or better, at 2, 10 and 18 players.
+TEST(Legibility, TheCircleNamesReadOnTheirTableTop) {
+    struct Case {
+        std::optional<float> drag;
+        int players;
+    };
+    for (const Case c : {Case{-200.f, 2}, Case{std::nullopt, 10}, Case{400.f, 18}}) {
+        SCOPED_TRACE(c.players);
+        PhoneDenseGame g;
+        ASSERT_TRUE(g.p->ok());
+        g.toTable(c.drag);
+        ASSERT_EQ(g.game.s0.party.playern, c.players);
+        const Shot s = g.shot();
+        const auto& pnt = g.game.s0.circle.pnt;
+        for (int i = 1; i <= c.players; ++i) {
+            const BitmapText& label = *pnt[static_cast<size_t>(i)];
+            SCOPED_TRACE(label.text());
+            EXPECT_GE(label.capHeight() * kMmPerPoint, 2.5);
+            // The table top beside the name: halfway round to the next seat, at the
+            // name's middle, a square of two points.
+            const double between = (i - 0.5) * 2 * 3.14159265358979323846 / c.players;
+            const float bx = static_cast<float>(160 + 80 * std::sin(between)), by = static_cast<float>(240 - 80 * std::cos(between));
+            const double top = quantile(s.inside({bx - 1, by - 1, bx + 1, by + 1}), 0.5);
+            // The letters' fill: the brightest tenth of the pixels on the name's glyphs.
+            std::vector<double> ink;
+            for (const auto& glyph : label.glyphs()) {
+                const Rect b = glyph->screenBounds();
+                const Vec2 mid{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+                const auto near = s.inside({mid.x - 2, mid.y - 2, mid.x + 2, mid.y + 2});
+                ink.insert(ink.end(), near.begin(), near.end());
+            }
+            EXPECT_GE(contrast(quantile(ink, 0.9), top), 4.5);
+        }
+    }
 }
 
 }  // namespace

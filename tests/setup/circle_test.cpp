@@ -51,7 +51,7 @@ TEST(PlayerCircle, NameLabelsAreScaledByTheirLength) {
     EXPECT_FLOAT_EQ(pnt[3]->xScale, 1.f);     // empty: unchanged
     EXPECT_FLOAT_EQ(pnt[10]->xScale, 0.48f);  // "PLAYER 10"
     // the last letters 0.9 of the charset's height, the first twice that
-    EXPECT_FLOAT_EQ(pnt[1]->yScale, 0.9f);
+    EXPECT_FLOAT_EQ(pnt[1]->yScale, 1.05f);
     ASSERT_FALSE(pnt[1]->glyphs().empty());
     EXPECT_NEAR(pnt[1]->glyphs().front()->yScale, 1.95f, 0.05f);
     for (size_t len = 1; len <= 10; ++len) EXPECT_GT(PlayerCircle::nameScale(len), 0) << len;
@@ -81,7 +81,7 @@ TEST(PlayerCircle, LongNamesAndWideLettersAreShortenedToEndClearOfTheBottle) {
             f.game.s0.pnppupdd();
             const auto& label = *f.game.s0.circle.pnt[2];
             EXPECT_NEAR(label.xScale, c.xScale, 1e-5) << n << " " << c.name;
-            EXPECT_FLOAT_EQ(label.yScale, 0.9f) << n << " " << c.name;
+            EXPECT_FLOAT_EQ(label.yScale, 1.05f) << n << " " << c.name;
             EXPECT_LE(label.layout().widest * label.xScale, 43.0001f) << c.name;
         }
     }

@@ -193,7 +193,7 @@ TEST_F(KeyboardTest, ATypedNameTakesTheCirclesFittedForm) {
         const char* keys;
         float xScale, yScale;
     };
-    for (Case c : {Case{"wwwwwwwwww#", 0.296552f, 0.9f}, Case{"zoe#", 1.2f, 0.9f}}) {
+    for (Case c : {Case{"wwwwwwwwww#", 0.296552f, 1.05f}, Case{"zoe#", 1.2f, 1.05f}}) {
         SCOPED_TRACE(c.keys);
         openKeyboard();
         type(c.keys);
