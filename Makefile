@@ -109,12 +109,13 @@ contact-sheet:
 	/usr/bin/python3 tools/assets/contact_sheet.py $(or $(OUT),/tmp/contact_sheet.png)
 
 # The README's strip: the headless runner plays tools/screenshots/tour.txt, and the
-# shots are laid side by side into docs/screenshots.png.
+# shots, at a phone's three pixels a point, are laid side by side into docs/screenshots.jpg.
 screenshots: build
 	@tools/install-deps.sh assets
 	rm -rf $(BUILD)/shots && mkdir -p $(BUILD)/shots
-	cd $(BUILD)/shots && $(abspath $(BUILD))/kalovra --headless --script $(CURDIR)/tools/screenshots/tour.txt --seed 7 --scale 2
-	/usr/bin/python3 tools/screenshots/strip.py $(BUILD)/shots docs/screenshots.png
+	cp tests/photos/ball.jpg $(BUILD)/shots/
+	cd $(BUILD)/shots && $(abspath $(BUILD))/kalovra --headless --script $(CURDIR)/tools/screenshots/tour.txt --seed 7 --scale 3
+	/usr/bin/python3 tools/screenshots/strip.py $(BUILD)/shots docs/screenshots.jpg
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-deb $(WEB_BUILD)
