@@ -35,7 +35,8 @@ void GameRoot::loadDecks() {
     // cannot draw is told before the party starts rather than turned away mid-game.
     registerTableCharsets(text);
     const Charset* lettering = text.charset("FONT4");
-    decks.load(engine.platform(), engine.console(), lettering ? *lettering : Charset{}, dareStyle(), deckFolder);
+    decks.load(engine.platform(), engine.console(), lettering ? *lettering : Charset{}, dareStyle(), deckFolder,
+               words.language());
 }
 
 std::vector<std::string> GameRoot::languages() const {
@@ -74,6 +75,7 @@ void GameRoot::setLanguage(const std::string& code) {
     for (int slot = 1; slot <= PartyState::kSlots; ++slot)
         if (const int n = numbers[static_cast<size_t>(slot - 1)]) party.pDataName[static_cast<size_t>(slot - 1)] = party.defaultName(n);
     engine.console().log("language " + words.language());
+    loadDecks();
     words.changed();
 }
 

@@ -25,7 +25,8 @@ public:
     nlohmann::json state() const;
     // The whole dump: engine, display tree and state.
     nlohmann::json dump() const;
-    // Reads the shipped decks and those of deckFolder; start() does it.
+    // Reads the shipped decks in the language played and those of deckFolder; start() and
+    // a change of language do it.
     void loadDecks();
     std::vector<std::string> languages() const override;
     void setLanguage(const std::string& code) override;

@@ -15,6 +15,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
 #include "game/PartyState.h"
+#include "game/Utf8.h"
 
 namespace kal {
 
@@ -24,7 +25,8 @@ PromptKind drawKind(Random& random, int truthPercent) {
     return random.range(1, 100) <= truthPercent ? PromptKind::Truth : PromptKind::Dare;
 }
 
-std::string shownPrompt(std::string_view text) {
+std::string shownPrompt(std::string_view text, std::string_view language) {
+    if (language != "en") return upperCase(text, language);
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -148,9 +150,10 @@ std::string withOther(std::string_view text, std::string_view name) {
     }
 }
 
-std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style) {
+std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style,
+                       std::string_view language) {
     if (lettering.empty()) return "";
-    const std::string shown = shownPrompt(text);
+    const std::string shown = shownPrompt(text, language);
     for (size_t i = 0; i < shown.size();) {
         const size_t at = i;
         const char32_t c = nextUtf8(shown, i);
@@ -228,8 +231,9 @@ std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
 }
 
 void Decks::load(Platform& platform, Console& console, const Charset& lettering, const TextOptions& style,
-                 const std::string& dir) {
-    auto check = [&](std::string_view t) { return unshowable(t, lettering, style); };
+                 const std::string& dir, const std::string& language) {
+    language_ = language;
+    auto check = [&](std::string_view t) { return unshowable(t, lettering, style, language); };
     auto read = [&](const std::string& source, const std::string& text) {
         std::vector<std::string> errors;
         auto prompts = parseDeck(text, source, check, errors);
@@ -241,18 +245,26 @@ void Decks::load(Platform& platform, Console& console, const Charset& lettering,
         return prompts;
     };
 
+    std::string lacking;
     for (size_t i = 0; i < kDeckInfo.size(); ++i) {
         Deck& d = decks_[i];
         d = Deck{};
-        d.source = std::string("decks/") + kDeckInfo[i].file;
         std::string text;
-        if (!platform.readAssetText(d.source, text)) {
+        d.source = "decks/" + language + "/" + kDeckInfo[i].file;
+        if (language == "en" || !platform.readAssetText(d.source, text)) {
+            if (language != "en") lacking += (lacking.empty() ? "" : ", ") + std::string(kDeckInfo[i].file);
+            d.source = std::string("decks/") + kDeckInfo[i].file;
+            text.clear();
+        }
+        if (text.empty() && !platform.readAssetText(d.source, text)) {
             console.error("deck \"" + d.source + "\" cannot be read; its topic has no prompts");
             continue;
         }
         d.prompts = read(d.source, text);
         if (d.prompts.empty()) console.error("deck \"" + d.source + "\" has no prompt the game can show");
     }
+    // In the browser a language's decks may still be on their way.
+    if (!lacking.empty()) console.log("decks/" + language + "/ has no " + lacking + "; the English deck plays");
     if (dir.empty()) return;
 
     namespace fs = std::filesystem;

@@ -74,14 +74,15 @@ std::string plainPunctuation(std::string_view line);
 // Truth with a chance of `truthPercent` in 100, else dare.
 PromptKind drawKind(Random& random, int truthPercent);
 
-// A prompt as it is shown: in capitals.
-std::string shownPrompt(std::string_view text);
+// A prompt as it is shown: in the capitals of its language.
+std::string shownPrompt(std::string_view text, std::string_view language = "en");
 
 // Why a prompt cannot be shown in `lettering` laid out with `style` (a character it
 // has no glyph for, a word wider than the style's width, more than kMaxPromptLines
 // lines); empty when it can. An empty charset (its files are broken and already
 // reported) draws nothing whatever the prompt, so it turns no prompt away.
-std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style);
+std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style,
+                       std::string_view language = "en");
 
 // Reads a deck file: one prompt a line, blank lines and lines starting with "#" skipped,
 // typographic punctuation made plain, surrounding blanks trimmed, a leading UTF-8 byte
@@ -98,11 +99,15 @@ std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
 // prompt just asked.
 class Decks {
 public:
-    // Reads the shipped decks from the assets, then lets each file in `dir` named like a
-    // shipped deck replace it (an empty `dir` replaces nothing). Every fault is one
-    // console error line, and where a deck cannot be used the shipped one plays.
+    // Reads the shipped decks of `language` from the assets (decks/CODE/NAME.txt; the
+    // English deck, decks/NAME.txt, where the language has none, said in one console
+    // line), then lets each file in `dir` named like a shipped deck replace it (an empty
+    // `dir` replaces nothing). Every fault is one console error line, and where a deck
+    // cannot be used the shipped one plays.
     void load(Platform& platform, Console& console, const Charset& lettering, const TextOptions& style,
-              const std::string& dir = "");
+              const std::string& dir = "", const std::string& language = "en");
+    // The language the decks were read in.
+    const std::string& language() const { return language_; }
 
     // The deck of that kind and topic choice (0 to 3).
     int index(PromptKind kind, int topic) const;
@@ -129,6 +134,7 @@ private:
     void reshuffle(Deck& d, Random& random);
 
     std::array<Deck, kDeckInfo.size()> decks_;
+    std::string language_ = "en";
 };
 
 }  // namespace kal

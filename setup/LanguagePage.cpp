@@ -8,6 +8,7 @@
 #include "engine/text/Charset.h"
 #include "engine/text/Utf8.h"
 #include "game/Utf8.h"
+#include "game/Decks.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
 #include "setup/Layout.h"
@@ -38,21 +39,34 @@ std::string LanguagePage::missingGlyphs(const std::string& code, const std::stri
     std::string english;
     game_.engine.platform().readAssetText(Texts::fileOf(Texts::kEnglish), english);
     words.loadText(code, english, fileText, quiet);
-    std::set<char32_t> told;
+    std::set<std::pair<char32_t, std::string>> told;
     std::string out;
-    for (auto [key, charsetName] : kLettered) {
+    auto check = [&](const std::string& what, const std::string& text, const char* charsetName) {
         const Charset* charset = game_.text.charset(charsetName);
-        if (!charset) continue;
-        const std::string text = upperCase(words.get(key), code);
+        if (!charset) return;
         for (size_t i = 0; i < text.size();) {
-            if (text[i] == '{') {  // a placeholder is the game's to fill
+            if (text[i] == '{') {  // a placeholder or a tag is the game's to fill
                 const size_t end = text.find('}', i);
                 i = end == std::string::npos ? text.size() : end + 1;
                 continue;
             }
             const char32_t c = nextUtf8(text, i);
-            if (c == ' ' || charset->glyph(c) || !told.insert(c).second) continue;
-            out += (out.empty() ? "" : ", ") + std::string(key) + " needs " + encodeUtf8(std::u32string(1, c)) + " of " + charsetName;
+            if (c == ' ' || charset->glyph(c) || !told.emplace(c, charsetName).second) continue;
+            out += (out.empty() ? "" : ", ") + what + " needs " + encodeUtf8(std::u32string(1, c)) + " of " + charsetName;
+        }
+    };
+    for (auto [key, charsetName] : kLettered) check(key, upperCase(words.get(key), code), charsetName);
+    // The prompts too: a deck the lettering cannot draw would lose them one by one.
+    for (const DeckInfo& deck : kDeckInfo) {
+        const std::string file = "decks/" + code + "/" + deck.file;
+        std::string text;
+        if (!game_.engine.platform().readAssetText(file, text)) continue;
+        for (size_t from = 0; from < text.size();) {
+            const size_t nl = std::min(text.find('\n', from), text.size());
+            const std::string line = text.substr(from, nl - from);
+            from = nl + 1;
+            if (line.empty() || line[0] == '#') continue;
+            check(file, shownPrompt(plainPunctuation(line), code), "FONT4");
         }
     }
     return out;

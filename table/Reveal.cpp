@@ -165,7 +165,7 @@ void Table::showPrompt(int deck, const Prompt& p) {
     promptText = p.namesOther() ? withOther(p.text, nameOf(otherPlayer())) : p.text;
     setHeading(game_.words.get(info.kind == PromptKind::Truth ? "reveal.truth" : "reveal.dare"));
     colourCard(info.kind);
-    mtb1->setText(shownPrompt(promptText));
+    mtb1->setText(shownPrompt(promptText, game_.decks.language()));
     fitPrompt();
     countdown.set(p.seconds);
     e.console().log(std::string(kindName(info.kind)) + ", " + info.topic + ": " + game_.decks.source(deck) + ":" +

@@ -12,6 +12,8 @@
 #include "game/TextStyles.h"
 #include "game/Decks.h"
 #include "engine/Files.h"
+#include "engine/text/Utf8.h"
+#include "game/Utf8.h"
 #include "support/DeckFolder.h"
 #include "text/TextFixture.h"
 
@@ -29,9 +31,9 @@ struct DeckFixture : testing::Test, test::TextFixture {
 
     const Charset& lettering() { return *text.charset("FONT4"); }
     void write(const std::string& name, const std::string& body) { folder.write(name, body); }
-    Decks load(const std::string& folder) {
+    Decks load(const std::string& folder, const std::string& language = "en") {
         Decks d;
-        d.load(platform, engine.console(), lettering(), dareStyle(), folder);
+        d.load(platform, engine.console(), lettering(), dareStyle(), folder, language);
         return d;
     }
     std::vector<std::string> errors() {
@@ -42,13 +44,20 @@ struct DeckFixture : testing::Test, test::TextFixture {
     }
 };
 
-// The words of a prompt in lower case, punctuation dropped.
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::string word;
-    for (char c : text + " ") {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'') {
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// Whether a character belongs to a word: a letter or digit of any script the decks use.
+bool wordChar(char32_t c) {
+    if (c < 0x80) return std::isalnum(static_cast<int>(c)) || c == '\'';
+    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x52F);
+}
+
+// The words of a prompt in capitals, punctuation dropped; every letter counts, not only
+// ASCII ones.
+std::vector<std::u32string> wordsOf(const std::string& text) {
+    std::vector<std::u32string> out;
+    std::u32string word;
+    for (char32_t c : decodeUtf8(text + " ")) {
+        if (wordChar(c)) {
+            word += upperChar(c, "en");
         } else if (!word.empty()) {
             out.push_back(word);
             word.clear();
@@ -87,9 +96,9 @@ std::string nearRepeat(const std::string& a, const std::string& b) {
     if (words <= 1 || (words == 2 && std::min(wa.size(), wb.size()) >= 14)) return "a word or two apart";
     // A letter edit changes at most two words (it can join or split them).
     if (words > 6) return "";
-    auto joined = [](const std::vector<std::string>& w) {
-        std::string s;
-        for (const auto& x : w) s += (s.empty() ? "" : " ") + x;
+    auto joined = [](const std::vector<std::u32string>& w) {
+        std::u32string s;
+        for (const auto& x : w) s += (s.empty() ? U"" : U" ") + x;
         return s;
     };
     return editDistance(joined(wa), joined(wb)) <= 3 ? "a few letters apart" : "";
@@ -114,6 +123,12 @@ TEST(NearRepeats, OnePromptWrittenTwiceIsCaughtAndTwoPromptsAreNot) {
         {"What is the most romantic film you have ever seen?", "What is the most romantic gift you have ever given?",
          false},
         {"Hum a song until someone guesses it.", "Mime a film until someone guesses it.", false},
+        // Letters of other scripts are letters: neither all one word nor none.
+        {"Спой песню до своего следующего хода.", "Спой песню до своего следующего хода!", true},
+        {"Ты когда-нибудь плакал в кино?", "Ты когда-нибудь смеялся в кино?", true},
+        {"Şarkı söyle.", "Sarkı söyle.", true},
+        {"Спой песню.", "Станцуй танец.", false},
+        {"Çiçek kokla.", "Öğretmenini taklit et.", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(nearRepeat(c.a, c.b) != "", c.near) << c.a << " | " << c.b;
@@ -161,6 +176,62 @@ TEST_F(DeckFixture, ShippedDecksAreFullCleanAndShareNoPrompt) {
     EXPECT_TRUE(has(d.index(PromptKind::Dare, 1), "Kiss the spinner on the forehead, slowly and sweetly, if they agree."));
     EXPECT_TRUE(has(d.index(PromptKind::Dare, 2), "French kiss the player on your left for five seconds, if they agree."));
     EXPECT_TRUE(has(d.index(PromptKind::Dare, 3), "Walk like a crab to the door and back."));
+}
+
+// Each language's decks stand line for line for the English ones: at least as many
+// prompts, each with its English line's tags, none written twice in its deck, each fitting
+// the reveal as its language's capitals show it (where the lettering has its every glyph:
+// whether it has is the layout test's to say).
+TEST_F(DeckFixture, EveryLanguagesDecksKeepTheEnglishTagsAndRepeatNothing) {
+    Decks english = load("");
+    const auto none = [](std::string_view) { return std::string(); };
+    int languages = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(KALOVRA_ASSETS_DIR) / "decks")) {
+        if (!entry.is_directory()) continue;
+        const std::string code = entry.path().filename().string();
+        ++languages;
+        for (size_t i = 0; i < kDeckInfo.size(); ++i) {
+            const std::string source = "decks/" + code + "/" + kDeckInfo[i].file;
+            SCOPED_TRACE(source);
+            std::string text;
+            ASSERT_TRUE(platform.readAssetText(source, text));
+            std::vector<std::string> faults;
+            const auto prompts = parseDeck(text, source, none, faults);
+            EXPECT_EQ(faults, std::vector<std::string>{});
+            const auto& theirs = english.prompts(static_cast<int>(i));
+            EXPECT_GE(prompts.size(), theirs.size());
+            for (size_t k = 0; k < std::min(prompts.size(), theirs.size()); ++k) {
+                const Prompt &p = prompts[k], &e = theirs[k];
+                EXPECT_EQ(std::tuple(p.seconds, p.minPlayers, p.namesOther()), std::tuple(e.seconds, e.minPlayers, e.namesOther()))
+                    << source << ":" << p.line << " \"" << p.text << "\" against \"" << e.text << "\"";
+            }
+            for (size_t a = 0; a < prompts.size(); ++a) {
+                for (size_t b = 0; b < a; ++b)
+                    if (std::string why = nearRepeat(prompts[a].text, prompts[b].text); !why.empty())
+                        ADD_FAILURE() << source << ":" << prompts[a].line << " and " << prompts[b].line << " are " << why;
+                const std::string shown = withOther(prompts[a].text, kWidestName);
+                const std::u32string chars = decodeUtf8(shownPrompt(shown, code));
+                if (std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return c == ' ' || lettering().glyph(c); }))
+                    EXPECT_EQ(unshowable(shown, lettering(), dareStyle(), code), "") << source << ":" << prompts[a].line;
+            }
+        }
+    }
+    EXPECT_GE(languages, 9);
+}
+
+// A language reads its own decks, and the English one of each it has none of, said once.
+TEST_F(DeckFixture, ALanguageReadsItsOwnDecksAndEnglishWhereItHasNone) {
+    Decks tr = load("", "tr");
+    EXPECT_EQ(tr.language(), "tr");
+    EXPECT_EQ(tr.source(tr.index(PromptKind::Dare, 1)), "decks/tr/dare-kiss.txt");
+    Decks none = load("", "zz");
+    EXPECT_EQ(none.source(none.index(PromptKind::Dare, 1)), "decks/dare-kiss.txt");
+    EXPECT_EQ(none.prompts(0).size(), load("").prompts(0).size());
+    const auto& lines = engine.console().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "decks/zz/ has no truth-normal.txt, truth-romantic.txt, truth-inner-secrets.txt, truth-funny.txt, "
+                         "dare-normal.txt, dare-kiss.txt, dare-kiss-forever.txt, dare-funny.txt; the English deck plays"),
+              1);
 }
 
 TEST_F(DeckFixture, UnshowablePromptsAreNamed) {
