@@ -38,7 +38,7 @@ TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
         for (const auto& [name, n] : figures.screens) all.screens[name] += n;
     }
     // The fingers got everywhere a party goes, not only as far as the title page.
-    for (const char* name : {"title", "page 1", "page 2", "page 3", "page 4", "table", "panel", "reveal", "keyboard",
+    for (const char* name : {"title", "page 1", "page 2", "page 3", "page 4", "table", "panel", "reveal", "keyboard", "keyboard accents",
                              "help", "about", "in-game page 1", "in-game page 2", "in-game page 3"})
         EXPECT_GT(all.screens[name], 0) << name;
 }

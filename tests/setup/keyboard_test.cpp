@@ -7,6 +7,7 @@
 
 #include "engine/Display.h"
 #include "setup/Key.h"
+#include "game/Utf8.h"
 #include "support/GameFixture.h"
 
 namespace kal {
@@ -39,7 +40,7 @@ struct KeyboardTest : ::testing::Test, GameFixture {
                 case '#': tapKey(Keyboard::kEnter); break;
                 default:
                     for (int id = 1; id <= 36; ++id)
-                        if (Keyboard::keysm(id) == c) tapKey(id);
+                        if (kb().keysm(id) == static_cast<unsigned char>(c)) tapKey(id);
             }
         }
     }
@@ -69,8 +70,8 @@ TEST_F(KeyboardTest, KeysSitOnTheirGridBelowTheScreenUntilTheNameBarOpensThem) {
         float x, y;
         const char* caption;
     };
-    for (Case c : {Case{27, 24, 347, "1"}, Case{36, 294, 347, "0"}, Case{1, 24, 378, "Q"}, Case{19, 264, 409, "L"},
-                   Case{37, 294, 409, ""}, Case{39, 24, 440, ""}, Case{26, 234, 440, "M"}, Case{38, 294, 440, ""}}) {
+    for (Case c : {Case{27, 24, 347, "1"}, Case{36, 294, 347, "0"}, Case{1, 24, 378, "q"}, Case{19, 264, 409, "l"},
+                   Case{37, 294, 409, ""}, Case{39, 24, 440, ""}, Case{26, 234, 440, "m"}, Case{38, 294, 440, ""}}) {
         const auto& key = kb().keyB.at(c.id);
         EXPECT_EQ(key->i, c.id);
         EXPECT_EQ(key->x, c.x) << c.id;
@@ -89,7 +90,8 @@ TEST_F(KeyboardTest, KeysSitOnTheirGridBelowTheScreenUntilTheNameBarOpensThem) {
     EXPECT_EQ(game.s0.keyGroup->y, 0);
     EXPECT_FLOAT_EQ(game.s0.covnbm->alpha, 0.01f);
     EXPECT_EQ(bar(), "");
-    EXPECT_LE(game.s0.keyGroup->screenBounds().bottom, 480);
+    // Open, it reaches the screen's foot: nothing of the page's "Back" shows under it.
+    EXPECT_NEAR(game.s0.keyGroup->screenBounds().bottom, 480, 0.01);
 }
 
 TEST_F(KeyboardTest, TypingFollowsTheLimitsAndTheOneShotCapitals) {
@@ -184,6 +186,102 @@ TEST_F(KeyboardTest, NamesAreCharactersInTheLanguagesOwnCapitals) {
         EXPECT_EQ(game.s0.party.pDataName[0], c.name);
         wait(600);
     }
+}
+
+// The keys carry the party's language's letters where its phones put them, shown in the
+// case they type.
+TEST_F(KeyboardTest, TheKeysFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        int id;
+        const char32_t shows;
+    };
+    for (Case c : {Case{"en", 1, U'q'}, Case{"en", 20, U'z'}, Case{"de", 6, U'z'}, Case{"de", 20, U'y'},
+                   Case{"fr", 1, U'a'}, Case{"fr", 11, U'q'}, Case{"fr", 20, U'w'}, Case{"fr", 26, U'm'},
+                   Case{"ru", 27, U'\u0439'}, Case{"ru", 1, U'\u0444'}, Case{"ru", 23, U'\u0451'},
+                   Case{"pt-BR", 1, U'q'}, Case{"tr", 8, U'i'}, Case{"xx", 6, U'y'}, Case{"en", 27, U'1'}}) {
+        SCOPED_TRACE(std::string(c.language) + " key " + std::to_string(c.id));
+        game.words.loadText(c.language, "", "", game.engine.console());
+        openKeyboard();
+        EXPECT_EQ(kb().keysm(c.id), c.shows);
+        auto cap = std::dynamic_pointer_cast<Caption>(game.s0.keyGroup->find("keycap" + std::to_string(c.id)));
+        EXPECT_EQ(cap->text(), encodeUtf8(std::u32string(1, c.shows)));
+        type("^");
+        EXPECT_EQ(cap->text(), upperCase(encodeUtf8(std::u32string(1, c.shows)), c.language)) << "caps armed";
+        tapKey(c.id);  // spends the capitals
+        type("#");
+        wait(600);
+    }
+}
+
+// Held, a key offers its accented letters in a row above it; a tap there types one, as
+// does sliding onto it and lifting; anywhere else closes the row.
+TEST_F(KeyboardTest, AHeldKeyOffersItsAccentedLetters) {
+    auto hold = [&](int id, long long ms) {
+        const auto& key = kb().keyB.at(id);
+        down(key->x, key->y + game.s0.keyGroup->y);
+        wait(ms);
+    };
+    auto lift = [&](int id) {
+        const auto& key = kb().keyB.at(id);
+        up(key->x, key->y + game.s0.keyGroup->y);
+    };
+    auto alternatives = [&] {
+        std::string out;
+        for (const auto& k : kb().alternativeKeys()) {
+            auto cap = std::dynamic_pointer_cast<Caption>(game.s0.keyGroup->childList()->at(
+                std::find(game.s0.keyGroup->childList()->begin(), game.s0.keyGroup->childList()->end(), k) -
+                game.s0.keyGroup->childList()->begin() + 1));
+            out += cap ? cap->text() : "?";
+        }
+        return out;
+    };
+    game.words.loadText("de", "", "", game.engine.console());
+    openKeyboard();
+    hold(11, 300);  // "a", not held long enough
+    lift(11);
+    EXPECT_EQ(bar(), "a");
+    EXPECT_TRUE(kb().alternativeKeys().empty());
+    hold(11, 500);
+    lift(11);
+    EXPECT_EQ(bar(), "a") << "the held key types nothing itself";
+    EXPECT_EQ(alternatives(), "\u00E4");
+    const auto& umlaut = kb().alternativeKeys().front();
+    EXPECT_LT(umlaut->y, kb().keyB[11]->y);
+    tap(umlaut->x, umlaut->y);
+    EXPECT_EQ(bar(), "a\u00E4");
+    EXPECT_TRUE(kb().alternativeKeys().empty());
+    // Capitals armed: the row offers, and types, the capital.
+    type("^");
+    hold(12, 500);  // "s"
+    EXPECT_EQ(alternatives(), "\u00DF") << "no one-letter capital in everyday German: Enter writes SS";
+    lift(12);
+    tap(160, 200);  // elsewhere: the row closes, nothing typed
+    EXPECT_TRUE(kb().alternativeKeys().empty());
+    EXPECT_EQ(bar(), "a\u00E4");
+    // Held, slid onto an alternative and lifted there.
+    hold(23, 500);  // "v", which offers nothing
+    EXPECT_TRUE(kb().alternativeKeys().empty());
+    lift(23);
+    hold(7, 500);
+    ASSERT_EQ(kb().alternativeKeys().size(), 1u);
+    const auto& ue = kb().alternativeKeys().front();
+    move(ue->x, ue->y);
+    up(ue->x, ue->y);
+    EXPECT_TRUE(kb().alternativeKeys().empty());
+    EXPECT_EQ(bar(), "a\u00E4V\u00FC");
+    type("#");
+    EXPECT_EQ(label1().text(), "A\u00C4V\u00DC");
+    wait(600);
+    // Turkish: the dotless i beside the dotted one, each with its own capital.
+    game.words.loadText("tr", "", "", game.engine.console());
+    openKeyboard();
+    hold(8, 500);
+    lift(8);
+    const auto& dotless = kb().alternativeKeys().front();
+    tap(dotless->x, dotless->y);
+    type("i#");
+    EXPECT_EQ(label1().text(), "I\u0130");
 }
 
 // A typed name is scaled as the circle scales it: ten W's drawn smaller to stay legible

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Display.h"
+#include "engine/text/Utf8.h"
 #include "menu/Menu.h"
 #include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
@@ -30,7 +31,9 @@ constexpr Vec2 kHot[] = {{160, 300}, {267, 463}, {53, 463}, {160, 260}, {160, 36
                          {160, 140}, {160, 180}, {160, 220}, {160, 260}, {160, 380}, {240, 463}, {53, 426},
                          {267, 426}, {160, 100}, {300, 240}, {20, 240}, {160, 452}, {294, 440}, {0, 463},
                          {319.7f, 463}, {200, 93}, {160, 300}, {160, 340}, {160, 420}, {160, 360}, {160, 416},
-                         {94, 296}, {226, 296}, {160, 426}, {160, 232}, {160, 76}, {160, 112}, {160, 148}};
+                         {94, 296}, {226, 296}, {160, 426}, {160, 232}, {160, 76}, {160, 112}, {160, 148},
+                         // the name keyboard's "a" and "e", held for their accents, and where the row shows
+                         {24, 409}, {84, 378}, {69, 344}};
 
 Vec2 centre(const DisplayObject& obj) {
     Rect r = obj.screenBounds();
@@ -95,7 +98,7 @@ std::string Monkey::screen(GameFixture& g) {
     if (s0.help.isOpen()) return "help";
     if (s0.about.isOpen()) return "about";
     if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) return "forget";
-    if (s0.keyboard.keyhere) return "keyboard";
+    if (s0.keyboard.keyhere) return s0.keyboard.alternativeKeys().empty() ? "keyboard" : "keyboard accents";
     if (s0.shudGroup->alpha == 0) {
         if (s0.b1tp3Group->alpha > 0) return "panel";
         if (g.game.ui.isEnabled("mb20") || g.game.b1.picking) return "reveal";
@@ -107,8 +110,11 @@ std::string Monkey::screen(GameFixture& g) {
 }
 
 void Monkey::gesture(MonkeyFigures& f) {
-    ++f.screens[screen(g_)];
-    const Vec2 from = anywhere();
+    const std::string where = screen(g_);
+    ++f.screens[where];
+    // On the name keyboard a finger now and then holds a letter for its accents.
+    const bool holdLetter = where == "keyboard" && pick(0, 3) == 0;
+    const Vec2 from = holdLetter ? (pick(0, 1) ? Vec2{24, 409} : Vec2{84, 378}) : anywhere();
     ++f.touches;
     send(TouchPhase::Began, 0, from, f);
     Vec2 last = from;
@@ -118,8 +124,10 @@ void Monkey::gesture(MonkeyFigures& f) {
         ++f.touches;
         send(TouchPhase::Began, 1, anywhere(), f);
     }
-    const int kind = pick(0, 9);
-    if (kind < 3) {  // a drag
+    const int kind = holdLetter ? 3 + pick(0, 6) : pick(0, 9);
+    if (holdLetter) {
+        g_.wait(pick(400, 900));
+    } else if (kind < 3) {  // a drag
         for (int s = pick(1, 6); s > 0; --s) {
             g_.wait(pick(0, 120));
             last = pick(0, 1) ? anywhere() : Vec2{last.x + static_cast<float>(pick(-60, 60)), last.y + static_cast<float>(pick(-60, 60))};
@@ -258,6 +266,9 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
     // Blockers, the dispatcher, focus and pressed looks all let go at rest.
     if (s0.covnb->alpha != 0) fail("input blocker up");
     if ((s0.covnbm->alpha > 0) != s0.keyboard.keyhere) fail("keyboard blocker out of step with the keyboard");
+    if (!s0.keyboard.keyhere && !s0.keyboard.alternativeKeys().empty()) fail("accent row open on a closed keyboard");
+    if (s0.keyboard.txtct != utf8Length(s0.keyboard.txtold) || s0.keyboard.txtct > Keyboard::kMaxLength)
+        fail("typed " + std::to_string(s0.keyboard.txtct) + " characters into \"" + s0.keyboard.txtold + "\"");
     if (!ov.wtct) fail("dispatcher closed");
     for (int id : {0, 1})
         if (g.engine.touch().focus(id)) fail("touch " + std::to_string(id) + " still held by " + g.engine.touch().focus(id)->name);
