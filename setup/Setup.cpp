@@ -143,8 +143,9 @@ void Setup::buildTableFrame() {
     ui::SwitchSpec sw;
     sw.name = "SWITCHs";
     sw.caption = game_.words.get("table.sound");
-    // Read at arm's length like every caption of the table: capitals 2.6 mm tall.
-    sw.fontSize = 18;
+    // Read at arm's length like every caption of the table: capitals 2.57 mm tall once
+    // the bar's 0.88 has squeezed them.
+    sw.fontSize = 20;
     sw.textColor = kBlack;
     sw.width = plate.width;
     sw.x = plate.x;

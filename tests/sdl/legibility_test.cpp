@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "app/GameRoot.h"
 #include "engine/Console.h"
+#include "engine/Dump.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -166,6 +168,16 @@ TEST(Legibility, TheRevealReadsFromAcrossTheCircle) {
             // Beside the letters, on the plate.
             const double plateLum = quantile(s.inside({pl.left + 1, pl.top + 1, l.left + 2, pl.bottom - 1}), 0.5);
             EXPECT_GE(contrast(quantile(s.inside(l), 0.9), plateLum), 3.0);
+        }
+        // The table's own captions, as tall as any a player must read.
+        for (const char* name : {"SWITCHs", "mb19", "mb20", "mb36"}) {
+            double cap = 0;
+            std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& j) {
+                if (j.contains("capHeight")) cap = std::max(cap, j["capHeight"].get<double>());
+                for (const auto& c : j["children"]) find(c);
+            };
+            find(dumpTree(*g.game.ui.get(name)));
+            EXPECT_GE(cap * kMmPerPoint, 2.5) << name;
         }
         g.tap(160, 362);
         g.engine.advance(1500);
