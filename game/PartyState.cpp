@@ -25,6 +25,7 @@ void PartyState::fillDefaultRoster(Random& random) {
     int last = 0;
     for (int slot = 1; slot <= kSlots; ++slot) {
         pDataName[slot - 1] = defaultName(slot);
+        pDataTyped[slot - 1] = false;
         if (deck.empty()) {
             for (int face = 1; face <= kFaces; ++face) deck.push_back(face);
             for (int i = kFaces - 1; i > 0; --i) std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(random.range(0, i))]);
@@ -42,8 +43,10 @@ void PartyState::deleteSeat(int k) {
     for (int slot = k; slot < kSlots; ++slot) {
         pDataName[slot - 1] = pDataName[slot];
         pDataImage[slot - 1] = pDataImage[slot];
+        pDataTyped[slot - 1] = pDataTyped[slot];
     }
     pDataName[kSlots - 1].clear();
+    pDataTyped[kSlots - 1] = false;
     pDataImage[kSlots - 1].clear();
     --playern;
 }

@@ -21,6 +21,9 @@ struct PartyState {
     // Index 0 is slot 1.
     std::array<std::string, kSlots> pDataName;
     std::array<std::string, kSlots> pDataImage;
+    // Whether the players typed a seat's name: a typed name stays as typed, "PLAYER 7"
+    // too, while an untyped seat keeps the default name of the language in play.
+    std::array<bool, kSlots> pDataTyped{};
     int playern = 10;
     int tdpn = 50;
     bool firstplay = true;
@@ -34,6 +37,8 @@ struct PartyState {
     // and that seat's number (0: a name the players gave).
     bool isDefaultName(const std::string& name) const { return defaultNumber(name) > 0; }
     int defaultNumber(const std::string& name) const;
+    // Whether a seat shows a name the game gave it rather than one the players typed.
+    bool hasDefaultName(int slot, const std::string& shown) const { return !pDataTyped[slot - 1] && isDefaultName(shown); }
     // Every slot back to its default name with a freshly drawn avatar.
     void fillDefaultRoster(Random& random);
     // Closes up the roster over seat k (1-based): later slots move down one, the count drops.

@@ -345,7 +345,7 @@ void Keyboard::commit() {
     if (txtold.find_first_not_of(' ') == std::string::npos) {
         // Nothing typed (or only spaces) would leave a blank seat and a turn title of "'S TURN":
         // the player keeps the name they had, and the bar goes back to showing it.
-        game_.ui.setCaption("namebar", s0.roster.nameBarCaption(s0.circle.pnt[*k]->text()));
+        game_.ui.setCaption("namebar", s0.roster.nameBarCaption(*k, s0.circle.pnt[*k]->text()));
         game_.engine.console().log("name " + std::to_string(*k) + " kept");
         return;
     }
@@ -355,6 +355,7 @@ void Keyboard::commit() {
     s0.stit4->setText(name);
     PlayerCircle::fitName(*label);
     s0.party.pDataName[*k - 1] = name;
+    s0.party.pDataTyped[*k - 1] = true;
     game_.engine.console().log("name " + std::to_string(*k) + " \"" + name + "\"");
 }
 

@@ -101,6 +101,7 @@ uint64_t PartyMemory::fingerprint() const {
         h = fnv(h, s0.party.pDataName[i]);
         h = fnv(h, std::string_view("\x1f"));
         h = fnv(h, s0.party.pDataImage[i]);
+        h = fnv(h, s0.party.pDataTyped[i] ? 1 : 0);
     }
     h = fnv(h, s0.party.playern);
     h = fnv(h, s0.party.tdpn);
@@ -118,6 +119,7 @@ json PartyMemory::snapshot() const {
     json players = json::array();
     for (int i = 0; i < PartyState::kSlots; ++i) {
         json p{{"name", s0.party.pDataName[i]}};
+        if (s0.party.pDataTyped[i]) p["typed"] = true;
         const std::string& image = s0.party.pDataImage[i];
         p[isPhoto(image) ? "photo" : "face"] = image;
         players.push_back(std::move(p));
@@ -202,6 +204,7 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
         return false;
     }
     std::array<std::string, PartyState::kSlots> names, images;
+    std::array<bool, PartyState::kSlots> typed{};
     std::vector<std::pair<int, std::string>> photos;
     for (int i = 0; i < PartyState::kSlots; ++i) {
         const json& p = (*players)[i];
@@ -211,6 +214,9 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
             return false;
         }
         names[i] = name->get<std::string>();
+        // A party kept before typed names were marked: a name that is no default one was typed.
+        const auto t = p.find("typed");
+        typed[i] = t != p.end() && t->is_boolean() ? t->get<bool>() : !s0.party.isDefaultName(names[i]);
         if (auto f = p.find("face"); f != p.end() && f->is_string() && face(f->get<std::string>())) {
             images[i] = f->get<std::string>();
         } else if (auto ph = p.find("photo"); ph != p.end() && ph->is_string() &&
@@ -236,6 +242,7 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
 
     // Everything is read: from here on the party changes.
     s0.party.pDataName = names;
+    s0.party.pDataTyped = typed;
     s0.party.pDataImage = images;
     int lost = 0;
     for (const auto& [i, file] : photos) {

@@ -69,8 +69,8 @@ void Roster::buildHints() {
     }
 }
 
-std::string Roster::nameBarCaption(const std::string& name) const {
-    return game_.s0.party.isDefaultName(name) ? game_.words.get("edit.name_prompt") : name;
+std::string Roster::nameBarCaption(int k, const std::string& name) const {
+    return game_.s0.party.hasDefaultName(k, name) ? game_.words.get("edit.name_prompt") : name;
 }
 
 void Roster::dismissFirstVisitHint() {
@@ -179,7 +179,7 @@ void Roster::showEdited(int k) {
     auto& ui = game_.ui;
     const std::string name = s0.circle.pnt[k]->text();
     s0.stit4->setText(name);
-    ui.setCaption("namebar", nameBarCaption(name));
+    ui.setCaption("namebar", nameBarCaption(k, name));
     ui.setCaption("la41", game_.words.get("edit.player", {{"number", std::to_string(k)}}));
     ui.setCaption("la46", std::to_string(k) + "/" + std::to_string(s0.party.playern));
     markPicker(k);

@@ -73,7 +73,7 @@ public:
 
     bool deleteMode() const { return deleting_; }
     // What the name bar shows for a stored name: default names invite a new one.
-    std::string nameBarCaption(const std::string& name) const;
+    std::string nameBarCaption(int k, const std::string& name) const;
 
     // The player being edited, and where its avatar stood on the circle.
     std::optional<int> pednow;

@@ -301,6 +301,22 @@ TEST_F(KeyboardTest, ATypedNameTakesTheCirclesFittedForm) {
 }
 
 // Enter on nothing, or on spaces alone, would leave a blank seat and a turn title of "'S TURN".
+TEST_F(KeyboardTest, ATypedNameThatLooksLikeADefaultOneStaysTyped) {
+    for (const char* typed : {"player_1#", "player_7#", "ana#"}) {
+        SCOPED_TRACE(typed);
+        openKeyboard();
+        type(typed);
+        const std::string name = label1().text();
+        EXPECT_TRUE(game.s0.party.pDataTyped[0]);
+        tapBack();
+        wait(600);
+        tap(160, 100);
+        wait(600);
+        EXPECT_EQ(bar(), name) << "the bar shows the typed name, not the prompt";
+    }
+    EXPECT_EQ(label1().text(), "ANA");
+}
+
 TEST_F(KeyboardTest, EnterWithNothingTypedKeepsThePreviousName) {
     struct Case {
         const char* keys;

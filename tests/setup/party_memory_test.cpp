@@ -70,6 +70,21 @@ struct PartyMemoryTest : ::testing::Test {
     }
 };
 
+// Typing a seat's own default name changes nothing a player sees but is kept all the same.
+TEST_F(PartyMemoryTest, ANameTypedLikeADefaultOneComesBackTyped) {
+    {
+        Device run(prefs);
+        run.memory().setRemembered(true);
+        run.wait(PartyMemory::kSettleMs + 100);
+        run.s0().party.pDataTyped[6] = true;
+        run.wait(PartyMemory::kSettleMs + 100);
+    }
+    Device next(prefs);
+    EXPECT_EQ(next.s0().party.pDataName[6], "PLAYER 7");
+    EXPECT_TRUE(next.s0().party.pDataTyped[6]);
+    EXPECT_FALSE(next.s0().party.pDataTyped[5]);
+}
+
 TEST_F(PartyMemoryTest, WritesNothingUntilTheGroupAsks) {
     {
         Device run(prefs);
