@@ -111,6 +111,7 @@ uint64_t PartyMemory::fingerprint() const {
     auto& ui = const_cast<ui::Toolkit&>(game_.ui);
     h = fnv(h, ui.has("BAR1") ? ui.get<ui::IconBar>("BAR1")->selected() : 0);
     h = fnv(h, game_.engine.soundOn() ? 1 : 0);
+    h = fnv(h, game_.words.language());
     return h;
 }
 
@@ -133,7 +134,8 @@ json PartyMemory::snapshot() const {
                 {"truthTopic", s0.settings.topic(PromptKind::Truth)},
                 {"dareTopic", s0.settings.topic(PromptKind::Dare)},
                 {"theme", ui.has("BAR1") ? ui.get<ui::IconBar>("BAR1")->selected() : 1},
-                {"sound", game_.engine.soundOn()}};
+                {"sound", game_.engine.soundOn()},
+                {"language", game_.words.language()}};
 }
 
 std::string PartyMemory::photoFile(const std::string& id, std::string& error) {
@@ -240,7 +242,17 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
         return false;
     }
 
-    // Everything is read: from here on the party changes.
+    // Everything is read: from here on the party changes. The names are read in the
+    // language they were kept in, so its default names stay default ones; a --lang of
+    // this run then has the last word.
+    const std::string spoken = game_.words.language();
+    if (auto l = kept.find("language"); l != kept.end() && l->is_string()) {
+        const auto shipped = game_.languages();
+        if (std::find(shipped.begin(), shipped.end(), l->get<std::string>()) != shipped.end())
+            game_.setLanguage(l->get<std::string>());
+        else
+            tell("its language " + quoted(l->dump(), 20) + " is not shipped; " + spoken + " stays", false);
+    }
     s0.party.pDataName = names;
     s0.party.pDataTyped = typed;
     s0.party.pDataImage = images;
@@ -273,6 +285,7 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
     game_.engine.setSoundOn(sound);
     s0.settings.labupdd();
     s0.settings.tdpnupdd();
+    if (!game_.requestedLanguage.empty()) game_.setLanguage(spoken);
     return true;
 }
 

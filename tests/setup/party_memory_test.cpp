@@ -12,6 +12,7 @@
 #include "engine/ui/Switch.h"
 #include "setup/Setup.h"
 #include "support/GameFixture.h"
+#include "support/LanguageAssets.h"
 
 namespace kal {
 namespace {
@@ -22,6 +23,12 @@ namespace fs = std::filesystem;
 struct Device : test::GameFixture {
     explicit Device(const fs::path& prefs) : GameFixture(false) {
         game.prefsFolder = prefs.string();
+        game.start();
+    }
+    // With the assets of another folder, and a --lang.
+    Device(const fs::path& prefs, const std::string& assets, const std::string& lang = "") : GameFixture(assets, false) {
+        game.prefsFolder = prefs.string();
+        game.requestedLanguage = lang;
         game.start();
     }
     Setup& s0() { return game.s0; }
@@ -242,6 +249,29 @@ TEST_F(PartyMemoryTest, ForgetDeletesEveryTraceAndSwitchingOffDeletesTheFiles) {
     run.memory().setRemembered(false);
     EXPECT_TRUE(files().empty());
     EXPECT_EQ(run.s0().party.pDataName[0], "ANA");  // the party in play stays
+}
+
+// The party comes back in the language it was kept in, its default names still default
+// ones, and a --lang of the next run has the last word.
+TEST_F(PartyMemoryTest, TheLanguageComesBackWithTheParty) {
+    test::LanguageAssets assets{{{"texts/tr.txt", "language.name = Türkçe\nplayer.default = OYUNCU {number}\n"}}};
+    {
+        Device run(prefs, assets.dir.string());
+        run.memory().setRemembered(true);
+        run.s0().party.pDataName[1] = "ALİ";
+        run.game.setLanguage("tr");
+        run.wait(PartyMemory::kSettleMs + 100);
+    }
+    Device next(prefs, assets.dir.string());
+    EXPECT_EQ(next.game.words.language(), "tr");
+    EXPECT_EQ(next.s0().party.name(1), "OYUNCU 1");
+    EXPECT_EQ(next.s0().party.name(2), "ALİ");
+    next.game.setLanguage("en");
+    EXPECT_EQ(next.s0().party.name(1), "PLAYER 1");
+    Device asked(prefs, assets.dir.string(), "en");
+    EXPECT_EQ(asked.game.words.language(), "en");
+    EXPECT_EQ(asked.s0().party.name(1), "PLAYER 1");
+    EXPECT_EQ(asked.s0().party.name(2), "ALİ");
 }
 
 }  // namespace
