@@ -115,9 +115,10 @@ public:
     // in a browser a text box of its own laid over the field, so a phone's keyboard opens.
     virtual void startTextInput(const Rect& /*field*/, const std::string& /*text*/) {}
     virtual void stopTextInput() {}
-    // A file the game made for the player to take away (an exported deck): a browser
-    // downloads it; elsewhere it is already where the player asked and this does nothing.
-    virtual bool offerDownload(const std::string& /*path*/, const std::string& /*name*/) { return false; }
+    // A text file the game made for the player to take away (an exported deck): a browser
+    // downloads it as `name`; false where there is no such thing, and the game writes it
+    // where the player asked instead.
+    virtual bool offerDownload(const std::string& /*name*/, const std::string& /*text*/) { return false; }
     // The browser's picker of a text file (a deck to import), answering later as a
     // dropped file; false where the player drops the file on the window instead.
     virtual bool pickTextFile(const Rect& /*button*/) { return false; }

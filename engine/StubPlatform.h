@@ -62,8 +62,8 @@ public:
         if (picker) picks.push_back({false, button});
         return picker;
     }
-    bool offerDownload(const std::string& path, const std::string& name) override {
-        if (picker) downloads.push_back({path, name});
+    bool offerDownload(const std::string& name, const std::string& text) override {
+        if (picker) downloads.push_back({name, text});
         return picker;
     }
     float pixelScale() const override { return scale; }
@@ -93,7 +93,7 @@ public:
         Rect button;
     };
     std::vector<Pick> picks;
-    // The keyboard's field while a page types, and the files handed over as downloads.
+    // The keyboard's field while a page types, and the files handed over as downloads (name, text).
     bool typingOn = false;
     Rect typingField;
     std::string typingText;

@@ -195,6 +195,18 @@ std::string plainPunctuation(std::string_view line) {
     return out;
 }
 
+std::string readPromptLine(std::string_view raw, Prompt& prompt, const std::function<std::string(std::string_view)>& check) {
+    const std::string plain = plainPunctuation(raw);
+    const std::string_view line = trimmed(plain);
+    prompt.text.clear();
+    if (line.empty() || line.front() == '#') return "";
+    std::string why = readTags(line, prompt);
+    if (why.empty()) why = check(withOther(prompt.text, kWidestName));
+    // A refused line reads as no prompt at all to a caller that looks at the text alone.
+    if (!why.empty()) prompt.text.clear();
+    return why;
+}
+
 std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
                               const std::function<std::string(std::string_view)>& check,
                               std::vector<std::string>& errors) {
@@ -213,13 +225,10 @@ std::vector<Prompt> parseDeck(std::string_view text, const std::string& source,
                              std::to_string(kMaxPromptBytes) + " a prompt may be; it is left out");
             continue;
         }
-        const std::string plain = plainPunctuation(raw);
-        const std::string_view line = trimmed(plain);
-        if (line.empty() || line.front() == '#') continue;
         Prompt prompt;
         prompt.line = lineNo;
-        std::string why = readTags(line, prompt);
-        if (why.empty()) why = check(withOther(prompt.text, kWidestName));
+        const std::string why = readPromptLine(raw, prompt, check);
+        if (why.empty() && prompt.text.empty()) continue;
         if (!why.empty())
             errors.push_back(where + why + "; the prompt is left out");
         else if (auto [at, fresh] = seen.emplace(shownPrompt(prompt.text), lineNo); !fresh)
@@ -249,6 +258,7 @@ void Decks::load(Platform& platform, Console& console, const Charset& lettering,
     for (size_t i = 0; i < kDeckInfo.size(); ++i) {
         Deck& d = decks_[i];
         d = Deck{};
+        static_assert(kDeckInfo.size() == 2 * kTopicsPerKind, "the own decks follow the shipped ones");
         std::string text;
         d.source = "decks/" + language + "/" + kDeckInfo[i].file;
         if (language == "en" || !platform.readAssetText(d.source, text)) {
@@ -328,8 +338,21 @@ void Decks::putBack(int deck, const Prompt& prompt, Random& random) {
 }
 
 int Decks::index(PromptKind kind, int topic) const {
+    if (topic == kOwnTopic) return static_cast<int>(kDeckInfo.size()) + (kind == PromptKind::Truth ? 0 : 1);
     topic = std::clamp(topic, 0, kTopicsPerKind - 1);
     return (kind == PromptKind::Truth ? 0 : kTopicsPerKind) + topic;
+}
+
+DeckInfo Decks::info(int deck) const {
+    if (deck >= 0 && deck < static_cast<int>(kDeckInfo.size())) return kDeckInfo[static_cast<size_t>(deck)];
+    return {deck == static_cast<int>(kDeckInfo.size()) ? PromptKind::Truth : PromptKind::Dare, kOwnTopicName, ""};
+}
+
+void Decks::setOwn(PromptKind kind, std::vector<Prompt> prompts) {
+    Deck& d = decks_[static_cast<size_t>(index(kind, kOwnTopic))];
+    d = Deck{};
+    d.source = kind == PromptKind::Truth ? "our own truths" : "our own dares";
+    d.prompts = std::move(prompts);
 }
 
 void Decks::reshuffle(Deck& d, Random& random) {

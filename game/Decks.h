@@ -58,6 +58,11 @@ inline constexpr std::array<DeckInfo, 8> kDeckInfo = {{
     {PromptKind::Dare, "Funny", "dare-funny.txt"},
 }};
 inline constexpr int kTopicsPerKind = 4;
+// The group's own prompts are a topic of each kind after the shipped four: "Our Own",
+// typed on the own prompts page or imported from a deck file, drawn from a bag as any deck.
+inline constexpr int kOwnTopic = kTopicsPerKind;
+inline constexpr const char* kOwnTopicName = "Our Own";
+inline constexpr size_t kMaxOwnPrompts = 100;  // of each kind
 // Faults told for one deck file before the rest are only counted.
 inline constexpr size_t kMaxFaultsTold = 5;
 // Lines of prompt the reveal has room for between the heading and "Next Turn".
@@ -84,6 +89,12 @@ std::string shownPrompt(std::string_view text, std::string_view language = "en")
 std::string unshowable(std::string_view text, const Charset& lettering, const TextOptions& style,
                        std::string_view language = "en");
 
+// One line of a deck as the deck reader takes it: punctuation made plain, blanks trimmed,
+// end tags read off, the text (with the widest name for `{other}`) shown to `check`.
+// Why it cannot be a prompt, or empty; a blank line or a note ("#") leaves `prompt.text`
+// empty. The length is the caller's to check (kMaxPromptBytes).
+std::string readPromptLine(std::string_view raw, Prompt& prompt, const std::function<std::string(std::string_view)>& check);
+
 // Reads a deck file: one prompt a line, blank lines and lines starting with "#" skipped,
 // typographic punctuation made plain, surrounding blanks trimmed, a leading UTF-8 byte
 // order mark and CR line ends allowed, a line over kMaxPromptBytes refused, end tags read
@@ -109,8 +120,13 @@ public:
     // The language the decks were read in.
     const std::string& language() const { return language_; }
 
-    // The deck of that kind and topic choice (0 to 3).
+    // The deck of that kind and topic choice (0 to 3, or kOwnTopic).
     int index(PromptKind kind, int topic) const;
+    // The kind and topic of any deck, the own ones included.
+    DeckInfo info(int deck) const;
+    // The group's own prompts of a kind, from now on; their bag starts afresh.
+    void setOwn(PromptKind kind, std::vector<Prompt> prompts);
+    static constexpr int kDecks = static_cast<int>(kDeckInfo.size()) + 2;
     const std::vector<Prompt>& prompts(int deck) const { return decks_[static_cast<size_t>(deck)].prompts; }
     // Where the deck was read from, for messages: "decks/truth-funny.txt" or a path in `dir`.
     const std::string& source(int deck) const { return decks_[static_cast<size_t>(deck)].source; }
@@ -133,7 +149,8 @@ private:
     };
     void reshuffle(Deck& d, Random& random);
 
-    std::array<Deck, kDeckInfo.size()> decks_;
+    // The shipped topics in kDeckInfo's order, then the own truths and the own dares.
+    std::array<Deck, kDeckInfo.size() + 2> decks_{};
     std::string language_ = "en";
 };
 

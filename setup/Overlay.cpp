@@ -234,8 +234,8 @@ void Overlay::deggo() {
 void Overlay::restack() {
     Setup& s0 = game_.s0;
     for (const auto& layer : {s0.bcovGroup, s0.naGroup, s0.icGroup, s0.shudGroup, s0.gameGroup, s0.setbGroup,
-                              s0.nbmGroup, s0.keyGroup, s0.help.group, s0.about.group, s0.memory.confirmGroup, s0.languagePage.group,
-                              s0.nbGroup})
+                              s0.nbmGroup, s0.keyGroup, s0.help.group, s0.about.group, s0.own.page(),
+                              s0.memory.confirmGroup, s0.languagePage.group, s0.nbGroup})
         if (layer) s0.sGroup->insert(layer);  // the info pages come last while the overlay is built
 }
 

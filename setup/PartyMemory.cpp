@@ -112,6 +112,10 @@ uint64_t PartyMemory::fingerprint() const {
     h = fnv(h, ui.has("BAR1") ? ui.get<ui::IconBar>("BAR1")->selected() : 0);
     h = fnv(h, game_.engine.soundOn() ? 1 : 0);
     h = fnv(h, game_.words.language());
+    for (PromptKind kind : {PromptKind::Truth, PromptKind::Dare}) {
+        for (const std::string& line : s0.own.lines(kind)) h = fnv(fnv(h, line), std::string_view("\x1e"));
+        h = fnv(h, std::string_view("\x1d"));
+    }
     return h;
 }
 
@@ -135,7 +139,9 @@ json PartyMemory::snapshot() const {
                 {"dareTopic", s0.settings.topic(PromptKind::Dare)},
                 {"theme", ui.has("BAR1") ? ui.get<ui::IconBar>("BAR1")->selected() : 1},
                 {"sound", game_.engine.soundOn()},
-                {"language", game_.words.language()}};
+                {"language", game_.words.language()},
+                {"ownTruths", s0.own.lines(PromptKind::Truth)},
+                {"ownDares", s0.own.lines(PromptKind::Dare)}};
 }
 
 std::string PartyMemory::photoFile(const std::string& id, std::string& error) {
@@ -233,8 +239,25 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
     const int seated = intIn(kept, "seated", PartyState::kMinPlayers, PartyState::kMaxPlayers, ok);
     const int percent = intIn(kept, "darePercent", 0, 100, ok);
     const bool handPick = boolIn(kept, "handPick", ok);
-    const int truthTopic = intIn(kept, "truthTopic", 0, kTopicsPerKind - 1, ok);
-    const int dareTopic = intIn(kept, "dareTopic", 0, kTopicsPerKind - 1, ok);
+    const int truthTopic = intIn(kept, "truthTopic", 0, kOwnTopic, ok);
+    const int dareTopic = intIn(kept, "dareTopic", 0, kOwnTopic, ok);
+    // A party kept before own prompts existed has none.
+    std::array<std::vector<std::string>, 2> own;
+    for (auto [key, slot] : {std::pair{"ownTruths", 0}, std::pair{"ownDares", 1}}) {
+        const auto it = kept.find(key);
+        if (it == kept.end()) continue;
+        if (!it->is_array() || it->size() > kMaxOwnPrompts) {
+            error = std::string("its ") + key + " are not a list of at most " + std::to_string(kMaxOwnPrompts);
+            return false;
+        }
+        for (const json& line : *it) {
+            if (!line.is_string()) {
+                error = std::string("its ") + key + " hold something other than text";
+                return false;
+            }
+            own[static_cast<size_t>(slot)].push_back(line.get<std::string>());
+        }
+    }
     const int theme = intIn(kept, "theme", 1, 5, ok);
     const bool sound = boolIn(kept, "sound", ok);
     if (!ok) {
@@ -273,13 +296,22 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
                  true);
         }
     }
+    const std::string where = quoted(store_.folder() + "/" + kFile, 240);
+    s0.own.replace(PromptKind::Truth, own[0], where);
+    s0.own.replace(PromptKind::Dare, own[1], where);
     s0.party.playern = seated;
     s0.party.tdpn = percent;
     if (auto slider = ui.get<ui::Slider>("playernslider")) slider->setValue(seated);
     if (auto slider = ui.get<ui::Slider>("tdpslider")) slider->setValue(percent);
     if (auto radio = ui.get<ui::RadioButton>(handPick ? "rg1b" : "rg1a")) ui.mark(*radio);
-    if (auto radio = ui.get<ui::RadioButton>(radioName("rg2", truthTopic))) ui.mark(*radio);
-    if (auto radio = ui.get<ui::RadioButton>(radioName("rg3", dareTopic))) ui.mark(*radio);
+    // An own topic whose prompts did not all come back whole may be empty: the first
+    // topic stands in for it.
+    auto topicRadio = [&](const char* group, const char* ownRadio, PromptKind kind, int topic) {
+        if (topic == kOwnTopic && !s0.own.lines(kind).empty()) return std::string(ownRadio);
+        return radioName(group, topic == kOwnTopic ? 0 : topic);
+    };
+    if (auto radio = ui.get<ui::RadioButton>(topicRadio("rg2", "ownTruth", PromptKind::Truth, truthTopic))) ui.mark(*radio);
+    if (auto radio = ui.get<ui::RadioButton>(topicRadio("rg3", "ownDare", PromptKind::Dare, dareTopic))) ui.mark(*radio);
     s0.themePage.restore(theme);
     if (auto sw = ui.get<ui::Switch>("SWITCHs")) sw->setOn(sound);
     game_.engine.setSoundOn(sound);
@@ -405,6 +437,8 @@ void PartyMemory::forget() {
     // The defaults, as a first start has them.
     s0.party.newParty(game_.engine.random());
     s0.party.tdpn = 50;
+    s0.own.replace(PromptKind::Truth, {}, "");
+    s0.own.replace(PromptKind::Dare, {}, "");
     if (auto slider = ui.get<ui::Slider>("playernslider")) slider->setValue(s0.party.playern);
     if (auto slider = ui.get<ui::Slider>("tdpslider")) slider->setValue(50);
     for (const char* radio : {"rg1a", "rg2a", "rg3a"})

@@ -14,13 +14,14 @@ namespace kal {
 class Game;
 
 // "Remember this party": while the switch is on, the party (names, faces, photos as
-// their avatar-sized pictures, the seated count, the party settings, the theme and the
-// sound switch) is kept in the device's settings folder after every change, and the
-// next start opens with it. Nothing is written while the switch has never been on;
+// their avatar-sized pictures, the seated count, the party settings, the theme, the
+// sound switch and the group's own prompts) is kept in the device's settings folder
+// after every change, and the next start opens with it. Nothing is written while the switch has never been on;
 // "Forget this party" deletes every file and goes back to the defaults.
 class PartyMemory {
 public:
-    static constexpr int kVersion = 1;
+    // 2: the group's own prompts; a file of version 1 still reads, with none.
+    static constexpr int kVersion = 2;
     static constexpr const char* kFile = "party.json";
     static constexpr size_t kMaxFileBytes = 256 * 1024;
     static constexpr size_t kMaxPhotoBytes = 2 * 1024 * 1024;

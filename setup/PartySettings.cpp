@@ -1,8 +1,12 @@
 #include "setup/PartySettings.h"
 
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RadioButton.h"
 #include "game/Game.h"
 #include "setup/Avatar.h"
 #include "setup/Layout.h"
@@ -15,6 +19,9 @@ const Color kBlack{0, 0, 0, 1};
 // Page 2 starts here in the strip.
 constexpr float kPage = pageX(2, 0);
 constexpr float kWidth = kPageWidth;
+// The topic choices, five a kind with "Our Own", closer than the page's other rows so
+// that all of them stand clear of Back and Next.
+constexpr float kTopicTop = 312, kTopicPitch = 24;
 }  // namespace
 
 bool PartySettings::handPick() const {
@@ -22,6 +29,8 @@ bool PartySettings::handPick() const {
 }
 
 int PartySettings::topic(PromptKind kind) const {
+    const char* own = kind == PromptKind::Truth ? "ownTruth" : "ownDare";
+    if (game_.ui.has(own) && game_.ui.get<ui::RadioButton>(own)->isOn()) return kOwnTopic;
     const std::string group = kind == PromptKind::Truth ? "rg2" : "rg3";
     for (int i = 0; i < kTopicsPerKind; ++i) {
         const std::string name = group + static_cast<char>('a' + i);
@@ -34,7 +43,54 @@ void PartySettings::build() {
     buildLabels();
     buildSliders();
     buildRadios();
+    buildOwnTopics();
     buildFrames();
+}
+
+void PartySettings::buildOwnTopics() {
+    auto& ui = game_.ui;
+    for (auto [kind, x] : {std::pair{PromptKind::Truth, 0.f}, std::pair{PromptKind::Dare, 160.f}}) {
+        const bool truth = kind == PromptKind::Truth;
+        ui::RadioSpec r;
+        r.name = truth ? "ownTruth" : "ownDare";
+        r.caption = kOwnTopicName;
+        r.group = truth ? "rg2" : "rg3";
+        r.x = kPage + x;
+        r.y = kTopicTop + 4 * kTopicPitch;
+        r.width = 100;
+        r.height = kTopicPitch;
+        r.fontSize = 16;
+        r.textColor = kBlack;
+        r.frameGroup = truth ? "mg24" : "mg25";
+        ui.newRadio(*game_.s0.shudGroup, r);
+
+        ui::ButtonSpec b;
+        b.name = truth ? "ownTruthEdit" : "ownDareEdit";
+        b.caption = "Edit";
+        b.x = kPage + x + 131;
+        b.y = kTopicTop + 4 * kTopicPitch + kTopicPitch / 2;
+        b.width = 48;
+        b.height = 22;
+        b.fontSize = 13;
+        b.tint = Color::rgb255(255, 255, 150);
+        b.textColor = kBlack;
+        b.frameGroup = r.frameGroup;
+        b.onRelease = [this, kind = kind] { game_.s0.own.open(kind); };
+        ui.newButton(*game_.s0.shudGroup, b);
+    }
+    ownChanged();
+}
+
+void PartySettings::ownChanged() {
+    auto& ui = game_.ui;
+    for (auto [kind, radio, first] : {std::tuple{PromptKind::Truth, "ownTruth", "rg2a"}, std::tuple{PromptKind::Dare, "ownDare", "rg3a"}}) {
+        if (!ui.has(radio)) continue;
+        const bool any = !game_.s0.own.lines(kind).empty();
+        auto own = ui.get<ui::RadioButton>(radio);
+        if (!any && own->isOn())
+            if (auto r = ui.get<ui::RadioButton>(first)) ui.mark(*r);
+        ui.setEnabled(radio, any);
+    }
 }
 
 void PartySettings::buildLabels() {
@@ -142,14 +198,14 @@ void PartySettings::buildRadios() {
     const Row rows[] = {
         {"rg1a", "party.auto_random", "rg1", kPage + 0, 150, 0.5f, "mg22"},
         {"rg1b", "party.hand_pick", "rg1", kPage + 160, 150, 0.5f, "mg22"},
-        {"rg2a", "topic.truth.normal", "rg2", kPage + 0, 320, 0.495f, "mg24"},
-        {"rg2b", "topic.truth.romantic", "rg2", kPage + 0, 347, 0.495f, "mg24"},
-        {"rg2c", "topic.truth.secrets", "rg2", kPage + 0, 374, 0.495f, "mg24"},
-        {"rg2d", "topic.truth.funny", "rg2", kPage + 0, 401, 0.495f, "mg24"},
-        {"rg3a", "topic.dare.normal", "rg3", kPage + 160, 320, 0.495f, "mg25"},
-        {"rg3b", "topic.dare.kiss", "rg3", kPage + 160, 347, 0.495f, "mg25"},
-        {"rg3c", "topic.dare.kiss_forever", "rg3", kPage + 160, 374, 0.495f, "mg25"},
-        {"rg3d", "topic.dare.funny", "rg3", kPage + 160, 401, 0.495f, "mg25"},
+        {"rg2a", "topic.truth.normal", "rg2", kPage + 0, kTopicTop, 0.495f, "mg24"},
+        {"rg2b", "topic.truth.romantic", "rg2", kPage + 0, kTopicTop + kTopicPitch, 0.495f, "mg24"},
+        {"rg2c", "topic.truth.secrets", "rg2", kPage + 0, kTopicTop + 2 * kTopicPitch, 0.495f, "mg24"},
+        {"rg2d", "topic.truth.funny", "rg2", kPage + 0, kTopicTop + 3 * kTopicPitch, 0.495f, "mg24"},
+        {"rg3a", "topic.dare.normal", "rg3", kPage + 160, kTopicTop, 0.495f, "mg25"},
+        {"rg3b", "topic.dare.kiss", "rg3", kPage + 160, kTopicTop + kTopicPitch, 0.495f, "mg25"},
+        {"rg3c", "topic.dare.kiss_forever", "rg3", kPage + 160, kTopicTop + 2 * kTopicPitch, 0.495f, "mg25"},
+        {"rg3d", "topic.dare.funny", "rg3", kPage + 160, kTopicTop + 3 * kTopicPitch, 0.495f, "mg25"},
         {"mgtfmfa", "edit.male", "mgtfmf", pageX(4, 106), 107, 0.35f, ""},
         {"mgtfmfb", "edit.female", "mgtfmf", pageX(4, 204), 107, 0.35f, ""},
     };
@@ -164,6 +220,7 @@ void PartySettings::buildRadios() {
         b.fontSize = 16;
         b.textColor = kBlack;
         b.frameGroup = r.frameGroup;
+        if (std::string_view(r.group) == "rg2" || std::string_view(r.group) == "rg3") b.height = kTopicPitch;
         game_.ui.newRadio(*game_.s0.shudGroup, b);
         game_.words.onChange([this, name = r.name, key = r.caption] {
             if (auto w = game_.ui.get(name)) w->setCaption(game_.words.get(key));

@@ -22,8 +22,11 @@ public:
     void tdpnupdd();
     // "Hand Pick" is marked: the chosen player picks truth or dare at the reveal.
     bool handPick() const;
-    // The marked topic of that kind, 0 to 3 in the page's order.
+    // The marked topic of that kind, 0 to 3 in the page's order, or kOwnTopic.
     int topic(PromptKind kind) const;
+    // The group's own prompts changed: an "Our Own" with none cannot be marked, and one
+    // marked when its last prompt went gives way to the first topic.
+    void ownChanged();
     // The setup module's switch handler: a switch's name and its new state.
     void swichc(const std::string& name, bool on);
 
@@ -31,6 +34,8 @@ private:
     void buildLabels();
     void buildSliders();
     void buildRadios();
+    // "Our Own" of each kind and the Edit beside it, which opens the own prompts page.
+    void buildOwnTopics();
     void buildFrames();
     Game& game_;
 };

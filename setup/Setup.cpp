@@ -65,6 +65,15 @@ void Setup::load() {
     // Back sits over the title page's "More Games": the second tap of a double tap on
     // Back would open the page again.
     help.onClose = about.onClose = [this] { overlay.closeCommands(); };
+    own.build();
+    // A file dropped on the window: a deck to import while the own prompts page shows,
+    // else a photo for the player being edited.
+    game_.engine.setFileDropHandler([this](const std::string& path) {
+        if (own.isOpen())
+            own.dropped(path);
+        else
+            roster.photoDropped(path);
+    });
     memory.build();
     languagePage.build();
     game_.words.onChange([this] {
@@ -268,6 +277,7 @@ void Setup::dumpInto(nlohmann::json& state) const {
     state["capon"] = keyboard.capon;
     state["soundOn"] = game_.engine.soundOn();
     memory.dumpInto(state);
+    own.dumpInto(state);
 }
 
 }  // namespace kal

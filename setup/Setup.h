@@ -12,6 +12,7 @@
 #include "setup/Keyboard.h"
 #include "setup/LanguagePage.h"
 #include "setup/Overlay.h"
+#include "setup/OwnPrompts.h"
 #include "setup/PartyMemory.h"
 #include "setup/PartySettings.h"
 #include "setup/PlayerCircle.h"
@@ -28,7 +29,7 @@ struct Command;
 class Setup {
 public:
     explicit Setup(Game& game)
-        : overlay(game), circle(game), settings(game), themePage(game), roster(game), keyboard(game), help(game), about(game), memory(game), languagePage(game), game_(game) {}
+        : overlay(game), circle(game), settings(game), themePage(game), roster(game), keyboard(game), help(game), about(game), memory(game), languagePage(game), own(game), game_(game) {}
     void registerScene();
     // Runs once, on the first change to "s0".
     void load();
@@ -55,6 +56,8 @@ public:
     InfoPage help, about;
     PartyMemory memory;
     LanguagePage languagePage;
+    // The group's own truths and dares, and their page.
+    OwnPrompts own;
 
     // The overlay root and its layers, bottom to top.
     std::shared_ptr<Group> sGroup, bcovGroup, naGroup, icGroup, shudGroup, gameGroup, setbGroup, nbmGroup,

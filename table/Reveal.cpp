@@ -133,6 +133,11 @@ void Table::drawPrompt(PromptKind kind) {
     int deck = -1;
     const Prompt* p = nullptr;
     auto tryKind = [&](PromptKind k, int first, const std::function<bool(const Prompt&)>& f) {
+        if (first == kOwnTopic) {
+            deck = decks.index(k, kOwnTopic);
+            p = decks.draw(deck, e.random(), f);
+            first = 0;
+        }
         for (int i = 0; i < kTopicsPerKind && !p; ++i) {
             deck = decks.index(k, (first + i) % kTopicsPerKind);
             p = decks.draw(deck, e.random(), f);
@@ -157,7 +162,7 @@ void Table::drawPrompt(PromptKind kind) {
 
 void Table::showPrompt(int deck, const Prompt& p) {
     Engine& e = game_.engine;
-    const DeckInfo& info = kDeckInfo[static_cast<size_t>(deck)];
+    const DeckInfo info = game_.decks.info(deck);
     promptDeck_ = deck;
     promptIndex_ = static_cast<int>(&p - game_.decks.prompts(deck).data());
     promptKind = info.kind;

@@ -704,17 +704,17 @@ void SdlPlatform::stopTextInput() {
 #endif
 }
 
-bool SdlPlatform::offerDownload(const std::string& path, const std::string& name) {
+bool SdlPlatform::offerDownload(const std::string& name, const std::string& text) {
 #ifdef __EMSCRIPTEN__
     if (!opt_.window) return false;
     return EM_ASM_INT({
         if (!window.kalovra || !kalovra.download) return 0;
         kalovra.download(UTF8ToString($0), UTF8ToString($1));
         return 1;
-    }, path.c_str(), name.c_str());
+    }, name.c_str(), text.c_str());
 #else
-    (void)path;
     (void)name;
+    (void)text;
     return false;
 #endif
 }

@@ -77,7 +77,7 @@ public:
     void flushPrefs() override;
     void startTextInput(const Rect& field, const std::string& text) override;
     void stopTextInput() override;
-    bool offerDownload(const std::string& path, const std::string& name) override;
+    bool offerDownload(const std::string& name, const std::string& text) override;
     bool pickTextFile(const Rect& button) override;
     float pixelScale() const override { return scale_; }
     Renderer& renderer() override { return *this; }

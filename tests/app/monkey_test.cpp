@@ -20,7 +20,7 @@ namespace {
 // form, a million touches over several seeds, is `make monkey`.
 TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
     test::MonkeyFigures all;
-    for (uint32_t seed : {1u, 2u, 3u}) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // One party keeps itself on a disk as it goes, so the fingers can remember and forget it.
         const auto prefs = std::filesystem::temp_directory_path() / ("kalovra-monkey-" + std::to_string(::getpid()));
@@ -29,7 +29,9 @@ TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
         if (seed == 2) g.game.prefsFolder = prefs.string();
         g.game.start();
         test::MonkeyFigures figures;
-        test::Monkey(g, seed).run(700, figures);
+        test::Monkey monkey(g, seed);
+        monkey.ownPrompts = seed == 4;
+        monkey.run(700, figures);
         std::filesystem::remove_all(prefs);
         EXPECT_EQ(figures.brokenRules, 0);
         EXPECT_EQ(figures.failedRecoveries, 0);
@@ -39,7 +41,7 @@ TEST(Monkey, RandomTouchesLeaveTheRulesIntactAndTheWayBackOpen) {
     }
     // The fingers got everywhere a party goes, not only as far as the title page.
     for (const char* name : {"title", "page 1", "page 2", "page 3", "page 4", "table", "panel", "reveal", "keyboard", "keyboard accents",
-                             "help", "about", "in-game page 1", "in-game page 2", "in-game page 3"})
+                             "help", "about", "in-game page 1", "in-game page 2", "in-game page 3", "own prompts"})
         EXPECT_GT(all.screens[name], 0) << name;
 }
 

@@ -101,7 +101,7 @@ TEST(PlayerCircle, ARebuildGivesFreshVisibleLayersInTheirPlacesAndInertAvatars) 
     EXPECT_FALSE(s0.circle.pn[1]->onTouch);
     const std::shared_ptr<Group> order[] = {s0.bcovGroup, s0.naGroup,  s0.icGroup,  s0.shudGroup, s0.gameGroup,
                                             s0.setbGroup, s0.nbmGroup, s0.keyGroup, s0.help.group, s0.about.group,
-                                            s0.memory.confirmGroup, s0.languagePage.group, s0.nbGroup};
+                                            s0.own.page(), s0.memory.confirmGroup, s0.languagePage.group, s0.nbGroup};
     ASSERT_EQ(s0.sGroup->numChildren(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(s0.sGroup->child(i), order[i]) << i;
 }

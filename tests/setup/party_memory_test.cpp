@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -178,7 +179,9 @@ TEST_F(PartyMemoryTest, ABrokenOrNewerFileIsKeptAsideAndTheGameStartsFromTheDefa
     };
     const std::pair<std::string, std::string> cases[] = {
         {"not json", "is not a party file"},
-        {edited("\"version\": 1", "\"version\": 2"), "a newer version of the game wrote it"},
+        {edited("\"version\": " + std::to_string(PartyMemory::kVersion),
+                "\"version\": " + std::to_string(PartyMemory::kVersion + 1)),
+         "a newer version of the game wrote it"},
         {edited("\"seated\": 10", "\"seated\": 40"), "a setting is missing or out of range"},
         {edited("\"PLAYER 1\"", "\"\\u001b[2J\""), "player 1 has no name the game can show"},
         {edited("\"PLAYER 2\"", "\"ELEVEN CHARS\""), "player 2 has no name the game can show"},
@@ -272,6 +275,83 @@ TEST_F(PartyMemoryTest, TheLanguageComesBackWithTheParty) {
     EXPECT_EQ(asked.game.words.language(), "en");
     EXPECT_EQ(asked.s0().party.name(1), "PLAYER 1");
     EXPECT_EQ(asked.s0().party.name(2), "ALİ");
+}
+
+// Three own dares come back with the party, and a party kept before own prompts existed
+// still comes back, with none.
+TEST_F(PartyMemoryTest, OwnPromptsComeBackAndAnOlderFileStillReads) {
+    const std::vector<std::string> dares = {"Do ten push-ups", "Sing a song {30s}", "Dance with {other}"};
+    {
+        Device run(prefs);
+        run.memory().setRemembered(true);
+        for (const auto& d : dares) EXPECT_EQ(run.s0().own.add(PromptKind::Dare, d), "");
+        run.game.ui.mark(*run.game.ui.get<ui::RadioButton>("ownDare"));
+        run.wait(PartyMemory::kSettleMs + 100);
+    }
+    std::string kept;
+    {
+        Device next(prefs);
+        EXPECT_TRUE(next.memory().remembered());
+        EXPECT_EQ(next.s0().own.lines(PromptKind::Dare), dares);
+        EXPECT_TRUE(next.on("ownDare"));
+        EXPECT_EQ(next.game.decks.prompts(next.game.decks.index(PromptKind::Dare, kOwnTopic)).size(), 3u);
+        EXPECT_EQ(next.engine.console().errors(), std::vector<std::string>{});
+        std::ifstream in(prefs / PartyMemory::kFile);
+        kept.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto file = nlohmann::json::parse(kept);
+    EXPECT_EQ(file["version"], 2);
+
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;
+        std::vector<std::string> back;
+        bool ownMarked;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"a file of version 1",
+         [](nlohmann::json& j) {
+             j["version"] = 1;
+             j.erase("ownTruths");
+             j.erase("ownDares");
+             j["dareTopic"] = 0;
+         },
+         {}, false, 0},
+        {"an own dare the game cannot show", [](nlohmann::json& j) { j["ownDares"][1] = "Wait {forever}"; },
+         {"Do ten push-ups", "Dance with {other}"}, true, 1},
+        {"no own dare left to mark", [](nlohmann::json& j) { j["ownDares"] = nlohmann::json::array(); }, {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = file;
+        c.edit(j);
+        fs::remove_all(prefs);
+        writeFile(PartyMemory::kFile, j.dump());
+        Device again(prefs);
+        EXPECT_TRUE(again.memory().remembered()) << c.what;
+        EXPECT_EQ(again.s0().own.lines(PromptKind::Dare), c.back) << c.what;
+        EXPECT_EQ(again.on("ownDare"), c.ownMarked) << c.what;
+        EXPECT_EQ(again.on("rg3a"), !c.ownMarked) << c.what;
+        EXPECT_EQ(again.engine.console().errors().size(), c.errors) << c.what;
+    }
+    // What is not a list of texts is a broken file, kept aside.
+    nlohmann::json j = file;
+    j["ownDares"] = {1, 2};
+    fs::remove_all(prefs);
+    writeFile(PartyMemory::kFile, j.dump());
+    Device broken(prefs);
+    EXPECT_FALSE(broken.memory().remembered());
+    EXPECT_EQ(files(), (std::vector<std::string>{"party.json.bad"}));
+
+    // Forgetting the party forgets its own prompts.
+    fs::remove_all(prefs);
+    writeFile(PartyMemory::kFile, file.dump());
+    Device last(prefs);
+    ASSERT_EQ(last.s0().own.lines(PromptKind::Dare).size(), 3u);
+    last.memory().forget();
+    EXPECT_TRUE(last.s0().own.lines(PromptKind::Dare).empty());
+    EXPECT_TRUE(last.on("rg3a"));
+    EXPECT_EQ(files(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -247,8 +247,8 @@ TEST_F(PartySettingsTest, EachChoiceGroupKeepsOneMark) {
     };
     const Group groups[] = {
         {{"rg1a", "rg1b"}, 0, {150, 150}},
-        {{"rg2a", "rg2b", "rg2c", "rg2d"}, 0, {320, 347, 374, 401}},
-        {{"rg3a", "rg3b", "rg3c", "rg3d"}, 160, {320, 347, 374, 401}},
+        {{"rg2a", "rg2b", "rg2c", "rg2d"}, 0, {312, 336, 360, 384}},
+        {{"rg3a", "rg3b", "rg3c", "rg3d"}, 160, {312, 336, 360, 384}},
     };
     for (const Group& g : groups) EXPECT_TRUE(marked(g.members[0])) << g.members[0] << " starts marked";
 
@@ -257,7 +257,7 @@ TEST_F(PartySettingsTest, EachChoiceGroupKeepsOneMark) {
     for (const Group& g : groups) {
         for (size_t pick = g.members.size(); pick-- > 0;) {
             const float x = g.members.size() == 2 ? 160.f * static_cast<float>(pick) : g.x;
-            tap(x + 13, g.ys[pick] + 13);
+            tap(x + 12, g.ys[pick] + 12);
             EXPECT_EQ(soundsOf(kRadioSound), ++presses);
             for (size_t i = 0; i < g.members.size(); ++i)
                 EXPECT_EQ(marked(g.members[i]), i == pick) << g.members[i] << " after " << g.members[pick];

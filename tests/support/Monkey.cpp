@@ -9,6 +9,7 @@
 
 #include "engine/Display.h"
 #include "engine/text/Utf8.h"
+#include "engine/ui/RadioButton.h"
 #include "menu/Menu.h"
 #include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
@@ -34,6 +35,14 @@ constexpr Vec2 kHot[] = {{160, 300}, {267, 463}, {53, 463}, {160, 260}, {160, 36
                          {94, 296}, {226, 296}, {160, 426}, {160, 232}, {160, 76}, {160, 112}, {160, 148},
                          // the name keyboard's "a" and "e", held for their accents, and where the row shows
                          {24, 409}, {84, 378}, {69, 344}};
+// The own prompts page's field, buttons and rows, tapped instead while it shows.
+constexpr Vec2 kOwnHot[] = {{160, 120}, {86, 213}, {234, 213}, {100, 248}, {100, 272}, {58, 461},
+                            {160, 461}, {262, 461}, {268, 424}, {52, 424}, {240, 65}, {131, 420}, {291, 420}};
+
+// What a player types into the own prompts page: words, a tag, letters the lettering has
+// no glyph for, a paste far over the limit, and the editing keys.
+const char* const kTyped[] = {"Hop", " on one leg", "\xC3\xA9", "{30s}", "{min 3}", "\xE2\x98\xBA", "|", "#",
+                              "Sing with {other}"};
 
 Vec2 centre(const DisplayObject& obj) {
     Rect r = obj.screenBounds();
@@ -57,7 +66,10 @@ void everyObject(const DisplayObject& obj, const std::function<void(const Displa
 }  // namespace
 
 Vec2 Monkey::anywhere() {
-    if (pick(0, 9) < 4) return kHot[pick(0, static_cast<int>(std::size(kHot)) - 1)];
+    if (pick(0, 9) < 4) {
+        if (g_.game.s0.own.isOpen()) return kOwnHot[pick(0, static_cast<int>(std::size(kOwnHot)) - 1)];
+        return kHot[pick(0, static_cast<int>(std::size(kHot)) - 1)];
+    }
     const Window win = kWindows[pick(0, static_cast<int>(std::size(kWindows)) - 1)];
     int px = pick(0, win.w - 1), py = pick(0, win.h - 1);
     switch (pick(0, 9)) {  // the edge columns and rows, where a thumb rests
@@ -97,6 +109,7 @@ std::string Monkey::screen(GameFixture& g) {
     if (s0.languagePage.isOpen()) return "language";
     if (s0.help.isOpen()) return "help";
     if (s0.about.isOpen()) return "about";
+    if (s0.own.isOpen()) return "own prompts";
     if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) return "forget";
     if (s0.keyboard.keyhere) return s0.keyboard.alternativeKeys().empty() ? "keyboard" : "keyboard accents";
     if (s0.shudGroup->alpha == 0) {
@@ -142,6 +155,29 @@ void Monkey::gesture(MonkeyFigures& f) {
         send(pick(0, 3) ? TouchPhase::Ended : TouchPhase::Cancelled, 1, to, f);
     }
     send(kind == 9 ? TouchPhase::Cancelled : TouchPhase::Ended, 0, last, f);
+    if (g_.engine.typing() && pick(0, 1) == 0) type();
+}
+
+void Monkey::type() {
+    for (int n = pick(1, 12); n > 0 && g_.engine.typing(); --n) {
+        const int what = pick(0, 19);
+        if (what < 9) {
+            g_.engine.textInput({TextInputEvent::Kind::Insert, kTyped[what]});
+        } else if (what == 9) {
+            g_.engine.textInput({TextInputEvent::Kind::Insert, std::string(static_cast<size_t>(pick(400, 700)), 'W')});
+        } else if (what == 10) {
+            g_.engine.textInput({TextInputEvent::Kind::Composition, "ka"});
+        } else if (what == 11) {
+            // A browser's text box hands over its whole text, its caret anywhere, even mid-letter.
+            TextInputEvent ev{TextInputEvent::Kind::Replace, "Dance \xC3\xA9 now"};
+            ev.caret = static_cast<size_t>(pick(0, 20));
+            g_.engine.textInput(ev);
+        } else {
+            static const TextKey keys[] = {TextKey::Backspace, TextKey::Delete, TextKey::Left, TextKey::Right,
+                                           TextKey::Home,      TextKey::End,    TextKey::Enter, TextKey::Escape};
+            g_.engine.textInput({TextInputEvent::Kind::Key, {}, keys[pick(0, 7)]});
+        }
+    }
 }
 
 void Monkey::burst(MonkeyFigures& f) {
@@ -181,7 +217,10 @@ void Monkey::startSomewhere() {
     if (where == 1) return;
     press("mb29");
     press("mb8");
-    if (where == 2) return;
+    if (where == 2) {
+        if (ownPrompts) press("ownDareEdit");
+        return;
+    }
     press("mb8");
     if (ui.get("mb12")->alpha > 0) press("mb12");
     tapAvatar();  // the edit page
@@ -400,6 +439,12 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
             }
     }
     if (s0.keyboard.keyhere && !editing) fail("keyboard up off the edit page");
+    if (g.engine.typing() && !s0.own.isOpen()) fail("the device's keyboard open off the own prompts page");
+    for (PromptKind kind : {PromptKind::Truth, PromptKind::Dare}) {
+        const char* own = kind == PromptKind::Truth ? "ownTruth" : "ownDare";
+        if (s0.own.lines(kind).empty() && g.game.ui.get<ui::RadioButton>(own)->isOn()) fail(std::string(own) + " marked with no prompts");
+        if (s0.own.lines(kind).size() > kMaxOwnPrompts) fail(std::string(own) + " holds too many");
+    }
     errorLine();
     return out;
 }
@@ -431,6 +476,8 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
             press("helpGroupBack");
         } else if (s0.about.isOpen()) {
             press("aboutGroupBack");
+        } else if (s0.own.isOpen()) {
+            press("ownDone");
         } else if (s0.memory.confirmGroup && s0.memory.confirmGroup->alpha > 0) {
             press("forgetNo");
         } else if (s0.keyboard.keyhere) {

@@ -30,6 +30,9 @@ struct MonkeyFigures {
 class Monkey {
 public:
     Monkey(GameFixture& game, uint32_t seed) : g_(game), rng_(seed), seed_(seed) {}
+    // Bursts that would start on the party settings page start on the own prompts page
+    // opened from it instead.
+    bool ownPrompts = false;
     // Runs bursts until at least `touches` fingers went down.
     void run(long long touches, MonkeyFigures& figures);
 
@@ -40,7 +43,7 @@ public:
     static std::string backToTableAndPlay(GameFixture& g);
     // Which screen shows, in a word: "splash", "menu", "menu about", "title", "page 1" to
     // "page 4", "in-game page 1" to "in-game page 3", "in-game edit", "keyboard", "table",
-    // "panel", "reveal".
+    // "panel", "reveal", "own prompts".
     static std::string screen(GameFixture& g);
 
 private:
@@ -49,6 +52,8 @@ private:
     // in the setup flow and on the reopened pages too, not only at the table.
     void startSomewhere();
     void gesture(MonkeyFigures& figures);
+    // Keys and text into the field that has the device's keyboard.
+    void type();
     Vec2 anywhere();
     long long hold();
     void send(TouchPhase phase, int id, Vec2 p, MonkeyFigures& figures);
