@@ -46,7 +46,7 @@ bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x8
 
 std::string OwnPrompts::check(std::string_view text) const {
     const Charset* lettering = const_cast<TextFacility&>(game_.text).charset("FONT4");
-    return unshowable(text, lettering ? *lettering : Charset{}, dareStyle());
+    return unshowable(text, lettering ? *lettering : Charset{}, dareStyle(), game_.decks.language());
 }
 
 std::string OwnPrompts::refusal(PromptKind kind, const std::string& line, std::optional<size_t> replacing) const {

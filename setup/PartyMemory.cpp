@@ -356,8 +356,19 @@ void PartyMemory::restore() {
     }
     on_ = true;
     kept_ = fingerprint();
-    tell("a party of " + std::to_string(game_.s0.party.playern) + " players comes back from " +
-         quoted(store_.folder(), 200));
+    // Who came back, in a line a test or a player reading the console can check.
+    const Setup& s0 = game_.s0;
+    std::string names;
+    int photos = 0;
+    for (int i = 0; i < s0.party.playern && i < PartyState::kSlots; ++i) {
+        names += (i ? ", " : "") + s0.party.pDataName[i];
+        photos += isPhoto(s0.party.pDataImage[i]) ? 1 : 0;
+    }
+    auto count = [](size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    tell("a party of " + std::to_string(s0.party.playern) + " players comes back from " + quoted(store_.folder(), 200) +
+         ": " + names + " (" + count(static_cast<size_t>(photos), "photo", "photos") + ", " +
+         count(s0.own.lines(PromptKind::Truth).size(), "own truth", "own truths") + ", " +
+         count(s0.own.lines(PromptKind::Dare).size(), "own dare", "own dares") + ")");
 }
 
 void PartyMemory::removeAll() {

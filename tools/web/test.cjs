@@ -546,6 +546,96 @@ async function checkPhotos(browser, server) {
   await desk.close();
 }
 
+// "Remember this party" in the browser: Hand Pick, three own dares typed in the page's
+// own text box over the game's field, the dares' "Our Own", the switch, a name on the
+// game's keyboard and a photo from the picker; then the page reloaded with its server
+// gone: the party comes back from the browser's storage and plays one of its own dares.
+const NAME_KEYS = [[54, 440], [264, 378], [84, 378]];  // Z, O and E on the game's keyboard
+const OWN_DARES = ["Do ten push-ups", "Sing like a star {30s}", "Dance with {other}"];
+async function checkRemembered() {
+  const server = await startServer();  // an origin of its own: its storage starts empty
+  const browser = await launch();
+  try {
+    const p = await openPhone(browser, 1, `${server.url}?args=--seed%20${SEED}`);
+    await p.waitFor("navigator.serviceWorker.controller && kalovra.running", 30000, "remember: the offline copy and the first frame");
+    const box = await letterbox(p);
+    const tap = async (x, y, settle = 900) => {
+      await touchTap(p, box, x, y);
+      await sleep(settle);
+    };
+    const field = "document.getElementById('typing')";
+    await sleep(1000);
+    await tap(160, 304);  // Start Party
+    await tap(256, 464);  // Next: the party settings
+    await tap(220, 163);  // Hand Pick
+    await tap(291, 420);  // "Edit" beside the dares' "Our Own"
+    await tap(160, 120);  // the field
+    const open = await p.evaluate(`!${field}.hidden && document.activeElement === ${field}`);
+    const r = await p.evaluate(`(() => { const r = ${field}.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()`);
+    const over = Math.abs(r[0] - (box.x + 16 * box.s)) < 1 && Math.abs(r[1] - (box.y + 84 * box.s)) < 1 &&
+      Math.abs(r[2] - 288 * box.s) < 1 && Math.abs(r[3] - 78 * box.s) < 1;
+    check(open && over, `remember: a tap on the field opens the page's own text box over it, focused (${r.map(Math.round).join(", ")})`);
+    // Typed as a phone's keyboard types: a slip mended with Backspace, Enter after each.
+    for (const d of OWN_DARES) {
+      await p.page.keyboard.type(d === OWN_DARES[0] ? "Do ten push-upz" : d, { delay: 5 });
+      if (d === OWN_DARES[0]) {
+        await p.page.keyboard.press("Backspace");
+        await p.page.keyboard.type("s");
+      }
+      await p.page.keyboard.press("Enter");
+      await sleep(300);
+    }
+    await p.page.keyboard.type("Hop on one leg");
+    await gameShot(p, path.join(opts.work, "web-own-typing.png"));
+    for (let i = 0; i < 14; ++i) await p.page.keyboard.press("Backspace");
+    const added = (await p.evaluate("kalovra.console")).filter((l) => /^own prompts: added dare/.test(l));
+    check(JSON.stringify(added) === JSON.stringify(OWN_DARES.map((d, i) => `own prompts: added dare ${i + 1}: "${d}"`)),
+      `remember: three own dares typed in the text box, Backspace and Enter as a player expects (${JSON.stringify(added)})`);
+    check((await p.evaluate(`${field}.value`)) === "", "remember: after Enter the text box is empty for the next one");
+    await tap(262, 461);  // Done
+    check(await p.evaluate(`${field}.hidden && document.activeElement !== ${field}`), "remember: Done closes the text box with the page");
+    await tap(200, 420);  // the dares' "Our Own"
+    await tap(256, 464);  // Next: the players
+    await tap(160, 272);  // OK on the hint
+    await tap(160, 428);  // Remember
+    await tap(160, 96);   // player 1's edit page
+    await tap(200, 93);   // the name bar: the game's keyboard
+    for (const [x, y] of NAME_KEYS) await tap(x, y, 300);
+    await tap(294, 440);  // Enter
+    const [chooser] = await Promise.all([p.page.waitForFileChooser({ timeout: 5000 }), touchTap(p, box, 250, 192)]);
+    await chooser.accept([path.join(PHOTOS, "ball.jpg")]);
+    await p.waitFor("kalovra.console.some((l) => /^avatar 1 photo/.test(l))", 5000, "remember: the photo");
+    await sleep(2000);  // the party settles, is kept and written out to the browser's storage
+    const before = await p.evaluate("kalovra.errors");
+    check(before.length === 0, `remember: nothing on the error console${before.length ? ": " + before.slice(0, 3).join(" | ") : ""}`);
+
+    await server.stop();
+    const seen = p.responses.length;
+    await p.page.reload({ waitUntil: "load", timeout: 60000 });
+    await p.waitFor("window.kalovra && kalovra.running", 30000, "remember: the first frame after the reload, offline");
+    const back = (await p.evaluate("kalovra.console")).find((l) => /^party: a party of/.test(l)) || "none";
+    check(back === 'party: a party of 10 players comes back from "/prefs": ZOE, PLAYER 2, PLAYER 3, PLAYER 4, PLAYER 5, ' +
+      "PLAYER 6, PLAYER 7, PLAYER 8, PLAYER 9, PLAYER 10 (1 photo, 0 own truths, 3 own dares)",
+      `remember: reloaded with the server gone, the name, the photo and the three dares come back (${back})`);
+    const local = p.responses.slice(seen).filter((x) => x.url.startsWith(server.url));
+    await sleep(1000);
+    for (const [x, y] of [[160, 304], [256, 464], [256, 464], [160, 272], [256, 464]]) await tap(x, y, 1000);
+    await tap(96, 208, 5500);  // spin; Hand Pick waits for a choice
+    await tap(228, 268, 1500);  // "Dare"
+    const drawn = (await p.evaluate("kalovra.console")).filter((l) => /^dare, /.test(l));
+    check(drawn.length === 1 && /^dare, Our Own: our own dares:[123]$/.test(drawn[0]),
+      `remember: offline, the chosen player's dare is one of the group's own (${JSON.stringify(drawn)})`);
+    const after = await p.evaluate("kalovra.errors");
+    check(after.length === 0, `remember: nothing on the error console after the reload${after.length ? ": " + after.slice(0, 3).join(" | ") : ""}`);
+    check(local.length > 0 && local.every((x) => x.sw), `remember: the reload was served by the offline copy (${local.length} files)`);
+    await gameShot(p, path.join(opts.work, "web-own-dare.png"));
+    console.log(`     look at web-own-typing.png and web-own-dare.png in ${opts.work}`);
+    await p.page.close();
+  } finally {
+    await browser.cleanup();
+  }
+}
+
 // To the table and the first spin's reveal at rest, touching as a player would.
 const TO_REVEAL = [[1500, 160, 304], [1000, 256, 464], [1000, 256, 464], [1000, 160, 272], [1000, 256, 464], [1500, 96, 208]];
 async function toReveal(p) {
@@ -766,6 +856,7 @@ async function main() {
     await curtainsThroughATurn(turning, "WebGL");
     await turning.page.close();
     await checkPhotos(browser, server);
+    await checkRemembered();
     await checkRest(browser, server);
     await checkBadOption(browser, server);
     await checkWithoutWebGL(server);
