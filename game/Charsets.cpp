@@ -29,8 +29,16 @@ const std::vector<CharsetDef>& definitions() {
 
 void registerOne(TextFacility& text, const CharsetDef& d) {
     const std::string base = std::string("fonts/") + d.file;
-    text.registerCharset(d.name, base + ".fnt", base + ".png", kCharacterList, d.spaceWidth);
-    for (auto [c, offset] : d.offsets) text.setCharOffset(d.name, c, offset);
+    text.registerCharset(d.name, base + ".fnt", base + ".png", "", d.spaceWidth);
+    // Typographic marks sit where their plain forms do.
+    static const std::pair<char32_t, char> kPlainOf[] = {{U'\u2018', '\''}, {U'\u2019', '\''}, {U'\u201C', '\''},
+                                                        {U'\u201D', '\''}, {U'\u2013', '-'},  {U'\u2014', '-'},
+                                                        {U'\u2026', '.'},  {U'\u00AB', '-'},  {U'\u00BB', '-'}};
+    for (auto [c, offset] : d.offsets) {
+        text.setCharOffset(d.name, static_cast<unsigned char>(c), offset);
+        for (auto [mark, plain] : kPlainOf)
+            if (plain == c) text.setCharOffset(d.name, mark, offset);
+    }
 }
 
 }  // namespace

@@ -6,8 +6,18 @@ namespace kal {
 
 class TextFacility;
 
-// The one character list of every charset of the game, in frame order.
-inline constexpr const char* kCharacterList = "0123456789AaBCDEFGHIJKLMNOoPQRSTUuVWXYZ'*@():,$.!-%+?;#/_";
+// The characters every charset of the game draws, in frame order (UTF-8): today's
+// first, then the capitals of Latin-1, Latin Extended-A, Greek and Cyrillic, the
+// German capital sharp s, and the punctuation of other languages and of a phone's
+// keyboard. Each charset's table names its characters itself, so a cut table (the
+// browser's) simply draws fewer.
+inline constexpr const char* kCharacterList =
+    "0123456789AaBCDEFGHIJKLMNOoPQRSTUuVWXYZ'*@():,$.!-%+?;#/_"
+    "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ"
+    "ĀĂĄĆĈĊČĎĐĒĔĖĘĚĜĞĠĢĤĦĨĪĬĮİĲĴĶĹĻĽĿŁŃŅŇŊŌŎŐŒŔŖŘŚŜŞŠŢŤŦŨŪŬŮŰŲŴŶŸŹŻŽ"
+    "ΆΈΉΊΌΎΏΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩΪΫ"
+    "ЀЁЂЃЄЅІЇЈЉЊЋЌЍЎЏАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
+    "ẞ¡¿«»‘’“”–—…";
 
 // Texels a point of the pictures made to stay sharp on a phone's screen: the charsets'
 // images (their frame tables say so too) and the bottle.

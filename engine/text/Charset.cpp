@@ -9,8 +9,10 @@
 
 namespace kal {
 
-void Charset::setChars(std::string_view utf8) {
-    chars_ = decodeUtf8(utf8);
+void Charset::setChars(std::string_view utf8) { setChars(decodeUtf8(utf8)); }
+
+void Charset::setChars(std::u32string chars) {
+    chars_ = std::move(chars);
     std::fill(std::begin(ascii_), std::end(ascii_), uint16_t{0});
     others_.clear();
     for (uint32_t i = 0; i < chars_.size(); ++i) {
@@ -44,10 +46,13 @@ float Charset::offset(char32_t c) const {
 }
 
 float Charset::lineHeight() const {
-    float h = 0;
-    for (const auto& f : frames)
-        if (f.valid) h = std::max(h, f.height);
-    return h;
+    float plain = 0, all = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!frames[i].valid) continue;
+        all = std::max(all, frames[i].height);
+        if (i < chars_.size() && chars_[i] < 128) plain = std::max(plain, frames[i].height);
+    }
+    return plain > 0 ? plain : all;
 }
 
 SourceRect Charset::at(const SourceRect& f, int lv) const {
@@ -149,6 +154,9 @@ std::vector<GlyphFrame> parseFrameTable(std::string_view text, const std::string
             if (ok && number(f, "x", x) && number(f, "y", y) && number(f, "width", w) && number(f, "height", h) && x >= 0 &&
                 y >= 0 && w > 0 && h > 0) {
                 g.rect = {x, y, w, h};
+                int id = 0;
+                if (f.count("id") && number(f, "id", id) && id > 0 && id <= 0x10FFFF && (id < 0xD800 || id > 0xDFFF))
+                    g.id = static_cast<char32_t>(id);
                 g.width = static_cast<float>(w) / static_cast<float>(density);
                 g.height = static_cast<float>(h) / static_cast<float>(density);
                 g.valid = true;

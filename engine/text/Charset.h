@@ -17,7 +17,8 @@ struct GlyphFrame {
     SourceRect rect;
     float width = 0, height = 0;
     bool valid = false;
-    int line = 0;  // where the table describes it, for messages
+    int line = 0;    // where the table describes it, for messages
+    char32_t id = 0;  // the character the table's line names, 0 when it names none
 };
 
 // A bitmap font: frame i of the table draws the i-th character of its characters.
@@ -37,11 +38,14 @@ struct Charset {
     // The characters of the frames, in order, as UTF-8; a character given twice is
     // drawn by its first frame.
     void setChars(std::string_view utf8);
+    void setChars(std::u32string chars);
     const std::u32string& chars() const { return chars_; }
     // The frame that draws `c`, or nullptr when the charset cannot draw it.
     const GlyphFrame* glyph(char32_t c) const;
     float offset(char32_t c) const;
-    // The tallest glyph's height at scale 1.
+    // The tallest plain (ASCII) glyph's height at scale 1: marks above and below an
+    // accented capital reach into the gap between lines, as in print. The tallest of
+    // all when the charset has no ASCII.
     float lineHeight() const;
     bool empty() const;
     // A frame's rectangle in the image shrunk to `level` texels a point.

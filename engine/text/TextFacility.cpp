@@ -43,10 +43,23 @@ void TextFacility::build(const std::string& name, std::string_view table, const 
     cs.name = name;
     cs.image = image;
     cs.setChars(chars);
-    const size_t count = cs.chars().size();
+    size_t count = cs.chars().size();
     cs.spaceWidth = spaceWidth;
     std::vector<std::string> errors;
     cs.frames = parseFrameTable(table, tableName, errors, &cs.density, &cs.capHeight);
+    if (chars.empty()) {
+        // The table names each frame's character itself.
+        std::u32string ids;
+        for (auto& f : cs.frames) {
+            if (f.valid && f.id == 0) {
+                errors.push_back(tableName + ":" + std::to_string(f.line) + ": char line without a character's id");
+                f.valid = false;
+            }
+            ids += f.id;
+        }
+        cs.setChars(std::move(ids));
+        count = cs.frames.size();
+    }
     // A table that is no table at all would otherwise fill the console line by line.
     size_t faults = errors.size();
     for (size_t i = 0; i < errors.size() && i < kMaxTableFaultsTold; ++i) reportOnce(errors[i]);

@@ -35,7 +35,8 @@ public:
     explicit TextFacility(Engine& engine);
 
     // Reads the frame table (a BMFont text file) and the glyph image from the asset
-    // folder; frame i draws the i-th character of `chars` (UTF-8). Registering a name again replaces the earlier
+    // folder; frame i draws the i-th character of `chars` (UTF-8), or, when `chars` is
+    // empty, the character its line's id names. Registering a name again replaces the earlier
     // charset. A missing or broken table or image gets a console error and leaves the
     // charset empty (or missing those frames): texts in it draw nothing, never fail.
     void registerCharset(const std::string& name, const std::string& frameTable, const std::string& image,

@@ -19,11 +19,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/Utf8.h"
+#include "game/Charsets.h"
+
 namespace {
 
 const std::string kDir = KALOVRA_ASSETS_DIR;
-const std::string kChars =
-    "0123456789AaBCDEFGHIJKLMNOoPQRSTUuVWXYZ'*@():,$.!-%+?;#/_";
+// The game's own list, which the generator's table must draw in the same order.
+const std::u32string kChars = kal::decodeUtf8(kal::kCharacterList);
+
+std::string named(char32_t c) {
+    std::string out;
+    kal::appendUtf8(out, c);
+    return out;
+}
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -280,7 +289,7 @@ FrameTable parseFnt(const std::string& path) {
 // Texels a point of a charset's image: three, so that a phone's screen magnifies nothing.
 int densityOf(const FrameTable& t) { return t.info.count("density") ? std::stoi(t.info.at("density")) : 1; }
 
-TEST_F(Assets, CharsetsHaveFiftySevenGlyphsInListOrder) {
+TEST_F(Assets, CharsetsHaveEveryGlyphOfTheListInItsOrder) {
     struct Case {
         std::string name;
         int minCap, maxCap;  // height in points of the "H" glyph, glow included
@@ -294,7 +303,7 @@ TEST_F(Assets, CharsetsHaveFiftySevenGlyphsInListOrder) {
     for (const auto& c : cases) {
         FrameTable t = parseFnt(kDir + "/fonts/" + c.name + ".fnt");
         EXPECT_EQ(t.page, "\"" + c.name + ".png\"") << c.name;
-        EXPECT_EQ(t.count, 57) << c.name;
+        EXPECT_EQ(t.count, static_cast<int>(kChars.size())) << c.name;
         ASSERT_EQ(t.chars.size(), kChars.size()) << c.name;
         Surface img = load("fonts/" + c.name + ".png");
         ASSERT_TRUE(img) << c.name;
@@ -307,25 +316,34 @@ TEST_F(Assets, CharsetsHaveFiftySevenGlyphsInListOrder) {
         EXPECT_EQ(img->w % d, 0) << c.name;
         EXPECT_EQ(img->h % d, 0) << c.name;
         int tallest = 0;
+        std::vector<const Glyph*> placed;  // each rectangle once: twin letters share one
         for (size_t i = 0; i < kChars.size(); ++i) {
             const Glyph& g = t.chars[i];
-            EXPECT_EQ(g.id, static_cast<unsigned char>(kChars[i])) << c.name << " #" << i;
+            const std::string ch = named(kChars[i]);
+            EXPECT_EQ(g.id, static_cast<int>(kChars[i])) << c.name << " #" << i;
             // with a spacing of -5 a glyph must be wider than 5 points to move the pen on
-            ASSERT_GT(g.w, 5 * d) << c.name << " " << kChars[i];
-            for (int v : {g.x, g.y, g.w, g.h}) ASSERT_EQ(v % d, 0) << c.name << " " << kChars[i];
-            if (i > 0) {
-                const Glyph& p = t.chars[i - 1];
-                EXPECT_TRUE(g.y >= p.y + p.h + d || g.x >= p.x + p.w + d) << c.name << " " << kChars[i];
+            ASSERT_GT(g.w, 5 * d) << c.name << " " << ch;
+            for (int v : {g.x, g.y, g.w, g.h}) ASSERT_EQ(v % d, 0) << c.name << " " << ch;
+            bool twin = false;
+            for (const Glyph* p : placed) {
+                if (p->x == g.x && p->y == g.y && p->w == g.w && p->h == g.h) {
+                    twin = true;
+                    break;
+                }
+                const bool apart = g.x >= p->x + p->w + d || p->x >= g.x + g.w + d || g.y >= p->y + p->h + d ||
+                                   p->y >= g.y + g.h + d;
+                EXPECT_TRUE(apart) << c.name << " " << ch << " touches the glyph of " << named(static_cast<char32_t>(p->id));
             }
-            ASSERT_GT(g.h, 0) << c.name << " " << kChars[i];
+            if (!twin) placed.push_back(&g);
+            ASSERT_GT(g.h, 0) << c.name << " " << ch;
             ASSERT_GE(g.x, 0);
             ASSERT_GE(g.y, 0);
-            ASSERT_LE(g.x + g.w, img->w) << c.name << " " << kChars[i];
-            ASSERT_LE(g.y + g.h, img->h) << c.name << " " << kChars[i];
-            EXPECT_GT(opaqueCount(img.get(), g.x, g.y, g.w, g.h), 0)
-                << c.name << " " << kChars[i];
-            tallest = std::max(tallest, g.h);
+            ASSERT_LE(g.x + g.w, img->w) << c.name << " " << ch;
+            ASSERT_LE(g.y + g.h, img->h) << c.name << " " << ch;
+            EXPECT_GT(opaqueCount(img.get(), g.x, g.y, g.w, g.h), 0) << c.name << " " << ch;
+            if (kChars[i] < 128) tallest = std::max(tallest, g.h);
         }
+        // Marks above and below accented capitals reach into the gap between lines.
         EXPECT_EQ(std::stoi(t.common["lineHeight"]), tallest) << c.name;
         const Glyph& h = t.chars[kChars.find('H')];
         EXPECT_GE(h.h, c.minCap * d) << c.name;

@@ -245,6 +245,28 @@ TEST(TextDump, GivesTheCapHeightAsDrawn) {
     EXPECT_EQ(f.text.charset("T3")->capHeight, 0);
 }
 
+// The game's tables name their characters by id, so a table cut to fewer (the
+// browser's) needs no list beside it; the line's height is that of the plain letters.
+TEST(Charset, ATableWithoutAListTakesItsCharactersFromTheIds) {
+    TextFixture f;
+    f.platform.fakeSizes["w.png"] = {64, 32};
+    const std::string table =
+        "chars count=3\n"
+        "char id=65 x=0 y=0 width=10 height=20\n"
+        "char id=201 x=10 y=0 width=10 height=30\n"
+        "char x=20 y=0 width=10 height=20\n";
+    f.text.registerCharsetFromText("W", table, "w.fnt", "w.png", "", 8);
+    const Charset& cs = *f.text.charset("W");
+    ASSERT_NE(cs.glyph('A'), nullptr);
+    ASSERT_NE(cs.glyph(0xC9), nullptr);
+    EXPECT_EQ(cs.glyph(0xC9)->rect.x, 10);
+    EXPECT_EQ(cs.glyph(0), nullptr);
+    EXPECT_EQ(errors(f.engine), std::vector<std::string>{"ERROR: w.fnt:4: char line without a character's id"});
+    EXPECT_EQ(cs.lineHeight(), 20) << "the accented capital's marks reach into the gap between lines";
+    f.text.registerCharsetFromText("E", "char id=201 x=10 y=0 width=10 height=30\n", "e.fnt", "w.png", "", 8);
+    EXPECT_EQ(f.text.charset("E")->lineHeight(), 30) << "with no plain letter, the tallest of all";
+}
+
 TEST(Charset, FindsEachFrameByCodePoint) {
     TextFixture f;
     const Charset& cs = *f.text.charset("U");

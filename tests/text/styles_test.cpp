@@ -4,6 +4,7 @@
 
 #include "engine/text/Glyph.h"
 #include "engine/text/TextFacility.h"
+#include "engine/text/Utf8.h"
 #include "game/Charsets.h"
 #include "game/TextStyles.h"
 #include "support/Fixture.h"
@@ -23,7 +24,12 @@ TEST(Charsets, TheTableRegistersAllFourFromTheAssetsWithTheirOffsetsAndScale) {
     for (const char* name : {"FONT1", "FONT2", "FONT3", "FONT4"}) {
         const Charset* cs = f.text.charset(name);
         ASSERT_NE(cs, nullptr) << name;
-        for (char c : std::string(kCharacterList)) EXPECT_NE(cs->glyph(c), nullptr) << name << " " << c;
+        for (char32_t c : decodeUtf8(kCharacterList))
+            EXPECT_NE(cs->glyph(c), nullptr) << name << " U+" << std::hex << static_cast<unsigned>(c);
+        // Typographic marks sit where their plain forms do.
+        EXPECT_EQ(cs->offset(U'\u2019'), cs->offset('\'')) << name;
+        EXPECT_EQ(cs->offset(U'\u2026'), cs->offset('.')) << name;
+        EXPECT_EQ(cs->offset(U'\u2013'), cs->offset('-')) << name;
     }
     EXPECT_EQ(f.text.charset("FONT4")->scale, 0.8f);
     EXPECT_EQ(f.text.charset("FONT1")->scale, 1);

@@ -11,10 +11,12 @@ sizes are whole multiples of DENSITY, so the game can shrink a sheet to one
 or two texels a point and keep each glyph's rectangle whole and apart."""
 
 import math
+import unicodedata
 
+from fontTools.ttLib import TTFont
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
-from common import CHARS, DENSITY as D, dilate, save_png, out_path
+from common import ASCII_CHARS, CHARS, DENSITY as D, dilate, save_png, out_path
 
 FONT_DIR = "/usr/share/fonts/truetype"
 
@@ -25,6 +27,15 @@ OFFSETS = {
     "Small4_Gold": {",": 9, ".": 10, "'": -4, "-": 4, ":": 4, "_": 9},
     "Small3_White": {",": 9, ".": 10, "'": -4, "-": 4, ":": 4, "_": 9},
 }
+
+
+# Typographic marks sit where their plain forms do.
+PLAIN_OF = {"\u2018": "'", "\u2019": "'", "\u201C": "'", "\u201D": "'", "\u2013": "-",
+            "\u2014": "-", "\u2026": ".", "\u00AB": "-", "\u00BB": "-"}
+for _offs in OFFSETS.values():
+    for _mark, _plain in PLAIN_OF.items():
+        if _plain in _offs:
+            _offs[_mark] = _offs[_plain]
 
 
 def vgrad(size, stops):
@@ -135,17 +146,42 @@ def style_white(mask, cap_top, base):
 
 # ------------------------------------------------------- outline glyphs
 
-def font_cells(font_file, px, squash=1.0):
+def covers(font_file):
+    """The characters a font has glyphs of."""
+    return {chr(c) for c in TTFont(font_file).getBestCmap()}
+
+
+def ink_width(font, text, px):
+    m = Image.new("L", (px * 3 * len(text), px * 3), 0)
+    ImageDraw.Draw(m).text((px, px * 2), text, font=font, fill=255, anchor="ls")
+    box = m.getbbox()
+    return box[2] - box[0]
+
+
+def font_cells(font_file, px, squash=1.0, fallback=None):
     """Yield (char, mask, baseline) for every character, each rendered in
-    an identical cell with the same baseline; px is in texels."""
+    an identical cell with the same baseline; px is in texels. A character
+    the font lacks comes from `fallback`, sized to the same capitals' height
+    and narrowed to the same width of "HON"."""
     font = ImageFont.truetype(font_file, px)
+    has = covers(font_file)
     cw, ch = px * 3, px * 3
     base = px * 2
+    if fallback:
+        cap = base - cap_top_of(font_file, px)
+        fpx = round(px * cap / (base - cap_top_of(fallback, px)))
+        ffont = ImageFont.truetype(fallback, fpx)
+        fsquash = squash * ink_width(font, "HON", px) / ink_width(ffont, "HON", fpx)
+        fhas = covers(fallback)
     for c in CHARS:
+        use, narrow = font, squash
+        if c not in has:
+            assert fallback and c in fhas, (font_file, c)
+            use, narrow = ffont, fsquash
         m = Image.new("L", (cw, ch), 0)
-        ImageDraw.Draw(m).text((px, base), c, font=font, fill=255, anchor="ls")
-        if squash != 1.0:
-            m = m.resize((round(cw * squash), ch), Image.LANCZOS)
+        ImageDraw.Draw(m).text((px, base), c, font=use, fill=255, anchor="ls")
+        if narrow != 1.0:
+            m = m.resize((round(cw * narrow), ch), Image.LANCZOS)
         yield c, m, base
 
 
@@ -217,7 +253,120 @@ LED = {
     "/": "....#|....#|...#.|..#..|.#...|#....|#....",
     "_": ".....|.....|.....|.....|.....|.....|#####",
 }
-assert set(LED) == set(CHARS)
+
+# Letters beyond ASCII: shapes of their own; the Greek and Cyrillic capitals that look
+# as a Latin one does, drawn as it; and accented letters, their base letter with its
+# mark above (a row clear of it) or below.
+LED_SHAPES = {
+    "Æ": ".####|#.#..|#.#..|#####|#.#..|#.#..|#.###",
+    "Œ": ".####|#.#..|#.#..|#.###|#.#..|#.#..|.####",
+    "Ø": ".####|#..##|#.#.#|#.#.#|#.#.#|##..#|####.",
+    "Þ": "#....|####.|#...#|#...#|####.|#....|#....",
+    "Đ": ".###..|.#..#.|.#...#|####.#|.#...#|.#..#.|.###..",
+    "Ħ": "#...#|#####|#...#|#####|#...#|#...#|#...#",
+    "Ŧ": "#####|..#..|..#..|.###.|..#..|..#..|..#..",
+    "Ł": ".#...|.#...|.#.#.|.##..|##...|.#...|.####",
+    "Ŀ": "#....|#....|#....|#..#.|#....|#....|#####",
+    "Ľ": "#..#.|#..#.|#....|#....|#....|#....|#####",
+    "Ĳ": "###.###|.#...#.|.#...#.|.#...#.|.#...#.|.#.#.#.|###.#..",
+    "Ŋ": "#...#|##..#|#.#.#|#..##|#...#|#...#|#..##",
+    "\u1E9E": ".###.|#...#|#..#.|#.#..|#..#.|#...#|#.##.",
+    "¡": "#|.|#|#|#|#|#",
+    "¿": "..#..|.....|..#..|.#...|#....|#...#|.###.",
+    "«": "......|..#..#|.#..#.|#..#..|.#..#.|..#..#|......",
+    "»": "......|#..#..|.#..#.|..#..#|.#..#.|#..#..|......",
+    "\u2018": "#.|.#|.#|..|..|..|..",
+    "\u2019": ".#|.#|#.|..|..|..|..",
+    "\u201C": "#..#.|.#..#|.#..#|.....|.....|.....|.....",
+    "\u201D": ".#..#|.#..#|#..#.|.....|.....|.....|.....",
+    "\u2013": ".....|.....|.....|#####|.....|.....|.....",
+    "\u2014": ".......|.......|.......|#######|.......|.......|.......",
+    "\u2026": "........|........|........|........|........|##.##.##|##.##.##",
+    "Γ": "#####|#....|#....|#....|#....|#....|#....",
+    "Δ": "..#..|..#..|.#.#.|.#.#.|#...#|#...#|#####",
+    "Θ": ".###.|#...#|#...#|#.#.#|#...#|#...#|.###.",
+    "Λ": "..#..|..#..|.#.#.|.#.#.|#...#|#...#|#...#",
+    "Ξ": "#####|.....|.....|.###.|.....|.....|#####",
+    "Π": "#####|#...#|#...#|#...#|#...#|#...#|#...#",
+    "Σ": "#####|#....|.#...|..#..|.#...|#....|#####",
+    "Φ": "..#..|.###.|#.#.#|#.#.#|#.#.#|.###.|..#..",
+    "Ψ": "#.#.#|#.#.#|#.#.#|.###.|..#..|..#..|..#..",
+    "Ω": ".###.|#...#|#...#|#...#|.#.#.|.#.#.|##.##",
+    "Б": "#####|#....|#....|####.|#...#|#...#|####.",
+    "Г": "#####|#....|#....|#....|#....|#....|#....",
+    "Д": "..##..|.#.#..|.#.#..|.#.#..|#..#..|######|#....#",
+    "Ж": "#.#.#|#.#.#|.###.|..#..|.###.|#.#.#|#.#.#",
+    "З": ".###.|#...#|....#|..##.|....#|#...#|.###.",
+    "И": "#...#|#...#|#..##|#.#.#|##..#|#...#|#...#",
+    "Л": "..###|.#..#|.#..#|.#..#|.#..#|.#..#|#...#",
+    "П": "#####|#...#|#...#|#...#|#...#|#...#|#...#",
+    "У": "#...#|#...#|#...#|.####|....#|#...#|.###.",
+    "Ф": "..#..|.###.|#.#.#|#.#.#|.###.|..#..|..#..",
+    "Ц": "#..#.|#..#.|#..#.|#..#.|#..#.|#####|....#",
+    "Ч": "#...#|#...#|#...#|.####|....#|....#|....#",
+    "Ш": "#.#.#|#.#.#|#.#.#|#.#.#|#.#.#|#.#.#|#####",
+    "Щ": "#.#.#.|#.#.#.|#.#.#.|#.#.#.|#.#.#.|######|.....#",
+    "Ъ": "##...|.#...|.#...|.###.|.#..#|.#..#|.###.",
+    "Ы": "#...#|#...#|#...#|###.#|#.#.#|#.#.#|###.#",
+    "Ь": "#....|#....|#....|####.|#...#|#...#|####.",
+    "Э": ".###.|#...#|....#|..###|....#|#...#|.###.",
+    "Ю": "#..#.|#.#.#|#.#.#|###.#|#.#.#|#.#.#|#..#.",
+    "Я": ".####|#...#|#...#|.####|..#.#|.#..#|#...#",
+    "Є": ".###.|#...#|#....|###..|#....|#...#|.###.",
+    "Ђ": "#####|..#..|..#..|..###|..#.#|..#.#|..#.#",
+    "Ћ": "###..|.#...|.#...|.###.|.#..#|.#..#|.#..#",
+    "Љ": ".##...|#.#...|#.#...|#.###.|#.#..#|#.#..#|#.###.",
+    "Њ": "#.#...|#.#...|#.#...|#####.|#.#..#|#.#..#|#.###.",
+    "Џ": "#...#|#...#|#...#|#...#|#...#|#####|..#..",
+}
+LED_LOOKALIKE = dict(zip("ΑΒΕΖΗΙΚΜΝΟΡΤΥΧАВЕКМНОРСТХЅІЈÐ", "ABEZHIKMNOPTYXABEKMHOPCTXSIJĐ"))
+LED_MARKS = {  # combining mark: (above?, rows)
+    "0300": (True, ".#...|..#.."),
+    "0301": (True, "...#.|..#.."),
+    "0302": (True, "..#..|.#.#."),
+    "0303": (True, ".##.#|#.##."),
+    "0304": (True, ".###."),
+    "0306": (True, "#...#|.###."),
+    "0307": (True, "..#.."),
+    "0308": (True, ".#.#."),
+    "030A": (True, "..#..|.#.#.|..#.."),
+    "030B": (True, "..#.#|.#.#."),
+    "030C": (True, ".#.#.|..#.."),
+    "0327": (False, "..#..|.##.."),
+    "0328": (False, "...#.|....#"),
+}
+
+
+def led_rows(c):
+    """The rows of a character's dots and the row of the first (0 is the cap
+    line, negative above it)."""
+    if c in LED:
+        return LED[c].split("|"), 0
+    if c in LED_SHAPES:
+        return LED_SHAPES[c].split("|"), 0
+    if c in LED_LOOKALIKE:
+        return led_rows(LED_LOOKALIKE[c])
+    base, mark = unicodedata.decomposition(c).split()
+    rows, top = led_rows(chr(int(base, 16)))
+    above, pattern = LED_MARKS[mark]
+    marks = pattern.split("|")
+    lit = [k for row in marks for k, bit in enumerate(row) if bit == "#"]
+    marks = [row[min(lit):max(lit) + 1] for row in marks]
+    mw, bw = len(marks[0]), len(rows[0])
+    # An ogonek hangs from the right foot; every other mark is centred.
+    at = bw - mw if mark == "0328" else (bw - mw + 1) // 2
+    pad = max(0, -at)
+    width = max(bw + 2 * pad, at + pad + mw)
+    rows = ["." * pad + r + "." * (width - bw - pad) for r in rows]
+    marks = ["." * (at + pad) + r + "." * (width - mw - at - pad) for r in marks]
+    if above:
+        return marks + ["." * width] + rows, top - len(marks) - 1
+    return rows + marks, top
+
+
+for _c in CHARS:
+    _rows, _ = led_rows(_c)
+    assert len(_rows) >= 7 and len(set(map(len, _rows))) == 1, _c
 
 LED_PITCH = 6 * D
 LED_R = 2.65 * D
@@ -255,17 +404,15 @@ def led_cells():
     cw, ch = 80 * D, 140 * D
     top = LED_TOP                # y of the first dot row's sprite
     for c in CHARS:
-        rows = LED[c].split("|")
-        assert len(rows) == 7, c
+        rows, first = led_rows(c)
         width = len(rows[0])
         x0 = (cw - width * LED_PITCH) // 2
         dots = Image.new("RGBA", (cw, ch), (0, 0, 0, 0))
         for r, row in enumerate(rows):
-            assert len(row) == width, c
             for k, bit in enumerate(row):
                 if bit == "#":
                     dots.alpha_composite(dot, (x0 + k * LED_PITCH,
-                                               top + r * LED_PITCH))
+                                               top + (first + r) * LED_PITCH))
         yield c, dots, top + 7 * LED_PITCH
 
 
@@ -357,13 +504,30 @@ def build(name, cells, style, margin, size_hint):
         size = cut_1x(r_ink, (r_cap_top + r_base) // 2, off, margin)
         box = cut(ink, mid, off, size)
         glyphs.append(styled.crop(box))
+    # A letter drawn exactly as another (a Cyrillic or Greek capital as its Latin
+    # twin) shares its place on the sheet.
+    first = {}
+    for g in glyphs:
+        first.setdefault((g.size, g.tobytes()), g)
+    unique = list(first.values())
+    # Today's glyphs keep their places; the rest go tallest first, so a row of
+    # accented capitals is not as tall as the tallest of a mixed row.
+    plain = [first[(g.size, g.tobytes())] for c, g in zip(CHARS, glyphs) if c in ASCII_CHARS]
+    plain = list(dict.fromkeys(map(id, plain)))
+    by_id = {id(g): g for g in unique}
+    rest = sorted((g for g in unique if id(g) not in plain), key=lambda g: -g.size[1])
+    unique = [by_id[i] for i in plain] + rest
     sheet_w = 512 * D
-    places, sheet_h = pack(glyphs, sheet_w)
+    spots, sheet_h = pack(unique, sheet_w)
+    at = {id(g): p for g, p in zip(unique, spots)}
+    places = [at[id(first[(g.size, g.tobytes())])] for g in glyphs]
     sheet = Image.new("RGBA", (sheet_w, sheet_h), (0, 0, 0, 0))
-    for g, p in zip(glyphs, places):
+    for g, p in zip(unique, spots):
         sheet.alpha_composite(g, p)
     save_png(sheet, "fonts", name + ".png")
-    line_h = max(g.size[1] for g in glyphs)
+    # Marks above and below a capital reach into the gap between lines, as in print:
+    # the line's height is that of the plain letters.
+    line_h = max(g.size[1] for c, g in zip(CHARS, glyphs) if c in ASCII_CHARS)
     # Sizes are in texels; density says how many make a point. capHeight is the
     # capitals' height from the cap line to the baseline, for the game to tell how
     # tall its lettering reads.
@@ -386,13 +550,18 @@ def build(name, cells, style, margin, size_hint):
     return {c: (g.size[0] // D, g.size[1] // D) for c, g in zip(CHARS, glyphs)}
 
 
-def outline_cells(font_file, pt, squash=1.0):
+# The humanist sans the small lettering takes the letters of Latin Extended-A, Greek
+# and Cyrillic from, which its own font lacks.
+FALLBACK = f"{FONT_DIR}/noto/NotoSans-Bold.ttf"
+
+
+def outline_cells(font_file, pt, squash=1.0, fallback=None):
     """The cells at DENSITY, each with its ink, cap line and baseline at one
     texel a point beside it, which sizes its rectangle."""
     cap_top = cap_top_of(font_file, pt * D)
     ref_top = cap_top_of(font_file, pt)
-    for (c, m, base), (_, ref, ref_base) in zip(font_cells(font_file, pt * D, squash),
-                                                font_cells(font_file, pt, squash)):
+    for (c, m, base), (_, ref, ref_base) in zip(font_cells(font_file, pt * D, squash, fallback),
+                                                font_cells(font_file, pt, squash, fallback)):
         yield c, m, cap_top, base, m.getbbox(), (ref.getbbox(), ref_top, ref_base)
 
 
@@ -400,9 +569,9 @@ def led_font_cells():
     for c, dots, base in led_cells():
         # dots occupy their sprites; the line's middle is row 4's centre. At one
         # texel a point every dot's sprite fills its 6 by 6 cell.
-        rows = LED[c].split("|")
+        rows, first = led_rows(c)
         cols = [k for row in rows for k, bit in enumerate(row) if bit == "#"]
-        lit = [r for r, row in enumerate(rows) if "#" in row]
+        lit = [first + r for r, row in enumerate(rows) if "#" in row]
         x0 = (80 - len(rows[0]) * 6) // 2
         ref = ((x0 + min(cols) * 6, 40 + lit[0] * 6, x0 + (max(cols) + 1) * 6,
                 40 + (lit[-1] + 1) * 6), 40, 40 + 7 * 6)
@@ -421,11 +590,11 @@ def generate():
         lambda cell, t, b: style_led(cell), (4, 4, 4), 42)
     sizes["Small4_Gold"] = build(
         "Small4_Gold",
-        outline_cells(f"{FONT_DIR}/adf/GilliusADF-BoldCond.otf", 17),
+        outline_cells(f"{FONT_DIR}/adf/GilliusADF-BoldCond.otf", 17, fallback=FALLBACK),
         style_small_gold, (3, 3, 3), 17)
     sizes["Small3_White"] = build(
         "Small3_White",
-        outline_cells(f"{FONT_DIR}/adf/GilliusADF-BoldCond.otf", 21),
+        outline_cells(f"{FONT_DIR}/adf/GilliusADF-BoldCond.otf", 21, fallback=FALLBACK),
         style_white, (3, 4, 4), 17)
     return sizes
 

@@ -11,9 +11,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-# The characters every charset draws, in the order of the game's character list: a
-# language's letters are added by appending them here (and an LED pattern for each).
-CHARS = "0123456789AaBCDEFGHIJKLMNOoPQRSTUuVWXYZ'*@():,$.!-%+?;#/_"
+# The characters every charset draws, in frame order: today's list first, so its
+# glyphs keep their places, then the capitals of Latin-1, Latin Extended-A, Greek and
+# Cyrillic (the game writes its lettering in capitals), the German capital sharp s for
+# a text that writes it, and the punctuation of other languages and of a phone's
+# keyboard. The game's list (game/Charsets.h) is the same one.
+ASCII_CHARS = "0123456789AaBCDEFGHIJKLMNOoPQRSTUuVWXYZ'*@():,$.!-%+?;#/_"
+
+
+def _capitals(first, last):
+    return "".join(chr(c) for c in range(first, last + 1)
+                   if chr(c).isupper() or c == 0x130)
+
+
+CHARS = (ASCII_CHARS
+         + _capitals(0xC0, 0xDE) + _capitals(0x100, 0x17F)
+         + _capitals(0x386, 0x3AB) + "".join(chr(c) for c in range(0x400, 0x430))
+         + "\u1E9E\u00A1\u00BF\u00AB\u00BB\u2018\u2019\u201C\u201D\u2013\u2014\u2026")
 assert len(CHARS) == len(set(CHARS))
 
 # Texels per content point of the charsets and the splash: a phone shows three device

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/text/TextFacility.h"
+#include "engine/text/Utf8.h"
 #include "game/Charsets.h"
 #include "game/TextStyles.h"
 
@@ -114,10 +115,11 @@ int run(const std::string& out, float scale) {
     }
     // One sheet a charset: rows scaled to fit, a hairline on each row's middle, where
     // every glyph is centred before its vertical offset moves it.
-    const std::string list = kCharacterList;
-    const std::vector<std::string> rows = {list.substr(0, 10),  list.substr(10, 10), list.substr(20, 10),
-                                           list.substr(30, 10), list.substr(40, 10), list.substr(50),
-                                           "H,H.H'H:H_H-H", "A BAD, SAD: 'NO'."};
+    const std::u32string list = decodeUtf8(kCharacterList);
+    std::vector<std::string> rows;
+    for (size_t at = 0; at < list.size(); at += 20) rows.push_back(encodeUtf8(list.substr(at, 20)));
+    for (const char* more : {"H,H.H'H:H_H-H", "A BAD, SAD: 'NO'.", "\u00C7A\u011ELA \u0141UKASZ \u0414\u0418\u041C\u0410", "\u03A3\u039F\u03A6\u0399\u0391 JOS\u00C9 \u1E9E \u0130"})
+        rows.emplace_back(more);
     for (const char* name : {"FONT1", "FONT2", "FONT3", "FONT4"}) {
         backdrop(engine);
         auto marks = std::make_shared<Group>();

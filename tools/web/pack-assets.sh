@@ -25,16 +25,26 @@ done
 /usr/bin/python3 -c 'import fontTools.subset' 2>/dev/null \
   || { echo "pack-assets: Python's fontTools is missing (tools/install-deps.sh web installs it)" >&2; exit 1; }
 
-# Printable ASCII and Latin-1, dashes, quotes, the bullet and the ellipsis: everything
-# the on-screen keyboard types and every caption the game writes.
-unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC"
+# The charsets cut to the characters of the languages in the first visit (their texts and
+# decks); the captions' fonts keep those too, with printable ASCII and Latin-1, dashes,
+# quotes, the bullet and the ellipsis. Every language's letters would cost a quarter of a
+# megabyte more than the 2.5 MB a first visit may move: the first visit carries English's,
+# and the others' letters draw as "?" in the browser until they are fetched after it.
+first_visit=en
+cut=$(mktemp -d)
+trap 'rm -rf "$cut"' EXIT
+/usr/bin/python3 "$here/cut-charsets.py" --languages "$first_visit" "$src" "$cut" >&2 \
+  || { echo "pack-assets: the charsets could not be cut" >&2; exit 1; }
+unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC,$(/usr/bin/python3 "$here/cut-charsets.py" --languages "$first_visit" --unicodes "$src")"
 # Read whole, never through a pipe a reader may close early.
 optipng_version=$(optipng -v)
 recipe="${optipng_version%%$'\n'*}; $(cwebp -version); fontTools $(/usr/bin/python3 -c "import fontTools; print(fontTools.version)")"
-recipe_key=$(printf '%s\n%s\n%s' "$recipe" "$(cat "$0")" "$(cat "$here/same-pixels.py")" | sha256sum | cut -c1-12)
+recipe_key=$(printf '%s\n%s\n%s\n%s\n%s' "$recipe" "$(cat "$0")" "$(cat "$here/same-pixels.py")" "$(cat "$here/cut-charsets.py")" \
+  "$unicodes" | sha256sum | cut -c1-12)
 
 pack_one() {  # relative path
   local rel=$1 f="$src/$1" key dst
+  [[ -f "$cut/$rel" ]] && f="$cut/$rel"
   key=$(sha256sum "$f" | cut -c1-32)
   dst="$cache/$recipe_key-$key.${rel##*.}"
   if [[ ! -f "$dst" || "$(cat "$dst.sha256" 2>/dev/null)" != "$(sha256sum <"$dst")" ]]; then
@@ -64,7 +74,7 @@ pack_one() {  # relative path
   cp "$dst" "$out.new/$rel"
 }
 export -f pack_one
-export here src out cache unicodes recipe_key
+export here src out cache cut unicodes recipe_key
 
 rm -rf "$out.new"
 mkdir -p "$out.new"
