@@ -297,7 +297,8 @@ std::vector<std::string> Monkey::brokenRules(GameFixture& g) {
     const bool titlePage = strip && near(s0.shudGroup->x, 320);
     const bool inGame = ov.setst().has_value();
     const bool editing = (!inGame && ov.mnow() == 4) || (inGame && ov.set3lv() == 2);
-    const bool deleting = ui.caption("mb10") == "Cancel";
+    // Asked of the roster, not read from the caption: a party playing in German reads "Abbrechen".
+    const bool deleting = s0.roster.deleteMode();
     const bool hint = ui.get("mb12")->alpha > 0;
     // A reveal waits for "Next Turn", or under Hand Pick for the chosen player's pick.
     const bool revealed = table && (ui.isEnabled("mb20") || b1.picking);
@@ -508,7 +509,7 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
         } else if (near(s0.shudGroup->x, 320) && !ov.setst()) {
             press("mb29");
         } else if (ov.setst()) {
-            if (ui.caption("mb10") == "Cancel")
+            if (s0.roster.deleteMode())
                 press("mb10");
             else
                 press("mb33", 1200);
@@ -516,7 +517,7 @@ std::string Monkey::backToTableAndPlay(GameFixture& g) {
             press("mb7");
         } else if (ov.mnow() == 3 && ui.get("mb12")->alpha > 0) {
             press("mb12");
-        } else if (ov.mnow() == 3 && ui.caption("mb10") == "Cancel") {
+        } else if (ov.mnow() == 3 && s0.roster.deleteMode()) {
             press("mb10");
         } else {
             press("mb8", 1200);
