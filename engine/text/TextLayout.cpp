@@ -60,6 +60,8 @@ struct OpenLine {
     // so it is no place to break.
     bool breakLine(std::string& line, std::string& rest) const {
         const size_t sp = space == 0 ? std::string::npos : space;
+        // A hyphen that is the line's last character would keep the whole over-wide line.
+        const size_t hyphen = this->hyphen + 1 < line.size() ? this->hyphen : std::string::npos;
         if (sp == std::string::npos && hyphen == std::string::npos) return false;
         const bool atSpace = hyphen == std::string::npos || (sp != std::string::npos && sp > hyphen);
         const size_t cut = atSpace ? sp : hyphen + 1;

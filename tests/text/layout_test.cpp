@@ -93,8 +93,9 @@ TEST(TextLayout, WrapsAtTheLaterOfLastSpaceAndLastHyphen) {
     // Spacing 0 here: A 10, B 20, hyphen 6, space 8.
     const std::vector<Case> cases = {
         {"AA AA AA", 30, {"AA", "AA", "AA"}},
-        {"A AA-AB", 40, {"A AA-", "AB"}},           // the hyphen comes after the space
+        {"A AA-AB", 44, {"A AA-", "AB"}},           // the hyphen comes after the space
         {"A-A AB", 40, {"A-A", "AB"}},              // the space comes after the hyphen
+        {"A AA-B", 40, {"A", "AA-", "B"}},          // a hyphen that overflows breaks at the space before
         {"A BBBBB A", 40, {"A", "BBBBB", "A"}},     // a word wider than the wrap stays whole
         {"BBBBB", 40, {"BBBBB"}},
         {" BBB", 30, {" BBB"}},                     // a leading space leaves no empty line

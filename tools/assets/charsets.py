@@ -171,7 +171,9 @@ def font_cells(font_file, px, squash=1.0, fallback=None):
         cap = base - cap_top_of(font_file, px)
         fpx = round(px * cap / (base - cap_top_of(fallback, px)))
         ffont = ImageFont.truetype(fallback, fpx)
-        fsquash = squash * ink_width(font, "HON", px) / ink_width(ffont, "HON", fpx)
+        # A touch narrower than its "HON" says: its Cyrillic runs wide beside the font it
+        # stands in for, and a Russian prompt must fit the reveal as an English one does.
+        fsquash = 0.88 * squash * ink_width(font, "HON", px) / ink_width(ffont, "HON", fpx)
         fhas = covers(fallback)
     for c in CHARS:
         use, narrow = font, squash
