@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/Console.h"
 #include "engine/text/Charset.h"

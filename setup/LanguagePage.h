@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/text/BitmapText.h"
 
 namespace kal {
