@@ -23,6 +23,7 @@ Button::Button(Toolkit& kit, const Theme& theme, const ButtonSpec& spec)
     skin().insert(icon_);
     caption_ = makeCaption(spec.caption, spec.fontSize, pick(spec.textColor, theme.record.buttonText));
     caption_->anchorY = 0.5f;
+    captionSize_ = caption_->size();
     skin().insert(caption_);
     layout();
 }
@@ -49,6 +50,7 @@ void Button::layout() {
     frames_.layout(0, 0, width());
     float shift = pressed() ? 1.f : 0.f;
     float iconW = iconFrame_ > 0 ? rec.buttonIconSize : 0;
+    fitCaption(*caption_, captionSize_, width() - 2 * rec.textMargin - iconW);
     float textW = caption_->width();
     float cy = height() / 2 + rec.textOffsetY + shift;
     float iconX = 0, textX = 0;

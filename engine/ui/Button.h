@@ -51,6 +51,7 @@ private:
     void showPressed(bool down);
     ThreeSlice frames_;
     std::shared_ptr<Caption> caption_;
+    float captionSize_ = 0;
     std::shared_ptr<Image> icon_;
     int iconFrame_;
     Align align_;

@@ -14,6 +14,7 @@ Label::Label(Toolkit& kit, const Theme& theme, const LabelSpec& spec)
     skin().insert(plate_);
     caption_ = makeCaption(spec.caption, spec.fontSize, pick(spec.textColor, theme.record.widgetText));
     caption_->anchorY = 0.5f;
+    captionSize_ = caption_->size();
     skin().insert(caption_);
     // Labels only show: without a handler, touches fall through to what lies below.
     onTouch = nullptr;
@@ -29,6 +30,7 @@ void Label::layout() {
     plate_->setSize(width(), height());
     const auto& rec = theme_.record;
     caption_->y = height() / 2 + rec.textOffsetY;
+    fitCaption(*caption_, captionSize_, align_ == Align::Center ? width() : width() - rec.textMargin);
     switch (align_) {
         case Align::Left:
             caption_->anchorX = 0;

@@ -43,6 +43,7 @@ protected:
 private:
     std::shared_ptr<RoundRect> plate_;
     std::shared_ptr<Caption> caption_;
+    float captionSize_ = 0;
     Align align_;
 };
 

@@ -70,6 +70,11 @@ std::shared_ptr<Caption> Widget::makeCaption(const std::string& text, float size
     return c;
 }
 
+void Widget::fitCaption(Caption& caption, float size, float room) {
+    caption.setSize(size);
+    for (int i = 0; i < 4 && room > 0 && caption.width() > room; ++i) caption.setSize(caption.size() * room / caption.width());
+}
+
 std::shared_ptr<Image> Widget::sheetImage(int frame) const {
     float s = static_cast<float>(theme_.record.frameSize);
     return std::make_shared<Image>(theme_.widgets, theme_.frame(frame), s, s, std::string());

@@ -69,6 +69,9 @@ protected:
     // Touch point in the box's own coordinates (top-left corner at 0, 0).
     Vec2 toBox(float sx, float sy) const;
     std::shared_ptr<Caption> makeCaption(const std::string& text, float size, Color color);
+    // Draws a caption at `size`, or smaller where it would be wider than `room`: a caption
+    // in a longer language shrinks to fit, never cut.
+    static void fitCaption(Caption& caption, float size, float room);
     std::shared_ptr<Image> sheetImage(int frame) const;
     std::shared_ptr<Image> iconImage(int icon, float size) const;
     void setSize(float w, float h);

@@ -47,6 +47,31 @@ struct ToolkitTest : test::EngineFixture, ::testing::Test {
 const std::string kButtonDown = "snd_button.mp3";
 const std::string kButtonUp = "snd_release.mp3";
 
+// The caption object a widget draws.
+const Caption* captionOf(const DisplayObject& o) {
+    if (const auto* c = dynamic_cast<const Caption*>(&o)) return c;
+    if (const auto* g = dynamic_cast<const Group*>(&o))
+        for (const auto& child : g->children())
+            if (const Caption* c = captionOf(*child)) return c;
+    return nullptr;
+}
+
+// A caption wider than its label or button (a longer language's words) is drawn smaller
+// until it fits; one that fits keeps its size, also after a longer one came and went.
+TEST_F(ToolkitTest, ACaptionTooWideForItsWidgetShrinksToFit) {
+    auto label = ui.newLabel(*layer, {.name = "l", .caption = "Short", .width = 150, .fontSize = 20});
+    auto button = ui.newButton(*layer, {.name = "b", .caption = "Next", .x = 160, .y = 240, .width = 108, .fontSize = 18});
+    for (const auto& w : {std::static_pointer_cast<Widget>(label), std::static_pointer_cast<Widget>(button)}) {
+        SCOPED_TRACE(w->name);
+        const float size = captionOf(*w)->size();
+        w->setCaption("A caption of many many words");
+        EXPECT_LT(captionOf(*w)->size(), size);
+        EXPECT_LE(captionOf(*w)->width(), w->width());
+        w->setCaption("Go");
+        EXPECT_EQ(captionOf(*w)->size(), size);
+    }
+}
+
 TEST_F(ToolkitTest, ThemesLoadInOrderWithoutErrors) {
     for (const char* name : {"theme_1", "theme_2", "theme_3", "theme_4", "theme_5"}) {
         const Theme& t = ui.theme(name);
