@@ -5,6 +5,7 @@
 
 #include "engine/DisplayObject.h"
 #include "engine/Engine.h"
+#include "engine/text/Utf8.h"
 #include "game/Game.h"
 #include "game/TextStyles.h"
 #include "setup/Avatar.h"
@@ -25,7 +26,7 @@ float PlayerCircle::nameScale(size_t length) {
 
 void PlayerCircle::fitName(BitmapText& label) {
     label.yScale = kNameYScale;
-    const float sx = nameScale(label.text().size());
+    const float sx = nameScale(utf8Length(label.text()));  // letters, not bytes
     if (sx <= 0) return;
     const float natural = label.layout().widest;
     label.xScale = natural > 0 ? std::min(sx, nameRoom() / natural) : sx;

@@ -53,12 +53,13 @@ TEST(NamesClearOfTheBottle, ForEveryPartySizeAndTheWidestTenLetterNames) {
     test::AtTable f;
     Image& bottle = *f.b1().faceb;
     const float rest = bottle.rotation;
-    for (const std::string name : {"PLAYER", "ALEXANDRIA", "WWWWWWWWWW", "MMMMMMMMMM", "W"}) {
+    // Names of letters that take two bytes each are as long as their letters, not their bytes.
+    for (const std::string name : {"PLAYER", "ALEXANDRIA", "WWWWWWWWWW", "MMMMMMMMMM", "W", "ИГРОК", "ЖЖЖЖЖЖЖЖЖЖ", "ŁUKASZ ĆŚ"}) {
         for (int n = 2; n <= 18; ++n) {
             auto& party = f.s0().party;
             party.playern = n;
             for (int i = 0; i < n; ++i)
-                party.pDataName[static_cast<size_t>(i)] = name == "PLAYER" ? name + " " + std::to_string(i + 1) : name;
+                party.pDataName[static_cast<size_t>(i)] = name == "PLAYER" || name == "ИГРОК" ? name + " " + std::to_string(i + 1) : name;
             f.s0().pnppupdd();
             int letters = 0;
             for (int step = -1; step < 720; ++step) {

@@ -26,16 +26,17 @@ done
   || { echo "pack-assets: Python's fontTools is missing (tools/install-deps.sh web installs it)" >&2; exit 1; }
 
 # The charsets cut to the characters of the languages in the first visit (their texts and
-# decks); the captions' fonts keep those too, with printable ASCII and Latin-1, dashes,
-# quotes, the bullet and the ellipsis. Every language's letters would cost a quarter of a
-# megabyte more than the 2.5 MB a first visit may move: the first visit carries English's,
-# and the others' letters draw as "?" in the browser until they are fetched after it.
+# decks); the captions' fonts keep those too, with printable ASCII, dashes, quotes, the
+# bullet and the ellipsis. Every language's letters would cost a quarter of a megabyte
+# more than the 2.5 MB a first visit may move: the first visit carries English's, with
+# English's texts only, and the other languages wait in the browser until they are
+# fetched after it. The fonts' licences travel as the LICENSE files beside them.
 first_visit=en
 cut=$(mktemp -d)
 trap 'rm -rf "$cut"' EXIT
 /usr/bin/python3 "$here/cut-charsets.py" --languages "$first_visit" "$src" "$cut" >&2 \
   || { echo "pack-assets: the charsets could not be cut" >&2; exit 1; }
-unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC,$(/usr/bin/python3 "$here/cut-charsets.py" --languages "$first_visit" --unicodes "$src")"
+unicodes="U+0020-007E,U+2010-2027,U+20AC,$(/usr/bin/python3 "$here/cut-charsets.py" --languages "$first_visit" --unicodes "$src")"
 # Read whole, never through a pipe a reader may close early.
 optipng_version=$(optipng -v)
 recipe="${optipng_version%%$'\n'*}; $(cwebp -version); fontTools $(/usr/bin/python3 -c "import fontTools; print(fontTools.version)")"
@@ -61,8 +62,8 @@ pack_one() {  # relative path
         mv "$best" "$dst"
         rm -f "$tmp.png" "$tmp.webp" ;;
       *.ttf|*.otf)
-        /usr/bin/python3 -m fontTools.subset "$f" --unicodes="$unicodes" --legacy-kern --layout-features='*' --name-IDs='*' \
-          --name-languages='*' --notdef-outline --glyph-names --output-file="$tmp" 2>/dev/null \
+        /usr/bin/python3 -m fontTools.subset "$f" --unicodes="$unicodes" --legacy-kern --layout-features='*' \
+          --notdef-outline --output-file="$tmp" 2>/dev/null \
           || { echo "pack-assets: $rel: fontTools could not subset it" >&2; return 1; }
         mv "$tmp" "$dst" ;;
       *) cp "$f" "$tmp" && mv "$tmp" "$dst" ;;
@@ -78,9 +79,10 @@ export here src out cache cut unicodes recipe_key
 
 rm -rf "$out.new"
 mkdir -p "$out.new"
-# The decks of other languages (decks/CODE/) wait for the game to read them: until then
-# they would only make a first visit longer.
-(cd "$src" && find . -type f ! -name '*.pyc' ! -path './decks/*/*' -printf '%P\n' | sort) \
+# The decks and texts of other languages (decks/CODE/, texts/CODE.txt) are not part of a
+# first visit: its letters are English's alone.
+(cd "$src" && find . -type f ! -name '*.pyc' ! -path './decks/*/*' ! \( -path './texts/*' ! -name "$first_visit.txt" \) \
+  -printf '%P\n' | sort) \
   | xargs -P "$jobs" -I{} bash -c 'pack_one "$1"' _ {}
 
 if [[ -d "$out" ]] && diff -rq "$out" "$out.new" >/dev/null; then
