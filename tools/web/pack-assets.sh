@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the browser build's copy of the assets: the same files, smaller. Captions' fonts
-# keep only the characters the game can show (every glyph kept renders exactly as
-# before, hinting and kerning included); each image becomes the smallest of an optimised
+# keep only the characters the game can show, with their kerning but without hinting
+# (at a phone's density it changes next to nothing, and it was two fifths of their
+# bytes); each image becomes the smallest of an optimised
 # PNG and a lossless WebP that decodes to exactly its pixels (the colour under full
 # transparency too, since filtering blends it in at edges). An image keeps its name
 # whatever its format: SDL_image tells formats by their content.
@@ -63,7 +64,7 @@ pack_one() {  # relative path
         rm -f "$tmp.png" "$tmp.webp" ;;
       *.ttf|*.otf)
         /usr/bin/python3 -m fontTools.subset "$f" --unicodes="$unicodes" --legacy-kern --layout-features='*' \
-          --notdef-outline --output-file="$tmp" 2>/dev/null \
+          --notdef-outline --no-hinting --output-file="$tmp" 2>/dev/null \
           || { echo "pack-assets: $rel: fontTools could not subset it" >&2; return 1; }
         mv "$tmp" "$dst" ;;
       *) cp "$f" "$tmp" && mv "$tmp" "$dst" ;;
