@@ -261,31 +261,24 @@ void SdlPlatform::updateLayout() {
     painter_->setLayout(outW_, outH_, {offX_, offY_, kContentW * scale_, kContentH * scale_});
 }
 
-Vec2 SdlPlatform::toWindow(float cx, float cy) const {
-    float sx = 1, sy = 1;
+Vec2 SdlPlatform::pixelsPerWindowPoint() const {
+    // Window coordinates may differ from output pixels on high-density screens.
     if (window_) {
         int ww, wh;
         SDL_GetWindowSize(window_, &ww, &wh);
-        if (ww > 0 && wh > 0) {
-            sx = static_cast<float>(outW_) / ww;
-            sy = static_cast<float>(outH_) / wh;
-        }
+        if (ww > 0 && wh > 0) return {static_cast<float>(outW_) / ww, static_cast<float>(outH_) / wh};
     }
-    return {(cx * scale_ + offX_) / sx, (cy * scale_ + offY_) / sy};
+    return {1, 1};
+}
+
+Vec2 SdlPlatform::toWindow(float cx, float cy) const {
+    const Vec2 s = pixelsPerWindowPoint();
+    return {(cx * scale_ + offX_) / s.x, (cy * scale_ + offY_) / s.y};
 }
 
 Vec2 SdlPlatform::toContent(float px, float py) const {
-    // Window coordinates may differ from output pixels on high-density screens.
-    float sx = 1, sy = 1;
-    if (window_) {
-        int ww, wh;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        if (ww > 0 && wh > 0) {
-            sx = static_cast<float>(outW_) / ww;
-            sy = static_cast<float>(outH_) / wh;
-        }
-    }
-    return {(px * sx - offX_) / scale_, (py * sy - offY_) / scale_};
+    const Vec2 s = pixelsPerWindowPoint();
+    return {(px * s.x - offX_) / scale_, (py * s.y - offY_) / scale_};
 }
 
 void SdlPlatform::toggleFullscreen() {

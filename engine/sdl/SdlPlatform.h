@@ -107,6 +107,8 @@ public:
     // Screen pixels to content points, and back.
     Vec2 toContent(float px, float py) const;
     Vec2 toWindow(float cx, float cy) const;
+    // Output pixels per window coordinate, across and down (1 without a window).
+    Vec2 pixelsPerWindowPoint() const;
     SDL_Window* window() const { return window_; }
     void toggleFullscreen();
     // Writes the content area (or the whole output with `whole`) to a PNG; "" or the error.
