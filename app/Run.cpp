@@ -42,6 +42,7 @@ const GameRoot* browserGame = nullptr;
 FrameLoop* browserLoop = nullptr;
 Rest* browserRest = nullptr;
 SdlWindow* browserWindow = nullptr;
+StartTimings* browserTimings = nullptr;
 bool browserResting = false;
 long long browserFramesDrawn = 0;
 
@@ -53,7 +54,10 @@ void browserStep() {
         emscripten_cancel_main_loop();
         return;
     }
-    if (browserLoop->drew()) ++browserFramesDrawn;
+    if (browserLoop->drew()) {
+        ++browserFramesDrawn;
+        browserTimings->finish("first frame");
+    }
     const long long now = browserGame->engine.now();
     if (!browserResting && browserRest->resting(now)) {
         browserResting = true;
@@ -193,6 +197,7 @@ int runWindow(const Options& o, StartTimings& timings) {
     browserRest = &rest;
     browserWindow = &window;
     browserGame = &game;
+    browserTimings = &timings;
     emscripten_set_main_loop(browserStep, 0, true);
 #else
     // Asleep until the next frame or timer falls due, or input comes.

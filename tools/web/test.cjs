@@ -759,20 +759,22 @@ async function checkDroppedConnection(server) {
   }
 }
 
-// The time to the first frame of a first visit (a fresh context each time: no cache, no
-// offline copy), at full speed and with the CPU slowed 4 times, from localhost and over a
-// network shaped as a fast 4G one (9 Mbit/s down, 1.5 up, 120 ms before each answer).
+// The time to the first frame of a first visit on a phone (390 by 844 at pixel ratio 3, a
+// fresh context each time: no cache, no offline copy), at full speed and with the CPU
+// slowed 4 times, from localhost and over a network shaped as a fast 4G one (9 Mbit/s
+// down, 1.5 up, 120 ms before each answer), and when the game's own start began: what
+// lies before it is the download, what lies after it the game making its first frame.
 async function bench(server) {
   const browser = await launch();
   const FAST_4G = { offline: false, latency: 120, downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 };
   try {
     for (const [what, cpu, network, runs] of [["localhost, CPU 1x", 1, null, 5], ["localhost, CPU 4x", 4, null, 5],
       ["Fast 4G, CPU 4x", 4, FAST_4G, 3]]) {
-      const times = [];
+      const times = [], starts = [];
       for (let i = 0; i < runs; ++i) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
-        await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1, isMobile: true, hasTouch: true }, userAgent: await browser.userAgent() });
+        await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, userAgent: await browser.userAgent() });
         const cdp = await page.createCDPSession();
         await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
         if (network) {
@@ -782,10 +784,11 @@ async function bench(server) {
         await page.goto(server.url, { waitUntil: "load", timeout: 120000 });
         await page.waitForFunction("window.kalovra && kalovra.running", { timeout: 120000 });
         times.push(await page.evaluate("kalovra.firstFrame"));
+        starts.push(await page.evaluate("performance.getEntriesByName('kalovra: game starts')[0]?.startTime ?? NaN"));
         await context.close();
       }
-      times.sort((a, b) => a - b);
-      console.log(`first frame, ${what}: median ${times[times.length >> 1].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(", ")})`);
+      const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1].toFixed(0);
+      console.log(`first frame, ${what}: median ${median(times)} ms (${times.map((t) => t.toFixed(0)).join(", ")}), the game's start from ${median(starts)} ms`);
     }
   } finally {
     await browser.cleanup();
