@@ -9,7 +9,15 @@ void Raster::newFrame() {
     ++frames_;
     std::swap(askedNow_, askedLast_);
     askedNow_.clear();
-    // Two seconds unused, a kept scaled copy goes.
+    // Two seconds unused, a kept scaled copy goes, and so does a part turned.
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (!it->whole() && it->used < frames_ - 60) {
+            if (it->to) SDL_DestroyTexture(it->to);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->used < frames_ - 60) {
             scaledPixels_ -= static_cast<long long>(it->key.w) * it->key.h;
@@ -36,7 +44,7 @@ void Raster::forget(SDL_Texture* t) {
     texels_.erase(t);
     for (auto it = turned_.begin(); it != turned_.end();) {
         if (it->from == t) {
-            SDL_DestroyTexture(it->to);
+            if (it->to) SDL_DestroyTexture(it->to);
             it = turned_.erase(it);
         } else {
             ++it;
@@ -53,21 +61,36 @@ void Raster::releaseAll() {
     texels_.clear();
     if (scratch_) SDL_DestroyTexture(scratch_);
     scratch_ = nullptr;
-    for (const Turned& t : turned_) SDL_DestroyTexture(t.to);
+    for (const Turned& t : turned_)
+        if (t.to) SDL_DestroyTexture(t.to);
     turned_.clear();
 }
 
-SDL_Texture* Raster::turnedCopy(SDL_Texture* t, int w, int h, int turn, bool make) {
-    for (const Turned& c : turned_)
-        if (c.from == t && c.turn == turn) return c.to;
+SDL_Texture* Raster::turnedCopy(const Quad& q, int turn, bool make, SDL_Point* size) {
+    const int W = q.texW, H = q.texH;
+    for (Turned& c : turned_) {
+        if (c.from != q.texture || c.turn != turn || (!c.whole() && !SDL_RectEquals(&c.part, &q.src))) continue;
+        c.used = frames_;
+        const SDL_Rect r = c.whole() ? SDL_Rect{0, 0, W, H} : c.part;
+        if (size) *size = {turn % 2 ? r.h : r.w, turn % 2 ? r.w : r.h};
+        return c.to;
+    }
     if (!make) return nullptr;
-    // Turned once, by the renderer itself: a quarter turn at its own size moves whole pixels.
-    const int tw = turn % 2 ? h : w, th = turn % 2 ? w : h;
+    // The whole texture when the part is much of it (one copy serves every part), else the
+    // part alone.
+    const long long texels = static_cast<long long>(W) * H, part = static_cast<long long>(q.src.w) * q.src.h;
+    const bool whole = texels <= 4 * part || texels <= 256 * 256;
+    const SDL_Rect r = whole ? SDL_Rect{0, 0, W, H} : q.src;
+    const int tw = turn % 2 ? r.h : r.w, th = turn % 2 ? r.w : r.h;
+    const SDL_Rect key = whole ? SDL_Rect{0, 0, -1, -1} : r;
     SDL_Texture* to = SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!to) {
-        turned_.push_back({t, turn, nullptr});
+        turned_.push_back({q.texture, key, turn, nullptr, frames_});
         return nullptr;
     }
+    // Turned once, by the renderer itself, about a point that takes the part's pixels onto
+    // the copy's: a quarter turn at its own size moves whole pixels.
+    SDL_Texture* t = q.texture;
     SDL_BlendMode mode;
     SDL_GetTextureBlendMode(t, &mode);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -76,13 +99,26 @@ SDL_Texture* Raster::turnedCopy(SDL_Texture* t, int w, int h, int turn, bool mak
     SDL_SetRenderTarget(out.renderer, to);
     SDL_SetRenderDrawColor(out.renderer, 0, 0, 0, 0);
     SDL_RenderClear(out.renderer);
-    const SDL_FRect dst{(tw - w) / 2.f, (th - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyExF(out.renderer, t, nullptr, &dst, 90.0 * turn, nullptr, SDL_FLIP_NONE);
+    const SDL_FRect dst{0, 0, static_cast<float>(r.w), static_cast<float>(r.h)};
+    const float about = turn == 1 ? r.h / 2.f : turn == 3 ? r.w / 2.f : 0;
+    const SDL_FPoint centre = turn == 2 ? SDL_FPoint{r.w / 2.f, r.h / 2.f} : SDL_FPoint{about, about};
+    SDL_RenderCopyExF(out.renderer, t, &r, &dst, 90.0 * turn, &centre, SDL_FLIP_NONE);
     SDL_SetRenderTarget(out.renderer, nullptr);
     SDL_SetTextureBlendMode(t, mode);
     SDL_SetTextureBlendMode(to, SDL_BLENDMODE_BLEND);
-    turned_.push_back({t, turn, to});
+    turned_.push_back({q.texture, key, turn, to, frames_});
+    if (size) *size = {tw, th};
     return to;
+}
+
+long long Raster::keptTurnedTexels() const {
+    long long n = 0;
+    for (const Turned& c : turned_) {
+        int w = 0, h = 0;
+        if (c.to) SDL_QueryTexture(c.to, nullptr, nullptr, &w, &h);
+        n += static_cast<long long>(w) * h;
+    }
+    return n;
 }
 
 bool Raster::asUpright(const Quad& q, Quad& u) {
@@ -90,16 +126,22 @@ bool Raster::asUpright(const Quad& q, Quad& u) {
     if (k < 0) return false;
     u = q;
     if (k == 0) return true;
-    SDL_Texture* t = q.plain ? q.texture : turnedCopy(q.texture, q.texW, q.texH, k, false);
-    if (!t) return false;
-    const int W = q.texW, H = q.texH;
-    const SDL_Rect& r = q.src;
-    u.texture = t;
     if (!q.plain) {
-        if (k == 1) u.src = {H - (r.y + r.h), r.x, r.h, r.w};
-        if (k == 2) u.src = {W - (r.x + r.w), H - (r.y + r.h), r.w, r.h};
-        if (k == 3) u.src = {r.y, W - (r.x + r.w), r.h, r.w};
-        if (k % 2) std::swap(u.texW, u.texH);
+        SDL_Point size{0, 0};
+        SDL_Texture* t = turnedCopy(q, k, false, &size);
+        if (!t) return false;
+        const int W = q.texW, H = q.texH;
+        const SDL_Rect& r = q.src;
+        u.texture = t;
+        if (size.x == (k % 2 ? r.h : r.w) && size.y == (k % 2 ? r.w : r.h)) {
+            u.src = {0, 0, size.x, size.y};  // the part alone
+        } else {
+            if (k == 1) u.src = {H - (r.y + r.h), r.x, r.h, r.w};
+            if (k == 2) u.src = {W - (r.x + r.w), H - (r.y + r.h), r.w, r.h};
+            if (k == 3) u.src = {r.y, W - (r.x + r.w), r.h, r.w};
+        }
+        u.texW = size.x;
+        u.texH = size.y;
     }
     u.p[0] = q.p[(4 - k) % 4];
     u.p[1] = q.p[(5 - k) % 4];

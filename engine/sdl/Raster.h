@@ -49,8 +49,9 @@ public:
     // An upright quad drawing the same pixels, for quads upright or turned a quarter
     // (then with a turned copy of the texture); false for anything else.
     bool asUpright(const Quad& q, Quad& upright);
-    // The texture turned `turn` quarters, made now if `make`; nullptr if there is none.
-    SDL_Texture* turnedCopy(SDL_Texture* t, int w, int h, int turn, bool make);
+    // The quad's part of its texture turned `turn` quarters, made now if `make`; nullptr if
+    // there is none. `size` is set to the copy's size.
+    SDL_Texture* turnedCopy(const Quad& q, int turn, bool make, SDL_Point* size = nullptr);
     // Counts what of an upright quad's pixels the clip leaves; false when none.
     bool countShown(const SDL_Rect& dst, const SDL_FRect& clip);
     // The quad as a polygon cut to the output, counted; false when nothing of it shows.
@@ -58,6 +59,8 @@ public:
 
     // How many scaled copies are kept.
     int keptScaled() const { return static_cast<int>(scaled_.size()); }
+    // The texels of the turned copies kept.
+    long long keptTurnedTexels() const;
     // A new frame begins: scaled copies unused for a while go.
     void newFrame();
     // A texture is going away: its copies go with it.
@@ -82,10 +85,15 @@ private:
     // The texture's pixels, read once; nullptr if they cannot be read.
     const Texels* texelsOf(SDL_Texture* t);
 
+    // A turned copy of a texture, or of one part of it: a glyph of a big sheet turned whole
+    // would cost a tenth of a second and megabytes for a few hundred texels.
     struct Turned {
         SDL_Texture* from;
+        SDL_Rect part;  // of `from`, turned
         int turn;
         SDL_Texture* to;
+        long long used;  // the frame it was last asked for
+        bool whole() const { return part.w < 0; }
     };
     std::vector<Turned> turned_;
     std::unordered_map<SDL_Texture*, Texels> texels_;  // empty: could not be read

@@ -61,11 +61,12 @@ bool Painter::resolve(Quad& q) {
 }
 
 void Painter::prepareTurned(size_t from, size_t to, bool covers) {
+    const SDL_FRect output{0, 0, static_cast<float>(raster_.out.w), static_cast<float>(raster_.out.h)};
     for (size_t i = from; i < to; ++i) {
         Quad& q = frame_[i];
-        if (q.plain || (q.cover && !covers) || !resolve(q)) continue;
+        if (q.plain || (q.cover && !covers) || !overlaps(q, output) || !resolve(q)) continue;
         const int k = quarterTurns(q);
-        if (k > 0) raster_.turnedCopy(q.texture, q.texW, q.texH, k, true);
+        if (k > 0) raster_.turnedCopy(q, k, true);
     }
 }
 

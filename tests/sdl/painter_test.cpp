@@ -415,3 +415,57 @@ TEST(PainterRaster, AScaledCopyThatStandsStillIsKeptAtItsSize) {
 
 }  // namespace
 }  // namespace kal::sdldraw
+
+namespace kal::sdldraw {
+namespace {
+
+// A part of a sheet turned a quarter, a half or three quarters at its own size shows the
+// part's texels turned, each in its own pixel, however its sides differ; from a large sheet
+// only the part is turned and kept, not the sheet.
+TEST(PainterRaster, APartOfASheetTurnedShowsItsTexelsTurned) {
+    struct Case {
+        int sheet;  // the sheet's side in texels
+        SDL_Rect part;
+    };
+    const Case cases[] = {{16, {3, 2, 5, 8}}, {16, {0, 0, 16, 16}}, {600, {401, 37, 7, 12}}, {600, {590, 583, 10, 17}}};
+    auto texel = [](int x, int y) { return 0xff000000u | static_cast<uint32_t>((x * 37 + y * 101) % 251) << 16 |
+                                            static_cast<uint32_t>((x * 13 + 7) % 256) << 8 | static_cast<uint32_t>(y % 256); };
+    for (const Case& c : cases) {
+        Rig rig;
+        std::vector<uint32_t> px(static_cast<size_t>(c.sheet) * c.sheet);
+        for (int y = 0; y < c.sheet; ++y)
+            for (int x = 0; x < c.sheet; ++x) px[static_cast<size_t>(y) * c.sheet + x] = texel(x, y);
+        SDL_Texture* sheet = SDL_CreateTexture(rig.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                               c.sheet, c.sheet);
+        SDL_UpdateTexture(sheet, nullptr, px.data(), c.sheet * 4);
+        SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
+        rig.textures.push_back(sheet);
+        for (int turn = 1; turn <= 3; ++turn) {
+            SCOPED_TRACE(std::to_string(c.sheet) + " texels, part " + std::to_string(c.part.w) + "x" +
+                         std::to_string(c.part.h) + ", " + std::to_string(turn) + " quarters");
+            const int w = turn % 2 ? c.part.h : c.part.w, h = turn % 2 ? c.part.w : c.part.h;
+            const float x0 = 9, y0 = 7;
+            Quad q = quad(sheet, {x0, y0, static_cast<float>(w), static_cast<float>(h)});
+            q.texW = q.texH = c.sheet;
+            q.src = c.part;
+            // The source's corners, clockwise from its top left, moved `turn` corners on.
+            const SDL_FPoint box[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+            for (int k = 0; k < 4; ++k) q.p[k] = box[(k + turn) % 4];
+            const std::vector<uint32_t> shown = rig.draw({q});
+            int wrong = 0;
+            for (int Y = 0; Y < h; ++Y)
+                for (int X = 0; X < w; ++X) {
+                    const int x = turn == 1 ? Y : turn == 2 ? c.part.w - 1 - X : c.part.w - 1 - Y;
+                    const int y = turn == 1 ? c.part.h - 1 - X : turn == 2 ? c.part.h - 1 - Y : X;
+                    const int at = (static_cast<int>(y0) + Y - rig.content.y) * rig.content.w + static_cast<int>(x0) + X -
+                                   rig.content.x;
+                    wrong += shown[static_cast<size_t>(at)] != (texel(c.part.x + x, c.part.y + y) & 0xffffffu);
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_LE(rig.painter.raster().keptTurnedTexels(), 3LL * std::max(16 * 16, c.part.w * c.part.h));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kal::sdldraw
