@@ -159,7 +159,7 @@ std::string unshowable(std::string_view text, const Charset& lettering, const Te
         const char32_t c = nextUtf8(shown, i);
         if (c == '|') return "it holds \"|\", which would break the line there";
         if (c != ' ' && !lettering.glyph(c))
-            return "the prompt lettering cannot draw " + characterAt(text, at);
+            return "the prompt lettering cannot draw " + characterAt(shown, at);
     }
     const TextLayout layout = layoutText(lettering, shown, style);
     for (size_t k = 0; k < layout.lines.size(); ++k)

@@ -29,8 +29,9 @@ constexpr std::pair<const char*, const char*> kLettered[] = {
     {"page.theme", "FONT1"},     {"page.party", "FONT1"},      {"page.players", "FONT1"},
     {"page.language", "FONT1"},  {"turn.title", "FONT1"},      {"table.pick_heading", "FONT1"},
     {"reveal.truth", "FONT1"},   {"reveal.dare", "FONT1"},     {"help.title", "FONT1"},
-    {"about.title", "FONT1"},    {"player.default", "FONT1"},  {"player.default", "FONT3"},
-    {"splash.tagline", "FONT3"}, {"splash.spin", "FONT2"},     {"backdrop.slogan", "FONT2"},
+    {"about.title", "FONT1"},    {"own.title", "FONT1"},       {"player.default", "FONT1"},
+    {"player.default", "FONT3"}, {"splash.tagline", "FONT3"},  {"splash.spin", "FONT2"},
+    {"backdrop.slogan", "FONT2"},
 };
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/text/Charset.h"
 #include "engine/ui/RadioButton.h"
 #include "game/Game.h"
+#include "game/PartyState.h"
 #include "game/TextStyles.h"
 #include "setup/Setup.h"
 
@@ -42,7 +43,49 @@ std::string trimmedLine(std::string_view raw) {
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+bool startsWith(std::string_view s, std::string_view with) { return s.substr(0, with.size()) == with; }
+
+// The first whole number a reason names ("it takes 7 lines").
+std::string firstNumber(std::string_view s) {
+    const size_t b = s.find_first_of("0123456789");
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_first_not_of("0123456789", b) - b));
+}
+
 }  // namespace
+
+// The console keeps a refusal's English words, the ones a deck file's author reads too;
+// the page says it in the party's language, with the numbers and the character it names.
+std::string OwnPrompts::shownReason(std::string_view why) const {
+    const Texts& w = game_.words;
+    const std::string max = std::to_string(kMaxPromptBytes);
+    if (startsWith(why, "it is ") && why.find(" bytes long") != std::string_view::npos)
+        return w.get("own.why_long", {{"bytes", firstNumber(why)}, {"max", max}});
+    if (startsWith(why, "a prompt is at most ")) return w.get("own.why_at_most", {{"max", max}});
+    if (why == "it has no words") return w.get("own.why_no_words");
+    if (startsWith(why, "a line starting with #")) return w.get("own.why_note");
+    if (startsWith(why, "there are ")) return w.get("own.why_full", {{"max", std::to_string(kMaxOwnPrompts)}});
+    if (startsWith(why, "the same prompt")) return w.get("own.why_same");
+    if (startsWith(why, "the tag ")) return w.get("own.why_tag_end");
+    if (startsWith(why, "a \"{\" is never closed")) return w.get("own.why_tag_open");
+    if (startsWith(why, "it has two ")) return w.get("own.why_tag_twice");
+    if (startsWith(why, "the time tag "))
+        return w.get("own.why_tag_time", {{"max", std::to_string(kMaxTimedSeconds)}});
+    if (startsWith(why, "the seat tag "))
+        return w.get("own.why_tag_seats", {{"min", std::to_string(PartyState::kMinPlayers)},
+                                           {"max", std::to_string(PartyState::kMaxPlayers)}});
+    if (constexpr std::string_view unknown = "it has the unknown tag "; startsWith(why, unknown)) {
+        const std::string_view rest = why.substr(unknown.size());
+        return w.get("own.why_tag_unknown", {{"tag", rest.substr(0, rest.find(" ("))}, {"tags", "{other}, {30s}, {min 4}"}});
+    }
+    if (startsWith(why, "it holds \"|\"")) return w.get("own.why_bar");
+    if (why.size() > 25 && why.substr(why.size() - 25) == " is too wide for one line") return w.get("own.why_wide");
+    if (startsWith(why, "it takes "))
+        return w.get("own.why_lines", {{"lines", firstNumber(why)}, {"max", std::to_string(kMaxPromptLines)}});
+    if (constexpr std::string_view letter = "the prompt lettering cannot draw "; startsWith(why, letter))
+        return w.get("own.why_letter", {{"char", why.substr(letter.size())}});
+    return std::string(why);
+}
 
 std::string OwnPrompts::check(std::string_view text) const {
     const Charset* lettering = const_cast<TextFacility&>(game_.text).charset("FONT4");
@@ -60,12 +103,13 @@ std::string OwnPrompts::refusal(PromptKind kind, const std::string& line, std::o
     const auto& all = lines_[slot(kind)];
     if (!replacing && all.size() >= kMaxOwnPrompts)
         return "there are " + std::to_string(kMaxOwnPrompts) + " already, as many as a topic holds";
-    const std::string shown = shownPrompt(p.text);
+    const std::string& language = game_.decks.language();
+    const std::string shown = shownPrompt(p.text, language);
     for (size_t i = 0; i < all.size(); ++i) {
         if (replacing && *replacing == i) continue;
         Prompt q;
         readTags(all[i], q);
-        if (shownPrompt(q.text) == shown) return "the same prompt is there already";
+        if (shownPrompt(q.text, language) == shown) return "the same prompt is there already";
     }
     return "";
 }
@@ -121,6 +165,26 @@ int OwnPrompts::pages() const {
 
 // ---- the page ----
 
+namespace {
+
+struct PageButton {
+    const char* name;
+    const char* caption;  // its key, or the caption itself where no language changes it
+    float x, y, width, height, size;
+    void (OwnPrompts::*act)();
+};
+const PageButton kPageButtons[] = {
+    {"ownAdd", "own.add", 86, 213, 128, 0, 16, &OwnPrompts::commit},
+    {"ownDelete", "own.delete", 234, 213, 128, 0, 16, &OwnPrompts::deleteSelected},
+    {"ownPrev", "<", 52, kPagerY, 64, 26, 16, nullptr},
+    {"ownNext", ">", 268, kPagerY, 64, 26, 16, nullptr},
+    {"ownExport", "own.export", 58, 461, 104, 0, 16, &OwnPrompts::exportShown},
+    {"ownImport", "own.import", 160, 461, 96, 0, 16, nullptr},
+    {"ownDone", "own.done", 262, 461, 104, 0, 16, &OwnPrompts::close},
+};
+
+}  // namespace
+
 void OwnPrompts::build() {
     Engine& e = game_.engine;
     auto& ui = game_.ui;
@@ -149,9 +213,9 @@ void OwnPrompts::build() {
     bar.fill = Color::rgb255(51, 51, 0);
     bar.alpha = 0.8f;
     ui.newLabel(*group_, bar);
-    auto heading = makeTitle(game_.text, "OUR OWN", Game::ax, 22, 0.75f);
-    heading->name = "ownTitle";
-    group_->insert(heading);
+    title_ = makeTitle(game_.text, game_.words.get("own.title"), Game::ax, 22, 0.75f);
+    title_->name = "ownTitle";
+    group_->insert(title_);
 
     ui::LabelSpec box;
     box.name = "ownBox";
@@ -168,7 +232,7 @@ void OwnPrompts::build() {
     for (auto [name, kind, x] : {std::tuple{"ownTruths", PromptKind::Truth, 20.f}, std::tuple{"ownDares", PromptKind::Dare, 170.f}}) {
         ui::RadioSpec r;
         r.name = name;
-        r.caption = kind == PromptKind::Truth ? "Truths" : "Dares";
+        r.caption = game_.words.get(kind == PromptKind::Truth ? "own.truths" : "own.dares", {{"count", "0"}});
         r.group = "ownKind";
         r.x = x;
         r.y = 52;
@@ -223,22 +287,10 @@ void OwnPrompts::build() {
         say_.push_back(line);
     }
 
-    struct Btn {
-        const char* name;
-        const char* caption;
-        float x, y, width, height, size;
-        void (OwnPrompts::*act)();
-    };
-    for (const Btn& b : {Btn{"ownAdd", "Add", 86, 213, 128, 0, 16, &OwnPrompts::commit},
-                         Btn{"ownDelete", "Delete", 234, 213, 128, 0, 16, &OwnPrompts::deleteSelected},
-                         Btn{"ownPrev", "<", 52, kPagerY, 64, 26, 16, nullptr},
-                         Btn{"ownNext", ">", 268, kPagerY, 64, 26, 16, nullptr},
-                         Btn{"ownExport", "Export", 58, 461, 104, 0, 16, &OwnPrompts::exportShown},
-                         Btn{"ownImport", "Import", 160, 461, 96, 0, 16, nullptr},
-                         Btn{"ownDone", "Done", 262, 461, 104, 0, 16, &OwnPrompts::close}}) {
+    for (const PageButton& b : kPageButtons) {
         ui::ButtonSpec s;
         s.name = b.name;
-        s.caption = b.caption;
+        s.caption = game_.words.has(b.caption) ? game_.words.get(b.caption) : b.caption;
         s.x = b.x;
         s.y = b.y;
         s.width = b.width;
@@ -255,7 +307,7 @@ void OwnPrompts::build() {
         Engine& en = game_.engine;
         const Rect r = game_.ui.get("ownImport")->screenBounds();
         if (en.platform().pickTextFile(r)) return;
-        say("Drop a deck file (.txt) on the window to import it");
+        say(game_.words.get("own.drop_deck"));
         en.console().log("own prompts: drop a deck file on the window to import it");
     };
 
@@ -292,6 +344,12 @@ void OwnPrompts::build() {
 
     if (auto r = ui.get<ui::RadioButton>(kind_ == PromptKind::Truth ? "ownTruths" : "ownDares")) ui.mark(*r);
     refresh();
+    game_.words.onChange([this] {
+        title_->setText(game_.words.get("own.title"));
+        for (const PageButton& b : kPageButtons)
+            if (game_.words.has(b.caption)) game_.ui.setCaption(b.name, game_.words.get(b.caption));
+        refresh();
+    });
 }
 
 bool OwnPrompts::isOpen() const { return group_ && group_->alpha > 0; }
@@ -332,9 +390,10 @@ void OwnPrompts::showKind(PromptKind kind) {
 void OwnPrompts::refresh() {
     if (!group_) return;
     auto& ui = game_.ui;
-    ui.setCaption("ownTruths", "Truths (" + std::to_string(lines_[0].size()) + ")");
-    ui.setCaption("ownDares", "Dares (" + std::to_string(lines_[1].size()) + ")");
-    ui.setCaption("ownAdd", selected_ ? "Save" : "Add");
+    const Texts& w = game_.words;
+    ui.setCaption("ownTruths", w.get("own.truths", {{"count", std::to_string(lines_[0].size())}}));
+    ui.setCaption("ownDares", w.get("own.dares", {{"count", std::to_string(lines_[1].size())}}));
+    ui.setCaption("ownAdd", w.get(selected_ ? "own.save" : "own.add"));
     ui.setEnabled("ownDelete", selected_.has_value());
     const auto& all = lines_[slot(kind_)];
     page_ = std::clamp(page_, 0, pages() - 1);
@@ -351,7 +410,7 @@ void OwnPrompts::refresh() {
             highlight_->setPosition(14, kRowTop + kRowPitch * static_cast<float>(i));
         }
     }
-    if (all.empty()) rows_[0]->setText(std::string("No own ") + plural(kind_) + " yet: type one above and Add");
+    if (all.empty()) rows_[0]->setText(w.get(kind_ == PromptKind::Truth ? "own.none_truths" : "own.none_dares"));
     showField();
 }
 
@@ -414,7 +473,7 @@ void OwnPrompts::showField() {
     caret_->isVisible = false;
     if (text.empty() && !typing) {
         fieldLines_[0]->setColor(kFaint);
-        fieldLines_[0]->setText(std::string("Tap here to write ") + (kind_ == PromptKind::Truth ? "a truth" : "a dare"));
+        fieldLines_[0]->setText(game_.words.get(kind_ == PromptKind::Truth ? "own.field_truth" : "own.field_dare"));
         return;
     }
     const auto lines = wrap(text, kFieldSize, kFieldWidth - 14);
@@ -500,14 +559,19 @@ void OwnPrompts::typed(const TextInputEvent& ev) {
     Prompt p;
     std::string why = line.empty() ? "" : readPromptLine(line, p, [this](std::string_view t) { return check(t); });
     if (!fitted) why = "a prompt is at most " + std::to_string(kMaxPromptBytes) + " bytes";
-    say(why, !why.empty());
+    if (why.empty()) say("");
+    else refuse(why);
     showField();
+}
+
+void OwnPrompts::refuse(const std::string& why) {
+    game_.engine.console().log("own prompts: " + why);
+    say(shownReason(why), true);
 }
 
 void OwnPrompts::say(const std::string& said, bool fault) {
     said_ = said;
     if (!said_.empty() && said_[0] >= 'a' && said_[0] <= 'z') said_[0] = static_cast<char>(said_[0] - 'a' + 'A');
-    if (fault && !said_.empty()) game_.engine.console().log("own prompts: " + said_);
     if (say_.empty()) return;
     // Two lines under the field, broken between words; what does not fit the second is in
     // the console line beside it.
@@ -523,14 +587,14 @@ void OwnPrompts::say(const std::string& said, bool fault) {
 void OwnPrompts::commit() {
     const std::string line = trimmedLine(edit_.text());
     if (line.empty()) {
-        say(std::string("Type a ") + kindName(kind_) + " first");
+        say(game_.words.get(kind_ == PromptKind::Truth ? "own.type_truth" : "own.type_dare"));
         startTyping();
         return;
     }
     auto& all = lines_[slot(kind_)];
     const std::string why = refusal(kind_, line, selected_);
     if (!why.empty()) {
-        say(why, true);
+        refuse(why);
         return;
     }
     const bool saving = selected_.has_value() && *selected_ < all.size();
@@ -544,7 +608,7 @@ void OwnPrompts::commit() {
     selected_.reset();
     edit_.set("");
     changed(kind_);
-    say(saving ? "Saved" : "Added: " + count(all.size(), kind_) + " of our own");
+    say(saving ? game_.words.get("own.saved") : game_.words.get("own.added", {{"count", std::to_string(all.size())}}));
     // The field is ready for the next one; a browser's text box empties too.
     if (game_.engine.typing()) game_.engine.platform().startTextInput(fieldRect(), "");
 }
@@ -559,7 +623,7 @@ void OwnPrompts::deleteSelected() {
     edit_.set("");
     stopTyping();
     changed(kind_);
-    say("Deleted: " + count(all.size(), kind_) + " left");
+    say(game_.words.get("own.deleted", {{"count", std::to_string(all.size())}}));
 }
 
 void OwnPrompts::select(int row) {
@@ -573,7 +637,7 @@ void OwnPrompts::select(int row) {
         selected_ = at;
         edit_.set(all[at]);
     }
-    say(selected_ ? "Edit it and Save, or Delete it" : "");
+    say(selected_ ? game_.words.get("own.picked") : "");
     refresh();
 }
 
@@ -588,7 +652,7 @@ void OwnPrompts::exportShown() {
     Engine& e = game_.engine;
     const auto& all = lines_[slot(kind_)];
     if (all.empty()) {
-        say(std::string("No own ") + plural(kind_) + " to export yet");
+        say(game_.words.get(kind_ == PromptKind::Truth ? "own.nothing_truths" : "own.nothing_dares"));
         return;
     }
     std::string text = std::string("# Our own ") + plural(kind_) + ", one a line (a deck file: Import reads it back)\n";
@@ -596,7 +660,7 @@ void OwnPrompts::exportShown() {
     const std::string name = std::string("our-own-") + plural(kind_) + ".txt";
     if (e.platform().offerDownload(name, text)) {
         e.console().log("own prompts: " + count(all.size(), kind_) + " offered as the download " + kal::quoted(name));
-        say("Downloading " + name);
+        say(game_.words.get("own.downloading", {{"file", name}}));
         return;
     }
     namespace fs = std::filesystem;
@@ -604,7 +668,7 @@ void OwnPrompts::exportShown() {
     const std::string folder = !exportFolder_.empty() ? exportFolder_ : store.enabled() ? store.folder() : "";
     if (folder.empty()) {
         e.console().log("own prompts: nowhere to export to; drop a folder on the window to export into it");
-        say("Drop a folder on the window to export into it");
+        say(game_.words.get("own.drop_folder"));
         return;
     }
     // Never over a file already there: the player's own, or an earlier export.
@@ -624,11 +688,11 @@ void OwnPrompts::exportShown() {
     if (ec) {
         fs::remove(tmp, ec);
         e.console().error("own prompts: cannot export to " + kal::quoted(file.string(), kQuotedPathBytes));
-        say("Could not export there", true);
+        say(game_.words.get("own.export_failed"), true);
         return;
     }
     e.console().log("own prompts: " + count(all.size(), kind_) + " exported to " + kal::quoted(file.string(), kQuotedPathBytes));
-    say("Exported to " + file.filename().string());
+    say(game_.words.get("own.exported", {{"file", file.filename().string()}}));
 }
 
 void OwnPrompts::importFile(const std::string& path) {
@@ -637,7 +701,7 @@ void OwnPrompts::importFile(const std::string& path) {
     std::string text;
     if (std::string why = readNamedFile(path, FileKind::Deck, text); !why.empty()) {
         e.console().error("import: " + where + " " + why);
-        say("Can't read that file", true);
+        say(game_.words.get("own.unreadable"), true);
         return;
     }
     std::vector<std::string> errors;
@@ -675,7 +739,9 @@ void OwnPrompts::importFile(const std::string& path) {
     e.console().log("import: " + count(added, kind) + " from " + where);
     changed(kind);
     showKind(kind);
-    say(count(added, kind) + " imported" + (errors.empty() ? "" : ", " + std::to_string(errors.size()) + " left out"),
+    const std::string n = std::to_string(added);
+    say(errors.empty() ? game_.words.get("own.imported", {{"count", n}})
+                       : game_.words.get("own.imported_some", {{"count", n}, {"left", std::to_string(errors.size())}}),
         added == 0);
 }
 

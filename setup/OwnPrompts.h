@@ -14,6 +14,7 @@
 namespace kal {
 
 class Game;
+class BitmapText;
 
 // The group's own truths and dares, "Our Own" on the party settings page: a page to type,
 // edit and delete them with the device's own keyboard, and to export them as a deck file
@@ -71,6 +72,9 @@ private:
     void refresh();
     void showField();
     void say(const std::string& text, bool fault = false);
+    // A line refused for `why`: the console is told in English, the page in the party's words.
+    void refuse(const std::string& why);
+    std::string shownReason(std::string_view why) const;
     void typed(const TextInputEvent& ev);
     // The caret to the gap nearest a tap on the field.
     void placeCaret(float x, float y);
@@ -94,6 +98,7 @@ private:
     std::shared_ptr<Group> group_;
     std::vector<std::shared_ptr<Caption>> fieldLines_;
     std::shared_ptr<Caption> pageNo_;
+    std::shared_ptr<BitmapText> title_;
     std::vector<std::shared_ptr<Caption>> say_;
     std::string said_;
     std::shared_ptr<Box> caret_, highlight_;

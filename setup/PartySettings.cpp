@@ -53,7 +53,7 @@ void PartySettings::buildOwnTopics() {
         const bool truth = kind == PromptKind::Truth;
         ui::RadioSpec r;
         r.name = truth ? "ownTruth" : "ownDare";
-        r.caption = kOwnTopicName;
+        r.caption = game_.words.get("topic.own");
         r.group = truth ? "rg2" : "rg3";
         r.x = kPage + x;
         r.y = kTopicTop + 4 * kTopicPitch;
@@ -66,7 +66,7 @@ void PartySettings::buildOwnTopics() {
 
         ui::ButtonSpec b;
         b.name = truth ? "ownTruthEdit" : "ownDareEdit";
-        b.caption = "Edit";
+        b.caption = game_.words.get("party.own_edit");
         b.x = kPage + x + 131;
         b.y = kTopicTop + 4 * kTopicPitch + kTopicPitch / 2;
         b.width = 48;
@@ -79,6 +79,10 @@ void PartySettings::buildOwnTopics() {
         ui.newButton(*game_.s0.shudGroup, b);
     }
     ownChanged();
+    game_.words.onChange([this] {
+        for (const char* name : {"ownTruth", "ownDare"}) game_.ui.setCaption(name, game_.words.get("topic.own"));
+        for (const char* name : {"ownTruthEdit", "ownDareEdit"}) game_.ui.setCaption(name, game_.words.get("party.own_edit"));
+    });
 }
 
 void PartySettings::ownChanged() {

@@ -24,7 +24,9 @@ RadioButton::RadioButton(Toolkit& kit, const Theme& theme, const RadioSpec& spec
     caption_->anchorY = 0.5f;
     caption_->x = height() + theme.record.textMargin;
     caption_->y = height() / 2 + theme.record.textOffsetY;
+    captionSize_ = caption_->size();
     skin().insert(caption_);
+    fitCaption(*caption_, captionSize_, width() - caption_->x);
 }
 
 void RadioButton::setOn(bool on) {
@@ -47,7 +49,10 @@ void RadioButton::dumpExtra(nlohmann::json& j) const {
 }
 
 std::string RadioButton::caption() const { return caption_->text(); }
-void RadioButton::setCaption(const std::string& text) { caption_->setText(text); }
+void RadioButton::setCaption(const std::string& text) {
+    caption_->setText(text);
+    fitCaption(*caption_, captionSize_, width() - caption_->x);
+}
 void RadioButton::setTextColor(Color c) { caption_->setColor(c); }
 
 }  // namespace kal::ui

@@ -45,6 +45,7 @@ protected:
 private:
     std::shared_ptr<Image> knob_;
     std::shared_ptr<Caption> caption_;
+    float captionSize_ = 0;
     std::string group_;
     bool on_ = false;
 };

@@ -72,7 +72,10 @@ std::shared_ptr<Caption> Widget::makeCaption(const std::string& text, float size
 
 void Widget::fitCaption(Caption& caption, float size, float room) {
     caption.setSize(size);
-    for (int i = 0; i < 4 && room > 0 && caption.width() > room; ++i) caption.setSize(caption.size() * room / caption.width());
+    // Fonts come in whole pixels, so a size scaled to the room can round back to one a
+    // hair too wide: each try is at least a third of a point smaller than the last.
+    for (int i = 0; i < 8 && room > 0 && caption.width() > room; ++i)
+        caption.setSize(std::min(caption.size() * room / caption.width(), caption.size() - 1.f / 3));
 }
 
 std::shared_ptr<Image> Widget::sheetImage(int frame) const {

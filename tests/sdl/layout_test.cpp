@@ -9,8 +9,10 @@
 #include "engine/Console.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
+#include "engine/TextInput.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Widget.h"
+#include "setup/OwnPrompts.h"
 #include "setup/Setup.h"
 
 namespace kal {
@@ -30,6 +32,10 @@ struct LanguageGame {
           game(engine) {
         game.requestedLanguage = language;
         game.start();
+    }
+    void press(const std::string& widget) {
+        const Rect r = game.ui.get(widget)->screenBounds();
+        tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     void tap(float x, float y, long long settle = 700) {
         engine.touchEvent(TouchPhase::Began, 0, x, y);
@@ -83,6 +89,8 @@ TEST(Layout, EveryScreenInEveryLanguageKeepsItsTextsInTheirBoxes) {
         ASSERT_EQ(g.game.words.language(), language);
         EXPECT_EQ(g.game.words.missing(), std::vector<std::string>{}) << language << " lacks these keys";
         auto check = [&](const std::string& where) { checkTexts(g.engine.stage(), nullptr, where, language); };
+        // The own prompts page covers the party settings, whose titles wobble under it.
+        auto checkOwn = [&](const std::string& where) { checkTexts(*g.game.s0.own.page(), nullptr, where, language); };
         g.engine.advance(1100);
         check("title page");
         g.tap(160, 232);
@@ -92,6 +100,17 @@ TEST(Layout, EveryScreenInEveryLanguageKeepsItsTextsInTheirBoxes) {
         check("theme page");
         g.tap(267, 463);
         check("party settings");
+        g.press("ownTruthEdit");
+        ASSERT_TRUE(g.game.s0.own.isOpen());
+        checkOwn("own prompts page, empty");
+        g.tap(160, 120);
+        g.engine.textInput({TextInputEvent::Kind::Insert, "Ab"});
+        g.engine.textInput({TextInputEvent::Kind::Key, {}, TextKey::Enter});
+        g.engine.advance(100);
+        checkOwn("own prompts page, a truth added");
+        g.tap(160, OwnPrompts::kRowTop + OwnPrompts::kRowPitch / 2);
+        checkOwn("own prompts page, a truth picked");
+        g.press("ownDone");
         g.tap(267, 463);
         check("players page, its first visit");
         g.tap(160, 260);

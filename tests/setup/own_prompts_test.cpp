@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 // The party settings page, and the own prompts page opened from it.
 struct OwnPage : test::GameFixture {
-    OwnPage() {
+    explicit OwnPage(const std::string& language = "") : GameFixture(false) {
+        game.requestedLanguage = language;
+        game.start();
         wait(1100);
         tapStartParty();
         wait(600);
@@ -119,9 +121,9 @@ TEST(OwnPrompts, APromptTheRevealCannotShowIsRefusedSayingWhy) {
         {std::string(60, 'W') + " " + std::string(60, 'W'), "too wide for one line"},
         {"Tell the group about the longest journey you ever made, the people you met on the way, the food you "
          "tried and what you would never do again, and then say which part you would repeat tomorrow",
-         "lines, and the reveal has room for 5"},
+         "lines, and the card has room for 5"},
         {"Draw a \u263A on your hand", "cannot draw"},
-        {"Wait a bit {90 s}", "unknown tag"},
+        {"Wait a bit {90 s}", "\"{90 s}\" is no tag; the tags are {other}, {30s}, {min 4}"},
         {"HOP ON ONE LEG", "The same prompt is there already"},
         {"   ", "Type a dare first"},
         {"# a note", "A line starting with # is a note"},
@@ -144,6 +146,54 @@ TEST(OwnPrompts, APromptTheRevealCannotShowIsRefusedSayingWhy) {
     // The field holds no more than a deck line may.
     g.type(std::string(600, 'a'));
     EXPECT_EQ(g.state()["field"].get<std::string>().size(), kMaxPromptBytes);
+}
+
+// The page and its reasons in the party's language; the console keeps English for whoever
+// reads it beside a deck file.
+TEST(OwnPrompts, APartyInTurkishIsToldWhyInTurkish) {
+    OwnPage g("tr");
+    EXPECT_EQ(g.game.ui.caption("ownTruth"), "Özel");
+    EXPECT_EQ(g.game.ui.caption("ownDareEdit"), "Düzenle");
+    g.addDares({"Tek ayak üstünde zıpla"});
+    EXPECT_EQ(g.game.ui.caption("ownDares"), "Cesaretler (1)");
+    EXPECT_EQ(g.game.ui.caption("ownAdd"), "Ekle");
+    EXPECT_EQ(g.state()["say"], "Eklendi. Toplam: 1");
+    struct Case {
+        std::string typed;
+        std::string said;
+    };
+    const Case cases[] = {
+        {std::string(60, 'W') + " " + std::string(60, 'W'), "Bir kelime tek satıra sığmıyor"},
+        {"Grubumuza bugüne kadar yaptığın en uzun yolculuğu, yolda tanıştığın insanları, denediğin yemekleri, bir "
+         "daha asla yapmayacağın şeyi anlat ve sonra yarın hangi kısmını tekrar yaşamak istediğini söyle",
+         "7 satır tutuyor, kartta 5 satırlık yer var"},
+        {"Eline bir \u263A çiz", "Oyunun harflerinde \"\u263A\" yok"},
+        {"Biraz bekle {90 s}", "\"{90 s}\" bir etiket değil; etiketler: {other}, {30s}, {min 4}"},
+        {"Biraz bekle {900s}", "Süre etiketi 1 ile 600 saniye arasıdır"},
+        {"Halka ol {min 30}", "Kişi etiketi 2 ile 18 oyuncu ister"},
+        {"{30s} bekle", "Etiket satırın sonuna yazılır"},
+        {"Bekle {30s} {20s}", "Aynı türden iki etiket var"},
+        {"Bekle {30s", "Bir etiketin parantezi kapanmamış"},
+        {"TEK AYAK ÜSTÜNDE ZIPLA", "Bu zaten listede var"},
+        {"   ", "Önce bir görev yaz"},
+        {"# bir not", "# ile başlayan satır bir nottur"},
+        {"Bir | taraf seç", "İçindeki \"|\" satırı orada böler"},
+    };
+    for (const Case& c : cases) {
+        g.type(c.typed);
+        g.key(TextKey::Enter);
+        EXPECT_EQ(g.state()["say"], c.said) << c.typed;
+        EXPECT_EQ(g.own().lines(PromptKind::Dare).size(), 1u) << c.typed;
+        g.key(TextKey::End);
+        for (size_t i = 0; i < 300; ++i) g.key(TextKey::Backspace);
+    }
+    EXPECT_TRUE(g.consoleHas("own prompts: the same prompt is there already"));
+
+    // A switch of language while the page shows relabels it at once.
+    g.game.setLanguage("en");
+    EXPECT_EQ(g.game.ui.caption("ownDares"), "Dares (1)");
+    EXPECT_EQ(g.game.ui.caption("ownDone"), "Done");
+    EXPECT_EQ(g.game.ui.caption("ownDare"), "Our Own");
 }
 
 TEST(OwnPrompts, EditingARowSavesItInPlace) {
@@ -214,7 +264,7 @@ TEST_F(OwnFiles, ExportedIntoADroppedFolderAndImportedBack) {
     g.engine.dropFile(deck.string());
     EXPECT_EQ(g.own().lines(PromptKind::Truth), (std::vector<std::string>{"What makes you laugh?", "Who snores loudest? {min 3}"}));
     EXPECT_EQ(g.state()["shown"], "truth") << "the file's name says truths";
-    EXPECT_EQ(g.state()["say"], "2 truths imported, 2 left out");
+    EXPECT_EQ(g.state()["say"], "Imported: 2. Left out: 2");
     const auto& errors = g.engine.console().errors();
     ASSERT_GE(errors.size(), 2u);
     EXPECT_NE(errors[errors.size() - 2].find("truth-funny.txt:3: it has the unknown tag"), std::string::npos) << errors[errors.size() - 2];
