@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Caption.h"
 #include "engine/Engine.h"
 
 namespace kal {

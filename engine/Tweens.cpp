@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 
 namespace kal {
 

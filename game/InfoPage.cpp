@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Caption.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/Touch.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Display.h"
+#include "engine/Caption.h"
 #include "engine/Engine.h"
 #include "engine/Touch.h"
 #include "game/Game.h"

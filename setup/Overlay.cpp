@@ -1,6 +1,6 @@
 #include "setup/Overlay.h"
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "setup/Avatar.h"

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Caption.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Quote.h"

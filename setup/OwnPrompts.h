@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Display.h"
+#include "engine/DisplayFwd.h"
 #include "engine/TextInput.h"
 #include "game/Decks.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "setup/Avatar.h"

@@ -1,8 +1,9 @@
 #include "engine/ui/Button.h"
 
+#include "engine/Caption.h"
+#include "engine/Display.h"
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
 
 namespace kal::ui {
 

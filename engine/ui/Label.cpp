@@ -1,6 +1,6 @@
 #include "engine/ui/Label.h"
 
-#include "engine/Display.h"
+#include "engine/Caption.h"
 #include "engine/ui/Toolkit.h"
 
 namespace kal::ui {

@@ -1,11 +1,12 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/Caption.h"
+#include "engine/Display.h"
 #include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
 
 namespace kal::ui {
 

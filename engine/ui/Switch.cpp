@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Caption.h"
 #include "engine/Display.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Toolkit.h"

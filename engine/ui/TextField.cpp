@@ -1,8 +1,8 @@
 #include "engine/ui/TextField.h"
 
+#include "engine/Caption.h"
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
 
 namespace kal::ui {
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Caption.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/ui/Toolkit.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
 #include "support/GameFixture.h"

@@ -8,8 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "setup/Avatar.h"
+#include "support/GameFixture.h"
 #include "support/Monkey.h"
 
 namespace kal {

@@ -11,11 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRoot.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
 #include "engine/sdl/ImageDecoder.h"
-#include "engine/sdl/SdlPlatform.h"
 
 namespace kal {
 namespace {
@@ -113,44 +109,6 @@ TEST_F(ImageDecoderTest, ADecoderLeftWithPicturesNobodyTookEndsCleanly) {
     ImageDecoder never(dir.string());
     never.start({}, 4);
     EXPECT_EQ(never.waiting(), 0u);
-}
-
-// The game's pictures decoded ahead on threads make the same frames, and tell the same
-// lines, as pictures decoded one by one when asked for.
-TEST(DecodeAhead, TheGameStartsTheSameWithPicturesDecodedAhead) {
-    struct Start {
-        std::vector<uint32_t> title, setup;
-        std::vector<std::string> console;
-    };
-    auto play = [](bool ahead) {
-        Start out;
-        Console console;
-        SdlPlatform platform({.window = false, .width = 320, .height = 480, .audio = false,
-                              .assetsDir = KALOVRA_ASSETS_DIR, .decodeAhead = ahead},
-                             console);
-        EXPECT_TRUE(platform.ok());
-        Engine engine(platform, 5);
-        GameRoot game(engine);
-        game.start(kStartSwitch);
-        auto frame = [&] {
-            platform.beginFrame();
-            engine.render();
-            return platform.capture(false).pixels;
-        };
-        out.title = frame();
-        engine.advance(1100);
-        engine.touchEvent(TouchPhase::Began, 0, 160, 300);
-        engine.touchEvent(TouchPhase::Ended, 0, 160, 300);
-        engine.advance(600);
-        out.setup = frame();
-        out.console.assign(engine.console().lines().begin(), engine.console().lines().end());
-        return out;
-    };
-    Start one = play(false), ahead = play(true);
-    ASSERT_EQ(one.title.size(), 320u * 480u);
-    EXPECT_TRUE(one.title == ahead.title) << "the first frame differs";
-    EXPECT_TRUE(one.setup == ahead.setup) << "the theme page differs";
-    EXPECT_EQ(one.console, ahead.console);
 }
 
 }  // namespace

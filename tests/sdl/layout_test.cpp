@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/GameRoot.h"
+#include "engine/Caption.h"
 #include "engine/Console.h"
-#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/TextInput.h"
 #include "engine/sdl/SdlPlatform.h"

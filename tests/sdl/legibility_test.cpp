@@ -11,7 +11,7 @@
 #include "app/GameRoot.h"
 #include "engine/Console.h"
 #include "engine/Dump.h"
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/text/Glyph.h"

@@ -4,7 +4,10 @@
 #include <functional>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/Caption.h"
 #include "engine/Console.h"
 #include "app/GameRoot.h"
 #include "engine/Display.h"
@@ -421,6 +424,44 @@ TEST(SdlDrawing, EveryScreenLooksTheSameDrawnTheQuickWayInASoftwareWindow) {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     everyScreenLooksTheSameDrawnTheQuickWay(true, "software");
     unsetenv("SDL_RENDER_DRIVER");
+}
+
+// The game's pictures decoded ahead on threads make the same frames, and tell the same
+// lines, as pictures decoded one by one when asked for.
+TEST(DecodeAhead, TheGameStartsTheSameWithPicturesDecodedAhead) {
+    struct Start {
+        std::vector<uint32_t> title, setup;
+        std::vector<std::string> console;
+    };
+    auto play = [](bool ahead) {
+        Start out;
+        Console console;
+        SdlPlatform platform({.window = false, .width = 320, .height = 480, .audio = false,
+                              .assetsDir = KALOVRA_ASSETS_DIR, .decodeAhead = ahead},
+                             console);
+        EXPECT_TRUE(platform.ok());
+        Engine engine(platform, 5);
+        GameRoot game(engine);
+        game.start(kStartSwitch);
+        auto frame = [&] {
+            platform.beginFrame();
+            engine.render();
+            return platform.capture(false).pixels;
+        };
+        out.title = frame();
+        engine.advance(1100);
+        engine.touchEvent(TouchPhase::Began, 0, 160, 300);
+        engine.touchEvent(TouchPhase::Ended, 0, 160, 300);
+        engine.advance(600);
+        out.setup = frame();
+        out.console.assign(engine.console().lines().begin(), engine.console().lines().end());
+        return out;
+    };
+    Start one = play(false), ahead = play(true);
+    ASSERT_EQ(one.title.size(), 320u * 480u);
+    EXPECT_TRUE(one.title == ahead.title) << "the first frame differs";
+    EXPECT_TRUE(one.setup == ahead.setup) << "the theme page differs";
+    EXPECT_EQ(one.console, ahead.console);
 }
 
 }  // namespace

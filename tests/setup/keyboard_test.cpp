@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
+#include "engine/Caption.h"
 #include "setup/Key.h"
 #include "game/Utf8.h"
 #include "support/GameFixture.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
+#include "engine/Caption.h"
 #include "setup/Avatar.h"
 #include "support/GameFixture.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Caption.h"
 #include "engine/Display.h"
 #include "support/GameFixture.h"
 

@@ -1,18 +1,20 @@
 #include "support/Monkey.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/RadioButton.h"
 #include "menu/Menu.h"
 #include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
+#include "support/GameFixture.h"
 
 namespace kal::test {
 
@@ -224,6 +226,13 @@ void Monkey::startSomewhere() {
     press("mb8");
     if (ui.get("mb12")->alpha > 0) press("mb12");
     tapAvatar();  // the edit page
+}
+
+double Monkey::runFresh(uint32_t seed, long long touches, MonkeyFigures& figures) {
+    GameFixture g;
+    const auto t0 = std::chrono::steady_clock::now();
+    Monkey(g, seed).run(touches, figures);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Monkey::run(long long touches, MonkeyFigures& f) {

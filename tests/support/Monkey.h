@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
+#include "engine/DisplayFwd.h"
+#include "engine/Geometry.h"
 
 namespace kal::test {
+
+struct GameFixture;
 
 // Random fingers over the whole game, the way a party of impatient players gives them:
 // taps, holds of up to three seconds, drags, cancels, bursts a few ms apart, a second
@@ -35,6 +38,9 @@ public:
     bool ownPrompts = false;
     // Runs bursts until at least `touches` fingers went down.
     void run(long long touches, MonkeyFigures& figures);
+    // The same on a fresh game started as at a normal launch; returns the seconds the
+    // bursts took, the game's start left out.
+    static double runFresh(uint32_t seed, long long touches, MonkeyFigures& figures);
 
     // The party's rules at rest; each broken one is named in the result.
     static std::vector<std::string> brokenRules(GameFixture& g);

@@ -28,11 +28,8 @@ int main(int argc, char** argv) {
     long long failedSeeds = 0;
     const auto began = std::chrono::steady_clock::now();
     for (long long s = first; s < first + seeds; ++s) {
-        kal::test::GameFixture g;
         kal::test::MonkeyFigures f;
-        const auto t0 = std::chrono::steady_clock::now();
-        kal::test::Monkey(g, static_cast<uint32_t>(s)).run(touches / seeds, f);
-        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double secs = kal::test::Monkey::runFresh(static_cast<uint32_t>(s), touches / seeds, f);
         std::printf("seed %lld: %lld touches, %lld events, %lld bursts, %.1f h of play in %.1f s; %lld broken rules, %lld failed recoveries\n",
                     s, f.touches, f.events, f.bursts, static_cast<double>(f.virtualMs) / 3.6e6, secs, f.brokenRules,
                     f.failedRecoveries);

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
+#include "engine/Caption.h"
 #include "setup/Avatar.h"
 #include "setup/PlayerCircle.h"
 #include "support/GameFixture.h"

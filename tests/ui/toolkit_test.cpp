@@ -4,7 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/Display.h"
+#include "engine/Caption.h"
 #include "engine/Dump.h"
 #include "engine/ui/Toolkit.h"
 #include "tests/support/Fixture.h"
