@@ -310,22 +310,17 @@ Texture SdlPlatform::loadImage(const std::string& path) {
     return {id, d.surface->w, d.surface->h};
 }
 
+
 namespace {
-// The surface's pixels as 0xRRGGBBAA; the surface is freed either way.
-bool takePixels(SDL_Surface* s, PixelImage& out) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return false;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-        std::copy(row, row + rgba->w, out.pixels.begin() + static_cast<ptrdiff_t>(y) * rgba->w);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+// The surface's pixels as rows to shrink from, where its layout can be read as it is: 32-bit
+// with 8-bit channels and an alpha.
+bool rowsOf(const SDL_Surface* s, PixelRows& rows) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->BytesPerPixel != 4 || f->palette || !f->Amask) return false;
+    if (f->Rmask >> f->Rshift != 0xff || f->Gmask >> f->Gshift != 0xff || f->Bmask >> f->Bshift != 0xff ||
+        f->Amask >> f->Ashift != 0xff)
+        return false;
+    rows = {s->pixels, s->w, s->h, s->pitch, f->Rshift, f->Gshift, f->Bshift, f->Ashift};
     return true;
 }
 }  // namespace
@@ -334,16 +329,37 @@ Texture SdlPlatform::loadImageShrunk(const std::string& path, int from, int to) 
     if (!renderer_) return {};
     Decoded d = decoder_->take(path);
     if (!d.surface) return {};
-    PixelImage whole;
-    if (!takePixels(d.surface, whole)) return {};
-    const PixelImage small = shrinkPixels(whole, from, to);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, small.width, small.height, 32, SDL_PIXELFORMAT_RGBA8888);
-    if (!s) return {};
+    SDL_Surface* source = d.surface;
+    PixelRows rows;
+    if (!rowsOf(source, rows)) {
+        source = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_RGBA8888, 0);
+        SDL_FreeSurface(d.surface);
+        if (!source || !rowsOf(source, rows)) {
+            if (source) SDL_FreeSurface(source);
+            return {};
+        }
+    }
+    const int w = shrunkSide(rows.width, from, to), h = shrunkSide(rows.height, from, to);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+    if (!s) {
+        SDL_FreeSurface(source);
+        return {};
+    }
+    SDL_LockSurface(source);
     SDL_LockSurface(s);
-    for (int y = 0; y < small.height; ++y)
-        std::copy_n(small.pixels.begin() + static_cast<ptrdiff_t>(y) * small.width, small.width,
-                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch));
+    auto* out = static_cast<uint32_t*>(s->pixels);
+    // A charset's sheet is millions of texels, shrunk while the game starts: in bands at once.
+    const int bands = kThreads && static_cast<long long>(rows.width) * rows.height > (1 << 20)
+                          ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4)
+                          : 1;
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b)
+        helpers.emplace_back([&, b] { shrinkRows(rows, from, to, out, s->pitch, h * b / bands, h * (b + 1) / bands); });
+    shrinkRows(rows, from, to, out, s->pitch, 0, h / bands);
+    for (std::thread& t : helpers) t.join();
     SDL_UnlockSurface(s);
+    SDL_UnlockSurface(source);
+    SDL_FreeSurface(source);
     int id = nextId_++;
     textures_[id] = {nullptr, d.opaque, s};
     return {id, s->w, s->h};
