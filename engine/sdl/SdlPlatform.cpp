@@ -177,17 +177,14 @@ bool SdlPlatform::openOutput() {
 #endif
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
 #ifdef __EMSCRIPTEN__
-        // With no WebGL, SDL draws into a window surface of the canvas's CSS size but
-        // the high-density canvas is larger: the picture would fill only its top-left
-        // corner. A canvas without the high-density flag is as large as its surface.
+        // With no WebGL, SDL's own window surface would be as large as the canvas's CSS
+        // size, a third of a phone's pixels each way: the game draws into a surface of the
+        // canvas's device pixels instead and puts it on the canvas itself.
         if (!renderer_) {
-            SDL_DestroyWindow(window_);
-            window_ = SDL_CreateWindow("Kalovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                                       opt_.height, SDL_WINDOW_RESIZABLE);
-            if (!window_) {
-                console_->error(std::string("cannot open a window: ") + SDL_GetError());
-                return false;
-            }
+            surface_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 0, 0, 32, 0, SDL_PIXELFORMAT_RGBA32);
+            canvasSurface_ = surface_ != nullptr;
+            fitCanvasSurface();
+            if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         }
 #endif
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -251,8 +248,84 @@ void SdlPlatform::reportTo(Console& console) {
     console_ = &console;
 }
 
+#ifdef __EMSCRIPTEN__
+// The surface takes the canvas's CSS size at the device's pixel ratio, or at the lower
+// ratio the drawing has shown it can hold (drawRatio_). Its pixels are the game's own, so
+// a new size (the phone turned, the address bar gone) needs no new renderer: the same
+// surface is given new bounds, and the renderer's viewport follows. SDL sets the canvas
+// to the device's pixels on each resize; it is set back here.
+void SdlPlatform::fitCanvasSurface() {
+    if (!canvasSurface_ || !surface_) return;
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const double ratio = std::min(static_cast<double>(drawRatio_), emscripten_get_device_pixel_ratio());
+    const int w = std::clamp(static_cast<int>(cssW * ratio), 1, 16384), h = std::clamp(static_cast<int>(cssH * ratio), 1, 16384);
+    int canvasW = 0, canvasH = 0;
+    emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
+    if (canvasW != w || canvasH != h) emscripten_set_canvas_element_size("#canvas", w, h);
+    if (w == surface_->w && h == surface_->h) return;
+    const size_t count = static_cast<size_t>(w) * h;
+    if (canvasPixels_.size() < count) canvasPixels_.assign(count, 0xff000000u);
+    surface_->pixels = canvasPixels_.data();
+    surface_->w = w;
+    surface_->h = h;
+    surface_->pitch = w * 4;
+    SDL_SetClipRect(surface_, nullptr);
+    if (renderer_) SDL_RenderSetViewport(renderer_, nullptr);
+    painter_->forgetShown();
+}
+
+bool SdlPlatform::canvasFits() const {
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    return w == surface_->w && h == surface_->h;
+}
+
+// The canvas's context ignores the alpha byte, as an opaque one does.
+void SdlPlatform::showCanvasSurface() {
+    EM_ASM({
+        const canvas = Module.canvas;
+        if (canvas.width !== $1 || canvas.height !== $2) return;  // a resize on its way
+        const ctx = Module.kalovraCanvas2d || (Module.kalovraCanvas2d = canvas.getContext("2d", {alpha: false}));
+        if (!ctx) return;
+        ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2), 0, 0);
+    }, surface_->pixels, surface_->w, surface_->h);
+}
+
+// Frames that take longer to draw than 30 a second allow are drawn at fewer pixels a
+// point, by the square root of the time over, never below the CSS pixel: a phone without
+// WebGL stays smooth at the price of sharpness, a fast one draws at its device pixels.
+// The first frames make textures and kept pictures and are not counted; frames far over
+// are told after three, so a slow phone is not kept waiting long.
+void SdlPlatform::measureCanvasFrame(double ms) {
+    constexpr int kSkipped = 3, kMeasured = 10, kFewest = 3;
+    constexpr double kBudgetMs = 24, kAimMs = 16;
+    if (++canvasFrames_ <= kSkipped) return;
+    canvasDrawMs_ += ms;
+    const int measured = canvasFrames_ - kSkipped;
+    const double average = canvasDrawMs_ / measured;
+    if (measured < kMeasured && !(measured >= kFewest && average > 3 * kBudgetMs)) return;
+    canvasFrames_ = kSkipped;
+    canvasDrawMs_ = 0;
+    const double now = std::min(static_cast<double>(drawRatio_), emscripten_get_device_pixel_ratio());
+    if (average <= kBudgetMs || now <= 1) return;
+    const double lower = std::max(1.0, std::floor(now * std::sqrt(kAimMs / average) * 4) / 4);
+    if (lower >= now) return;
+    drawRatio_ = static_cast<float>(lower);
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(2);
+    line << "no WebGL: a frame took " << average << " ms at " << now << " pixels a point: drawing at " << lower;
+    console_->log(line.str());
+    updateLayout();
+}
+#endif
+
 void SdlPlatform::updateLayout() {
     if (!renderer_) return;
+#ifdef __EMSCRIPTEN__
+    fitCanvasSurface();
+#endif
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     scale_ = std::min(outW_ / kContentW, outH_ / kContentH);
     if (scale_ <= 0) scale_ = 1;
@@ -575,6 +648,9 @@ void SdlPlatform::stopSound(const std::string& path, int fadeMs) {
 
 void SdlPlatform::beginFrame() {
     if (!renderer_) return;
+#ifdef __EMSCRIPTEN__
+    if (canvasSurface_ && !canvasFits()) updateLayout();
+#endif
     painter_->begin();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -586,6 +662,15 @@ void SdlPlatform::endFrame() {
     // drawn nor shown again.
     if (window_ && painter_->repeatsShown()) return;
     if (window_) painter_->keepShown();
+#ifdef __EMSCRIPTEN__
+    if (canvasSurface_) {
+        const double started = emscripten_get_now();
+        painter_->flush();
+        showCanvasSurface();
+        measureCanvasFrame(emscripten_get_now() - started);
+        return;
+    }
+#endif
     painter_->flush();
     if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }

@@ -141,6 +141,19 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+#ifdef __EMSCRIPTEN__
+    // A browser without WebGL: the software renderer draws into these pixels at the
+    // canvas's device pixels, and each shown frame is put on the canvas as they are.
+    std::vector<uint32_t> canvasPixels_;
+    bool canvasSurface_ = false;
+    float drawRatio_ = 16;  // the most pixels a point to draw at
+    int canvasFrames_ = 0;
+    double canvasDrawMs_ = 0;
+    void fitCanvasSurface();
+    bool canvasFits() const;
+    void showCanvasSurface();
+    void measureCanvasFrame(double ms);
+#endif
     SDL_Texture* white_ = nullptr;
     bool software_ = false;  // SDL's own rasteriser, which needs large triangles cut up
     int maxTextureW_ = 0, maxTextureH_ = 0;  // the renderer's largest texture; 0: no limit

@@ -416,6 +416,18 @@ async function checkBadOption(browser, server) {
   await p.page.close();
 }
 
+// Without WebGL the game draws at the device's pixels, then at fewer pixels a point where
+// its frames cannot keep up (the console says so): the canvas holds the CSS size at that
+// ratio, whatever the phone's turn.
+const STEP_DOWN = /^no WebGL: a frame took [\d.]+ ms at [\d.]+ pixels a point: drawing at ([\d.]+)$/;
+async function drawnAt(p, dpr, tag) {
+  const lines = (await p.evaluate("kalovra.console")).filter((l) => STEP_DOWN.test(l));
+  const ratio = lines.length ? +STEP_DOWN.exec(lines[lines.length - 1])[1] : dpr;
+  const [w, h, cw, ch] = await p.evaluate("[innerWidth, innerHeight, canvas.width, canvas.height]");
+  check(ratio >= 1 && ratio <= dpr && cw === Math.floor(w * ratio) && ch === Math.floor(h * ratio),
+    `${tag}: the canvas holds ${cw}x${ch} pixels, ${ratio} a point (${lines.length ? lines.join("; ") : "at the device's pixels"})`);
+}
+
 async function checkWithoutWebGL(server) {
   const browser = await launch(["--disable-webgl", "--disable-3d-apis"]);
   try {
@@ -425,6 +437,11 @@ async function checkWithoutWebGL(server) {
     const note = await p.evaluate("document.getElementById('message').textContent");
     check(/no WebGL/.test(note), "no WebGL: the page says so");
     check((await p.evaluate("kalovra.webgl")) === false, "no WebGL: the game draws without it");
+    const first = await p.evaluate("kalovra.firstCanvas");
+    check(first[0] === PHONE.width * dpr && first[1] === PHONE.height * dpr,
+      `no WebGL at pixel ratio ${dpr}: the first frame is drawn at the screen's ${first.join("x")} device pixels`);
+    await p.waitFor("Module.ccall('kalovra_frames_drawn', 'number', [], []) >= 20", 30000, "no WebGL: twenty frames");
+    await drawnAt(p, dpr, "no WebGL");
     await sleep(1000);
     const file = path.join(opts.work, "web-nowebgl-dpr3-title.png");
     const shot = await gameShot(p, file);
@@ -436,6 +453,7 @@ async function checkWithoutWebGL(server) {
     await p.waitFor("window.kalovra && kalovra.running", 30000, "no WebGL: the first frame again");
     await toReveal(p);
     await curtainsThroughATurn(p, "no WebGL");
+    await drawnAt(p, dpr, "no WebGL, turned on its side and back");
   } finally {
     await browser.cleanup();
   }
@@ -822,11 +840,14 @@ async function bench(server) {
       await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
       await page.goto(server.url, { waitUntil: "load", timeout: 120000 });
       await page.waitForFunction("window.kalovra && kalovra.running", { timeout: 120000 });
+      // Past the frames that choose how many pixels a point the game draws at.
+      await page.waitForFunction("Module.ccall('kalovra_frames_drawn', 'number', [], []) >= 20", { timeout: 120000 });
       await sleep(1500);
       const fps = await page.evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();
         const tick = () => { ++n; if (performance.now() - t0 < 3000) requestAnimationFrame(tick); else done(n * 1000 / (performance.now() - t0)); };
         requestAnimationFrame(tick); })`);
-      console.log(`no WebGL, pixel ratio ${dpr}, CPU ${cpu}x: ${fps.toFixed(1)} frames a second on the title page`);
+      const [drawn, canvas] = await page.evaluate("[kalovra.console.filter((l) => /^no WebGL: a frame took/.test(l)), canvas.width + 'x' + canvas.height]");
+      console.log(`no WebGL, pixel ratio ${dpr}, CPU ${cpu}x: ${fps.toFixed(1)} frames a second on the title page, drawn at ${canvas}${drawn.length ? " (" + drawn.join("; ") + ")" : ""}`);
       await page.close();
     }
   } finally {
