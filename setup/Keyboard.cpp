@@ -22,6 +22,8 @@ constexpr int kLayout[4][10] = {
 };
 constexpr float kRowY[4] = {347, 378, 409, 440};
 constexpr float kKeySize = 29;
+// Letters on the keys stand as tall as every other caption a player reads.
+constexpr float kKeyCaptionSize = 18;
 const char* const kKeyFont = "fonts/DejaVuSans-Bold.ttf";
 
 constexpr const char* kQwerty = "qwertyuiopasdfghjklzxcvbnm1234567890";
@@ -168,7 +170,7 @@ void Keyboard::openAlternatives(int id) {
         altKeys_.push_back(key);
         std::string face;
         appendUtf8(face, capon ? upperChar(c, game_.words.language()) : c);
-        auto cap = std::make_shared<Caption>(e, kKeyFont, 16, face, Color{0, 0, 0, 1});
+        auto cap = std::make_shared<Caption>(e, kKeyFont, kKeyCaptionSize, face, Color{0, 0, 0, 1});
         cap->setPosition(key->x, key->y);
         layer.insert(cap);
         altParts_.push_back(cap);
@@ -229,7 +231,7 @@ void Keyboard::build() {
             layer.insert(key);
             keyB[id] = key;
 
-            auto cap = std::make_shared<Caption>(e, kKeyFont, 16, "", Color{0, 0, 0, 1});
+            auto cap = std::make_shared<Caption>(e, kKeyFont, kKeyCaptionSize, "", Color{0, 0, 0, 1});
             cap->name = "keycap" + std::to_string(id);
             cap->setPosition(key->x, key->y);
             layer.insert(cap);

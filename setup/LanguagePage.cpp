@@ -123,7 +123,7 @@ void LanguagePage::build() {
     b.x = pageX(0, Game::ax);
     b.y = 232;
     b.width = 140;
-    b.fontSize = 16;
+    b.fontSize = 18;
     b.tint = kTint;
     b.textColor = kInk;
     b.onRelease = [this] { open(); };

@@ -476,26 +476,28 @@ void PartyMemory::build() {
     ui::SwitchSpec sw;
     sw.name = "rememberSwitch";
     sw.caption = game_.words.get("panel.remember");
-    sw.fontSize = 14;
+    sw.fontSize = 18;
     sw.textColor = kBlack;
-    sw.width = 200;
-    sw.x = Game::ax - 100;
+    // The panel's full width, so "Remember this party" stands as tall as the buttons.
+    sw.width = 276;
+    sw.x = Game::ax - sw.width / 2;
     // Clear of "More Games" above and "Back" below, touch bounds and all.
-    sw.y = 362;
+    sw.y = 358;
     sw.on = on_;
     sw.edge = ui::Edge::Plain;
     sw.fill = Color::rgb255(255, 255, 204);
     sw.onChange = [this](bool on) { setRemembered(on); };
-    ui.newSwitch(*s0.b1tp3Group, sw)->yScale = 0.75f;
+    ui.newSwitch(*s0.b1tp3Group, sw);
 
-    // The player page's own, between "Delete" and "Add".
+    // The player page's own, between "Delete" and "Add": a smaller track leaves its
+    // caption the room to stand as tall.
     sw.name = "rememberSwitchPlayers";
     sw.caption = game_.words.get("players.remember");
-    sw.fontSize = 12;
-    sw.width = 108;
-    sw.x = pageX(3, Game::ax - 54);
-    sw.y = 411;
-    ui.newSwitch(*s0.shudGroup, sw)->yScale = 0.85f;
+    sw.width = 144;
+    sw.trackScale = 0.45f;
+    sw.x = pageX(3, Game::ax - sw.width / 2);
+    sw.y = 404;
+    ui.newSwitch(*s0.shudGroup, sw);
 
     ui::ButtonSpec b;
     b.name = "forgetParty";
@@ -503,7 +505,7 @@ void PartyMemory::build() {
     b.x = pageX(0, Game::ax);
     b.y = 360;
     b.width = 168;
-    b.fontSize = 16;
+    b.fontSize = 18;
     b.tint = kButtonTint;
     b.textColor = kBlack;
     b.onRelease = [this] { askForget(); };
@@ -537,8 +539,8 @@ void PartyMemory::build() {
         float y, size;
     };
     for (const Line& l : {Line{"forgetTitle", "forget.title", 162, 24},
-                          Line{"forgetText1", "forget.text1", 206, 16},
-                          Line{"forgetText2", "forget.text2", 228, 16}}) {
+                          Line{"forgetText1", "forget.text1", 206, 18},
+                          Line{"forgetText2", "forget.text2", 228, 18}}) {
         ui::LabelSpec t;
         t.name = l.name;
         t.caption = game_.words.get(l.text);

@@ -57,9 +57,9 @@ void PartySettings::buildOwnTopics() {
         r.group = truth ? "rg2" : "rg3";
         r.x = kPage + x;
         r.y = kTopicTop + 4 * kTopicPitch;
-        r.width = 100;
+        r.width = 106;
         r.height = kTopicPitch;
-        r.fontSize = 16;
+        r.fontSize = 18;
         r.textColor = kBlack;
         r.frameGroup = truth ? "mg24" : "mg25";
         ui.newRadio(*game_.s0.shudGroup, r);
@@ -71,7 +71,7 @@ void PartySettings::buildOwnTopics() {
         b.y = kTopicTop + 4 * kTopicPitch + kTopicPitch / 2;
         b.width = 48;
         b.height = 22;
-        b.fontSize = 13;
+        b.fontSize = 18;
         b.tint = Color::rgb255(255, 255, 150);
         b.textColor = kBlack;
         b.frameGroup = r.frameGroup;
@@ -110,8 +110,8 @@ void PartySettings::buildLabels() {
         {"slab1", "", 0, 43, 1.0f, 26, C, "mg21"},
         {"slab2", "party.mode", 0, 120, 1.0f, 26, C, "mg22"},
         {"slab3", "party.random", 0, 195, 1.0f, 26, C, "mg23"},
-        {"slab4", "", 0, 222, 0.5f, 16, ui::Align::Left, "mg23"},
-        {"slab5", "", 160, 222, 0.5f, 16, ui::Align::Right, "mg23"},
+        {"slab4", "", 0, 222, 0.5f, 18, ui::Align::Left, "mg23"},
+        {"slab5", "", 160, 222, 0.5f, 18, ui::Align::Right, "mg23"},
         {"slab6", "party.truth_topic", 0, 285, 0.48f, 24, C, "mg24"},
         {"slab7", "party.dare_topic", 160, 285, 0.48f, 24, C, "mg25"},
     };
@@ -197,8 +197,6 @@ void PartySettings::buildRadios() {
         float x, y, width;
         const char* frameGroup;
     };
-    // The Male/Female pair stands on the player edit page (page 4) and is one choice
-    // for the whole party, not part of any player's record.
     const Row rows[] = {
         {"rg1a", "party.auto_random", "rg1", kPage + 0, 150, 0.5f, "mg22"},
         {"rg1b", "party.hand_pick", "rg1", kPage + 160, 150, 0.5f, "mg22"},
@@ -210,8 +208,6 @@ void PartySettings::buildRadios() {
         {"rg3b", "topic.dare.kiss", "rg3", kPage + 160, kTopicTop + kTopicPitch, 0.495f, "mg25"},
         {"rg3c", "topic.dare.kiss_forever", "rg3", kPage + 160, kTopicTop + 2 * kTopicPitch, 0.495f, "mg25"},
         {"rg3d", "topic.dare.funny", "rg3", kPage + 160, kTopicTop + 3 * kTopicPitch, 0.495f, "mg25"},
-        {"mgtfmfa", "edit.male", "mgtfmf", pageX(4, 106), 107, 0.35f, ""},
-        {"mgtfmfb", "edit.female", "mgtfmf", pageX(4, 204), 107, 0.35f, ""},
     };
     for (const Row& r : rows) {
         ui::RadioSpec b;
@@ -221,10 +217,10 @@ void PartySettings::buildRadios() {
         b.x = r.x;
         b.y = r.y;
         b.width = r.width * kWidth;
-        b.fontSize = 16;
+        b.fontSize = 18;
         b.textColor = kBlack;
         b.frameGroup = r.frameGroup;
-        if (std::string_view(r.group) == "rg2" || std::string_view(r.group) == "rg3") b.height = kTopicPitch;
+        if (std::string_view(r.group) != "rg1") b.height = kTopicPitch;
         game_.ui.newRadio(*game_.s0.shudGroup, b);
         game_.words.onChange([this, name = r.name, key = r.caption] {
             if (auto w = game_.ui.get(name)) w->setCaption(game_.words.get(key));

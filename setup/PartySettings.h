@@ -13,8 +13,7 @@ class Game;
 class PartySettings {
 public:
     explicit PartySettings(Game& game) : game_(game) {}
-    // Builds the page's labels, sliders, radio buttons and group frames into the strip,
-    // and the party-wide Male/Female choice of the player edit page.
+    // Builds the page's labels, sliders, radio buttons and group frames into the strip.
     void build();
     // Rewrites the player-count label from the seated count.
     void labupdd();

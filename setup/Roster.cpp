@@ -40,8 +40,8 @@ void Roster::buildHints() {
     const Hint hints[] = {
         {"slab8", "players.hint1", 50, kPageWidth * 0.7f, 150, 0, 26, "mg26", 1},
         {"slab9", "players.hint2", 50, kPageWidth * 0.7f, 180, 0, 26, "mg26", 1},
-        {"slab10", "players.delete_hint1", Game::ax - 90, 180, 196, 24, 14, "mg27", 0},
-        {"slab11", "players.delete_hint2", Game::ax - 90, 180, 217, 24, 14, "mg27", 0},
+        {"slab10", "players.delete_hint1", Game::ax - 90, 180, 196, 24, 17.5f, "mg27", 0},
+        {"slab11", "players.delete_hint2", Game::ax - 90, 180, 217, 24, 17.5f, "mg27", 0},
     };
     for (const Hint& h : hints) {
         ui::LabelSpec l;
@@ -500,8 +500,10 @@ void Roster::buildEditPage() {
     ui::TextFieldSpec bar;
     bar.name = "namebar";
     bar.x = page + 110;
-    bar.y = 73;
+    // Halfway down what is left of the box under the heading.
+    bar.y = 88;
     bar.width = kPageWidth * 0.62f;
+    bar.fontSize = 18;
     bar.textColor = Color::rgb255(20, 40, 20);
     bar.frameGroup = "mg28";
     bar.onPress = [this] { game_.s0.keyboard.keystart(); };

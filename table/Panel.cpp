@@ -24,8 +24,9 @@ void Panel::buildVeil() {
 void Panel::buildFrame() {
     Setup& s0 = game_.s0;
     auto& ui = game_.ui;
-    constexpr float width = Engine::kWidth * 0.67f;
-    for (auto [name, top] : {std::pair{"panelTop", 62.f}, std::pair{"panelBottom", 396.f}}) {
+    // As wide as "Remember this party" needs beside its switch.
+    constexpr float width = 288;
+    for (auto [name, top] : {std::pair{"panelTop", 56.f}, std::pair{"panelBottom", 398.f}}) {
         ui::LabelSpec l;
         l.name = name;
         l.x = (Engine::kWidth - width) / 2;
@@ -39,9 +40,9 @@ void Panel::buildFrame() {
     b.name = "languagePanel";
     b.caption = game_.words.get("panel.language");
     b.x = Game::ax;
-    b.y = 260;
+    b.y = 256;
     b.width = 176;
-    b.fontSize = 16;
+    b.fontSize = 18;
     b.tint = Color::rgb255(255, 255, 150);
     b.textColor = Color{0, 0, 0, 1};
     b.onRelease = [this] { game_.s0.languagePage.open(); };

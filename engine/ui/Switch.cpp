@@ -18,6 +18,7 @@ constexpr float kTapSlop = 6;  // points a finger may wander and still count as 
 
 Switch::Switch(Toolkit& kit, const Theme& theme, const SwitchSpec& spec)
     : Widget(kit, theme, "switch", spec.name, spec.width, static_cast<float>(theme.record.frameSize), 0, 0),
+      trackScale_(spec.trackScale > 0 ? spec.trackScale : 1),
       on_(spec.on) {
     onChange = spec.onChange;
     plate_ = std::make_shared<RoundRect>(
@@ -26,24 +27,26 @@ Switch::Switch(Toolkit& kit, const Theme& theme, const SwitchSpec& spec)
     skin().insert(plate_);
     for (int i = 0; i < 2; ++i) {
         track_[i] = sheetImage(frames::kSwitchTrack + i);
+        track_[i]->setScale(trackScale_);
         skin().insert(track_[i]);
     }
     knob_ = sheetImage(frames::kSwitchKnob);
+    knob_->setScale(trackScale_);
     skin().insert(knob_);
     caption_ = makeCaption(spec.caption, spec.fontSize, pick(spec.textColor, theme.record.widgetText));
+    captionSize_ = caption_->size();
     caption_->anchorX = 0;
     caption_->anchorY = 0.5f;
     skin().insert(caption_);
     layout();
 }
 
-float Switch::trackLeft() const {
-    float fs = static_cast<float>(theme_.record.frameSize);
-    return std::max(0.f, width() - theme_.record.textMargin - 2 * fs);
-}
+float Switch::trackFrame() const { return static_cast<float>(theme_.record.frameSize) * trackScale_; }
+
+float Switch::trackLeft() const { return std::max(0.f, width() - theme_.record.textMargin - 2 * trackFrame()); }
 
 void Switch::layout() {
-    float fs = static_cast<float>(theme_.record.frameSize);
+    const float fs = trackFrame();
     plate_->setSize(width(), height());
     float left = trackLeft();
     for (int i = 0; i < 2; ++i) {
@@ -53,12 +56,13 @@ void Switch::layout() {
     }
     caption_->x = theme_.record.textMargin;
     caption_->y = height() / 2 + theme_.record.textOffsetY;
+    fitCaption(*caption_, captionSize_, left - 2 * theme_.record.textMargin);
     if (!pressHeld()) placeKnob(left + fs / 2 + (on_ ? fs : 0));
     knob_->y = height() / 2;
 }
 
 void Switch::placeKnob(float centreX) {
-    float fs = static_cast<float>(theme_.record.frameSize);
+    const float fs = trackFrame();
     float left = trackLeft();
     knob_->x = std::clamp(centreX, left + fs / 2, left + fs * 1.5f);
 }
@@ -85,7 +89,7 @@ bool Switch::handleTouch(const TouchEvent& ev) {
         case TouchPhase::Cancelled: {
             if (!pressedBy(ev.id)) return false;
             endPress();
-            float fs = static_cast<float>(theme_.record.frameSize);
+            const float fs = trackFrame();
             bool tapped = ev.phase == TouchPhase::Ended;
             bool next = dragged_ ? knob_->x > trackLeft() + fs : (tapped ? !on_ : on_);
             bool changed = next != on_;
@@ -114,7 +118,10 @@ void Switch::dumpExtra(nlohmann::json& j) const {
 }
 
 std::string Switch::caption() const { return caption_->text(); }
-void Switch::setCaption(const std::string& text) { caption_->setText(text); }
+void Switch::setCaption(const std::string& text) {
+    caption_->setText(text);
+    layout();
+}
 void Switch::setTextColor(Color c) { caption_->setColor(c); }
 
 }  // namespace kal::ui

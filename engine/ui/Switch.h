@@ -15,6 +15,9 @@ struct SwitchSpec {
     float width = 134;
     float fontSize = 0;
     std::optional<Color> textColor{};
+    // The track and knob drawn smaller than the theme's frames, leaving the caption
+    // more of a narrow switch; the switch stays as tall to the finger.
+    float trackScale = 1;
     bool on = false;
     Edge edge = Edge::None;  // an outline around the whole switch
     float cornerRadius = 4;
@@ -51,11 +54,14 @@ protected:
 
 private:
     float trackLeft() const;
+    float trackFrame() const;
     void placeKnob(float centreX);
     std::shared_ptr<RoundRect> plate_;
     std::shared_ptr<Image> track_[2];
     std::shared_ptr<Image> knob_;
     std::shared_ptr<Caption> caption_;
+    float captionSize_ = 0;
+    float trackScale_ = 1;
     bool on_;
     float grab_ = 0;  // finger minus knob centre at touch down
     bool dragged_ = false;

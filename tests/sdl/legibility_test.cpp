@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "app/GameRoot.h"
+#include "engine/Caption.h"
 #include "engine/Console.h"
 #include "engine/Dump.h"
 #include "engine/DisplayObject.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/text/Glyph.h"
+#include "engine/ui/Widget.h"
 #include "setup/Setup.h"
 #include "table/Table.h"
 
@@ -89,7 +91,10 @@ struct PhoneDenseGame {
         console);
     Engine engine{*p, 5};
     GameRoot game{engine};
-    PhoneDenseGame() { game.start(); }
+    explicit PhoneDenseGame(const std::string& language = "en") {
+        game.requestedLanguage = language;
+        game.start();
+    }
     void tap(float x, float y) {
         engine.touchEvent(TouchPhase::Began, 0, x, y);
         engine.advance(50);
@@ -222,6 +227,76 @@ TEST(Legibility, TheCircleNamesReadOnTheirTableTop) {
                 ink.insert(ink.end(), near.begin(), near.end());
             }
             EXPECT_GE(contrast(quantile(ink, 0.9), top), 4.5);
+        }
+    }
+}
+
+// The ink of a caption against what lies right behind it: most of a caption's box is
+// its background, the darkest or brightest few pixels (whichever stands further off)
+// its letters.
+double captionContrast(const Shot& s, const Rect& box) {
+    const std::vector<double> px = s.inside(box);
+    const double back = quantile(px, 0.5);
+    return std::max(contrast(quantile(px, 0.01), back), contrast(quantile(px, 0.99), back));
+}
+
+bool shownOnScreen(const DisplayObject& o) {
+    for (const DisplayObject* at = &o; at; at = at->parent())
+        if (at->alpha <= 0 || !at->isVisible) return false;
+    const Rect r = o.screenBounds();
+    return r.right > r.left && r.left >= 0 && r.right <= 320 && r.top >= 0 && r.bottom <= 480;
+}
+
+// Every widget's caption on every page and panel of the overlay: capitals at least 2.5 mm
+// tall, 4.5:1 against the face or panel behind them, in English and in a long Latin and
+// a Cyrillic language. A long translation may be drawn smaller to fit its widget; then
+// it must fill it.
+TEST(Legibility, EveryCaptionOfTheOverlayReadsAtArmsLength) {
+    struct Screen {
+        const char* name;
+        std::vector<std::pair<float, float>> taps;  // from the screen before
+        std::shared_ptr<Group> Setup::*layer;  // where its widgets live
+    };
+    const std::vector<Screen> screens = {
+        {"title", {}, &Setup::shudGroup},
+        {"party settings", {{160, 300}, {267, 463}}, &Setup::shudGroup},
+        {"players", {{267, 463}}, &Setup::shudGroup},
+        {"players, deleting", {{160, 260}, {53, 426}}, &Setup::shudGroup},
+        {"a player's page", {{53, 426}, {160, 100}}, &Setup::shudGroup},
+        {"the panel", {{53, 463}, {267, 463}, {273, 461}}, &Setup::b1tp3Group},
+    };
+    for (const char* language : {"en", "de", "ru"}) {
+        SCOPED_TRACE(language);
+        PhoneDenseGame g(language);
+        ASSERT_TRUE(g.p->ok());
+        g.engine.advance(1100);
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(screen.name);
+            for (auto [x, y] : screen.taps) {
+                g.tap(x, y);
+                g.engine.advance(1000);
+            }
+            const Shot s = g.shot();
+            int seen = 0;
+            std::function<void(const DisplayObject&, const ui::Widget*)> walk = [&](const DisplayObject& o, const ui::Widget* w) {
+                if (const auto* widget = dynamic_cast<const ui::Widget*>(&o)) w = widget;
+                const auto* cap = dynamic_cast<const Caption*>(&o);
+                if (cap && w && !cap->text().empty() && cap->text() != " " && shownOnScreen(*cap)) {
+                    ++seen;
+                    SCOPED_TRACE(w->name + " \"" + cap->text() + "\"");
+                    const double mm = dumpTree(*cap)["capHeight"].get<double>() * kMmPerPoint;
+                    const Rect r = cap->screenBounds(), box = w->screenBounds();
+                    if (std::string(language) == "en")
+                        EXPECT_GE(mm, 2.5);
+                    else if (mm < 2.5)
+                        EXPECT_GE(r.width(), 0.55f * box.width()) << "drawn at " << mm << " mm, yet not filling its widget";
+                    if (w->enabled() && w->effectiveAlpha() > 0.9f) EXPECT_GE(captionContrast(s, r), 4.5);
+                }
+                if (const auto* group = dynamic_cast<const Group*>(&o))
+                    for (const auto& c : group->children()) walk(*c, w);
+            };
+            walk(*(g.game.s0.*screen.layer), nullptr);
+            EXPECT_GT(seen, 2);
         }
     }
 }

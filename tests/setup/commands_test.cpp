@@ -38,9 +38,9 @@ TEST(CommandTable, ButtonsStandWhereTheirRowsSay) {
         float x, y;
     };
     const kal::Setup& s0 = f.game.s0;
-    for (Case k : {Case{"mb7", s0.shudGroup.get(), 53, 463}, Case{"mb10", s0.shudGroup.get(), 693, 426},
+    for (Case k : {Case{"mb7", s0.shudGroup.get(), 53, 463}, Case{"mb10", s0.shudGroup.get(), 684, 426},
                    Case{"mb16", s0.shudGroup.get(), 1030, 420}, Case{"mb19", s0.rGroup.get(), 273, 461},
-                   Case{"mb20", s0.b1tp2Group.get(), 160, 362}, Case{"mb28", s0.b1tp3Group.get(), 160, 416},
+                   Case{"mb20", s0.b1tp2Group.get(), 160, 362}, Case{"mb28", s0.b1tp3Group.get(), 160, 418},
                    Case{"mb29", s0.shudGroup.get(), -160, 300}, Case{"mb33", s0.setbGroup.get(), 240, 463}}) {
         auto w = f.game.ui.get(k.name);
         ASSERT_TRUE(w) << k.name;

@@ -276,17 +276,14 @@ TEST_F(PartySettingsTest, EachChoiceGroupKeepsOneMark) {
     EXPECT_EQ(tdpn(), 50);
 }
 
-TEST_F(PartySettingsTest, MaleFemaleIsOneChoiceOnThePlayerEditPage) {
-    EXPECT_TRUE(marked("mgtfmfa"));
-    EXPECT_FALSE(marked("mgtfmfb"));
-    auto female = game.ui.get("mgtfmfb");
-    EXPECT_EQ(female->x, 960 + 204);
-    EXPECT_EQ(female->y, 107);
-    game.s0.shudGroup->x = -960;  // page 4 in view
-    tap(204 + 13, 107 + 13);
-    EXPECT_TRUE(marked("mgtfmfb"));
-    EXPECT_FALSE(marked("mgtfmfa"));
-    EXPECT_TRUE(marked("rg2a")) << "topics are a choice of their own";
+// The decks are written without gender in every language, so a Male/Female choice
+// would change nothing: the player edit page (x 960 to 1280 of the strip) offers none.
+TEST_F(PartySettingsTest, ThePlayerEditPageAsksNoGender) {
+    for (const auto& kid : game.s0.shudGroup->children())
+        if (kid->typeName() == std::string("radio"))
+            EXPECT_TRUE(kid->x < 960 || kid->x >= 1280) << kid->name << " stands on the player edit page";
+    EXPECT_FALSE(game.ui.has("mgtfmfa"));
+    EXPECT_FALSE(game.ui.has("mgtfmfb"));
 }
 
 TEST_F(PartySettingsTest, FramesEncloseTheirSectionsBehindThePage) {

@@ -71,10 +71,10 @@ TEST_F(PanelTest, LiesHiddenOverTheTableWithItsFrameUnderTheVeilAndTheButtonsOnT
     for (int id = 22; id <= 28; ++id) EXPECT_EQ(index("mb" + std::to_string(id)), id - 17) << id;
 
     const Rect frame = game.ui.get("boder31")->screenBounds();
-    EXPECT_NEAR(frame.left, 53, 0.5);
-    EXPECT_NEAR(frame.top, 62, 0.5);
-    EXPECT_NEAR(frame.right, 267, 0.5);
-    EXPECT_NEAR(frame.bottom, 436, 0.5);
+    EXPECT_NEAR(frame.left, 16, 0.5);
+    EXPECT_NEAR(frame.top, 56, 0.5);
+    EXPECT_NEAR(frame.right, 304, 0.5);
+    EXPECT_NEAR(frame.bottom, 438, 0.5);
     EXPECT_FLOAT_EQ(alpha("boder31"), 0.9f);
 
     const auto& veil = *b1().panel.cov5;
