@@ -553,7 +553,8 @@ void Roster::relabel() {
                              std::pair{"la45", "edit.faces"}})
         if (auto w = ui.get(name)) w->setCaption(game_.words.get(key));
     showDeleteCaption();
-    if (pednow) showEdited(*pednow);
+    // The seat last edited may have gone since its page closed (fewer players, a deletion).
+    if (pednow && *pednow >= 1 && *pednow < static_cast<int>(game_.s0.circle.pnt.size())) showEdited(*pednow);
 }
 
 }  // namespace kal

@@ -625,6 +625,25 @@ TEST_F(RosterTest, BackFromTheEditPageRestoresTheCircle) {
     EXPECT_EQ(*s0().roster.pednow, 5);
 }
 
+// The roster remembers the last seat it edited after the page closes; a language change
+// relabels the page for it, and must not reach a seat the party has lost since.
+TEST_F(RosterTest, ALanguageChangeAfterTheEditedSeatWentTouchesNoSeatThatIsGone) {
+    seat(12);
+    tapAvatar(12);
+    wait(600);
+    tapBack();
+    wait(600);
+    seat(3);
+    ASSERT_EQ(s0().circle.pnt.size(), 4u);
+    game.setLanguage("de");
+    game.setLanguage("en");
+    tapAvatar(3);
+    wait(600);
+    EXPECT_EQ(*s0().roster.pednow, 3);
+    EXPECT_EQ(s0().stit4->text(), "PLAYER 3");
+    EXPECT_EQ(game.ui.caption("la41"), "Player 3");
+}
+
 // The blocker drops on the clock, while a slide ends on the first frame after its 500 ms:
 // a touch in between must find every layer where the slide puts it.
 TEST_F(RosterTest, ATouchJustAfterTheBlockerFindsTheEditSlidesDone) {
