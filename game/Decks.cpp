@@ -25,13 +25,7 @@ PromptKind drawKind(Random& random, int truthPercent) {
     return random.range(1, 100) <= truthPercent ? PromptKind::Truth : PromptKind::Dare;
 }
 
-std::string shownPrompt(std::string_view text, std::string_view language) {
-    if (language != "en") return upperCase(text, language);
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
+std::string shownPrompt(std::string_view text, std::string_view language) { return upperCase(text, language); }
 
 namespace {
 

@@ -219,13 +219,15 @@ TEST(OwnPrompts, EditingARowSavesItInPlace) {
 
 TEST(OwnPrompts, AnOwnDareComesUpAtTheTable) {
     test::AtTable t;
-    t.game.s0.own.add(PromptKind::Dare, "Do a cartwheel");
+    // Typed with an accent on an English keyboard, it is still shown all in capitals.
+    t.game.s0.own.add(PromptKind::Dare, "Do a cartwheel, olé");
     t.game.ui.mark(*t.game.ui.get<ui::RadioButton>("ownDare"));
     t.game.s0.party.tdpn = 100;  // dares only
     t.tap(100, 300);
     t.wait(6000);
     ASSERT_TRUE(t.nextTurnEnabled());
-    EXPECT_EQ(t.b1().promptText, "Do a cartwheel");
+    EXPECT_EQ(t.b1().promptText, "Do a cartwheel, olé");
+    EXPECT_EQ(t.b1().mtb1->text(), "DO A CARTWHEEL, OLÉ");
     EXPECT_EQ(t.b1().promptTopic, std::string(kOwnTopicName));
 }
 
