@@ -94,8 +94,10 @@ bool Slider::handleTouch(const TouchEvent& ev) {
     Vec2 p = toBox(ev.x, ev.y);
     switch (ev.phase) {
         case TouchPhase::Began:
+            // A finger taking over a drag keeps the value it started from, so that a change
+            // the first finger made is still reported when the press ends.
+            if (!pressHeld()) pressValue_ = value_;
             beginPress(ev.id);
-            pressValue_ = value_;
             bubble_->isVisible = true;
             follow(p.x);
             return true;

@@ -312,6 +312,23 @@ TEST_F(SliderTest, AReleaseWithoutAChangeStillReportsButMakesNoSound) {
     EXPECT_TRUE(sounds().empty());
 }
 
+// A second finger landing on the knob takes the drag over; however it ends, what the
+// first finger changed is reported, so the party count and the circle agree.
+TEST_F(SliderTest, ASecondFingerTakingOverStillReportsTheChangeOnItsWayOut) {
+    for (TouchPhase last : {TouchPhase::Cancelled, TouchPhase::Ended}) {
+        SCOPED_TRACE(last == TouchPhase::Cancelled ? "cancelled" : "lifted");
+        releases.clear();
+        slider->setValue(10);
+        down(235, 96, 1);
+        ASSERT_EQ(slider->value(), 15);
+        down(235, 96, 2);
+        engine.touchEvent(last, 2, 235, 96);
+        up(235, 96, 1);
+        EXPECT_EQ(releases, (std::vector<int>{15}));
+        EXPECT_FALSE(slider->dragging());
+    }
+}
+
 TEST_F(ToolkitTest, RadioButtonsAreExclusiveWithinTheirToggleGroup) {
     std::vector<std::string> pressed;
     auto radio = [&](const char* name, const char* group, float y) {
