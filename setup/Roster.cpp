@@ -257,6 +257,9 @@ void Roster::confirm() {
         ov.closeReopenedEdit();
         return;
     }
+    // A finger that was on "Confirm" before another opened the own prompts page lifts
+    // after it: the page goes with the pages it was opened from.
+    s0.own.close();
     s0.setbGroup->alpha = 0;
     ov.icremove();
     s0.shudGroup->alpha = 0;

@@ -231,6 +231,31 @@ TEST(OwnPrompts, AnOwnDareComesUpAtTheTable) {
     EXPECT_EQ(t.b1().promptTopic, std::string(kOwnTopicName));
 }
 
+// A finger already on "Confirm" when another opens the page from the reopened party
+// settings takes the party back to the table as it lifts: the page goes with the pages.
+TEST(OwnPrompts, ConfirmLandingWhileThePageOpensTakesThePageAlong) {
+    test::AtTable t;
+    auto centreOf = [&](const char* name) {
+        const Rect r = t.game.ui.get(name)->screenBounds();
+        return Vec2{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    t.tap(273, 461);  // "Setting"
+    t.wait(700);
+    const Vec2 party = centreOf("mb24");  // "Party Setting"
+    t.tap(party.x, party.y);
+    t.wait(1200);
+    ASSERT_EQ(t.game.s0.setbGroup->alpha, 1);
+    t.engine.touchEvent(TouchPhase::Began, 1, 240, 463);  // on "Confirm"
+    const Vec2 edit = centreOf("ownTruthEdit");
+    t.tap(edit.x, edit.y);
+    ASSERT_TRUE(t.game.s0.own.isOpen());
+    t.engine.touchEvent(TouchPhase::Ended, 1, 240, 463);
+    t.wait(1500);
+    EXPECT_EQ(t.engine.scenes().current(), "b1");
+    EXPECT_FALSE(t.game.s0.own.isOpen());
+    EXPECT_EQ(t.game.s0.shudGroup->alpha, 0);
+}
+
 struct OwnFiles : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("kalovra-own-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
