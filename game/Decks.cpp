@@ -25,7 +25,14 @@ PromptKind drawKind(Random& random, int truthPercent) {
     return random.range(1, 100) <= truthPercent ? PromptKind::Truth : PromptKind::Dare;
 }
 
-std::string shownPrompt(std::string_view text, std::string_view language) { return upperCase(text, language); }
+std::string shownPrompt(std::string_view text, std::string_view language) {
+    if (language != "en" || validUtf8(text)) return upperCase(text, language);
+    // A broken byte stays as it is, so the line that refuses it can name the byte.
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
 
 namespace {
 

@@ -244,7 +244,7 @@ TEST_F(DeckFixture, UnshowablePromptsAreNamed) {
         std::string why;
     } cases[] = {
         {"ab. a'b", ""},  // lower case shows in capitals
-        {"A\xC3\xA9", "the prompt lettering cannot draw \"\xC3\xA9\""},
+        {"A\xC3\xA9", "the prompt lettering cannot draw \"\xC3\x89\""},  // é, shown as a capital
         {"A\tB", "the prompt lettering cannot draw a tab"},
         {"A\xE2\x80\x99" "B", "the prompt lettering cannot draw \"\xE2\x80\x99\""},  // a curly apostrophe
         {"A\xE2\x80", "the prompt lettering cannot draw byte 0xE2"},             // cut short
@@ -300,7 +300,7 @@ TEST(DeckFile, LinesCommentsAndFaults) {
 TEST_F(DeckFixture, AFolderOfDecksReplacesOnlyWhatItCan) {
     write("truth-funny.txt", "# ours\nWho here snores the loudest?\nWhat did you dream last night?\n");
     write("dare-kiss.txt", "# nothing but notes\n");
-    write("dare-funny.txt", "Sing in \xC3\xA9lvish.\n");
+    write("dare-funny.txt", "Sing with a \xE2\x98\xBA face.\n");  // a smiley no lettering draws
     write("truths.txt", "Who?\n");
     Decks d = load(dir.string());
     const int funnyTruths = d.index(PromptKind::Truth, 3);
@@ -318,7 +318,7 @@ TEST_F(DeckFixture, AFolderOfDecksReplacesOnlyWhatItCan) {
               (std::set<std::string>{
                   "--decks: \"" + p + "truths.txt\" is named like no deck (truth-normal.txt, dare-kiss.txt, ...); it is left alone",
                   "--decks: \"" + p + "dare-kiss.txt\" has no prompt the game can show; the shipped deck plays",
-                  p + "dare-funny.txt:1: the prompt lettering cannot draw \"\xC3\xA9\"; the prompt is left out",
+                  p + "dare-funny.txt:1: the prompt lettering cannot draw \"\xE2\x98\xBA\"; the prompt is left out",
                   "--decks: \"" + p + "dare-funny.txt\" has no prompt the game can show; the shipped deck plays",
               }));
 }
