@@ -1,10 +1,12 @@
 #include "app/AssetsDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "engine/Quote.h"
+#include "game/Texts.h"
 
 #ifndef KALOVRA_INSTALLED_ASSETS
 #define KALOVRA_INSTALLED_ASSETS "../share/kalovra/assets"
@@ -67,6 +69,20 @@ std::string executablePath(const char* argv0) {
     if (ec) return "";
     fs::path real = fs::weakly_canonical(p, ec);
     return ec ? p.string() : real.string();
+}
+
+std::string unknownLanguage(const std::string& code, const std::string& assetsDir) {
+    if (code.empty()) return "";
+    std::vector<std::string> shipped;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(assetsDir) / "texts", ec))
+        if (f.path().extension() == ".txt") shipped.push_back(f.path().stem().string());
+    if (std::any_of(shipped.begin(), shipped.end(), [&](const std::string& s) { return Texts::matches(code, s); }))
+        return "";
+    std::sort(shipped.begin(), shipped.end());
+    std::string list;
+    for (const auto& l : shipped) list += (list.empty() ? "" : ", ") + l;
+    return "--lang " + kal::quoted(code) + ": the game has no such language (it has " + list + ")";
 }
 
 }  // namespace kal

@@ -16,6 +16,10 @@ struct AssetsSearch {
 // and the build tree (`assets` beside the binary). `exe` is the executable's own path.
 AssetsSearch findAssets(const std::string& exe, const char* env);
 
+// Why --lang CODE names no language the assets folder ships ("" when it names one, or
+// when no --lang was given): the one line to print before the game starts.
+std::string unknownLanguage(const std::string& code, const std::string& assetsDir);
+
 // The running executable's path, or an empty string where the system does not say.
 std::string executablePath(const char* argv0);
 

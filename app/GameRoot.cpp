@@ -1,11 +1,14 @@
 #include "app/GameRoot.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Dump.h"
 #include "engine/Engine.h"
 #include "engine/Quote.h"
 #include "game/Charsets.h"
+#include "game/Drawable.h"
 #include "game/TextStyles.h"
 
 namespace kal {
@@ -17,6 +20,8 @@ GameRoot::GameRoot(Engine& e)
 void GameRoot::start(int startSwitch) {
     // A desktop has no status bar to hide.
     ui.loadThemes();
+    // The lettering first: a language is chosen only where it draws every letter.
+    registerTableCharsets(text);
     loadWords();
     loadDecks();
     s0.registerScene();
@@ -33,7 +38,6 @@ void GameRoot::start(int startSwitch) {
 void GameRoot::loadDecks() {
     // Prompts are checked against the lettering the table shows them in, so a prompt it
     // cannot draw is told before the party starts rather than turned away mid-game.
-    registerTableCharsets(text);
     const Charset* lettering = text.charset("FONT4");
     decks.load(engine.platform(), engine.console(), lettering ? *lettering : Charset{}, dareStyle(), deckFolder,
                words.language());
@@ -48,7 +52,7 @@ std::vector<std::string> GameRoot::languages() const {
 
 void GameRoot::loadWords() {
     const std::vector<std::string> shipped = languages();
-    std::string language = Texts::choose(engine.platform().preferredLanguages(), shipped);
+    std::string language = Texts::kEnglish;
     if (!requestedLanguage.empty()) {
         language = Texts::choose({requestedLanguage}, shipped);
         // Only English is the answer to what matches nothing shipped.
@@ -57,7 +61,28 @@ void GameRoot::loadWords() {
             for (const auto& l : shipped) list += (list.empty() ? "" : ", ") + l;
             engine.console().error("--lang " + kal::quoted(requestedLanguage) + ": the game has no such language (it has " +
                                    list + "); playing in English");
+        } else if (std::string why = language == Texts::kEnglish ? "" : undrawable(*this, language); !why.empty()) {
+            engine.console().error("--lang " + kal::quoted(requestedLanguage) + ": " + language + " cannot be shown here, " +
+                                   why + "; playing in English");
+            language = Texts::kEnglish;
         }
+    } else {
+        // The device's languages in its order of preference: one the lettering cannot
+        // draw gives way to the next, as if the device had not asked for it.
+        std::map<std::string, std::string> passed;  // each language given way, and why
+        for (const std::string& wanted : engine.platform().preferredLanguages()) {
+            const std::string code = Texts::choose({wanted}, shipped);
+            if (!Texts::matches(wanted, code) || passed.count(code)) continue;
+            const std::string why = code == Texts::kEnglish ? "" : undrawable(*this, code);
+            if (why.empty()) {
+                language = code;
+                break;
+            }
+            passed.emplace(code, why);
+        }
+        for (const auto& [code, why] : passed)
+            engine.console().log("the device's language " + code + " cannot be shown here, " + why + "; " + language +
+                                 " plays instead");
     }
     words.load(language, [this](const std::string& file, std::string& out) { return engine.platform().readAssetText(file, out); },
                engine.console());
@@ -65,11 +90,12 @@ void GameRoot::loadWords() {
 
 void GameRoot::setLanguage(const std::string& code) {
     if (code == words.language()) return;
-    // Which seats still wear a default name, and whose number it carries.
+    // Which seats still wear a name the game gave, and whose number it carries: a typed
+    // "PLAYER 7" stays as typed.
     PartyState& party = s0.party;
     std::vector<int> numbers(PartyState::kSlots, 0);
     for (int slot = 1; slot <= PartyState::kSlots; ++slot)
-        numbers[static_cast<size_t>(slot - 1)] = party.defaultNumber(party.name(slot));
+        numbers[static_cast<size_t>(slot - 1)] = party.pDataTyped[slot - 1] ? 0 : party.defaultNumber(party.name(slot));
     words.load(code, [this](const std::string& file, std::string& out) { return engine.platform().readAssetText(file, out); },
                engine.console());
     for (int slot = 1; slot <= PartyState::kSlots; ++slot)

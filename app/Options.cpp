@@ -70,6 +70,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.decks)) return false;
         } else if (a == "--lang") {
             if (!value(out.lang)) return false;
+            if (out.lang.empty()) {
+                error = "--lang needs a language code (en, de, pt-BR, ...)";
+                return false;
+            }
         } else if (a == "--prefs") {
             if (!value(out.prefs)) return false;
             if (out.prefs.empty()) {

@@ -43,6 +43,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     options.assets = assets.found;
+    // As with any other bad option, before a window opens; the browser's languages may
+    // still be on their way, so it looks only once they are there.
+    if (const std::string why = kal::unknownLanguage(options.lang, options.assets); !why.empty()) {
+        std::cerr << "kalovra: " << why << "\n";
+        return 2;
+    }
 #endif
     kal::StartTimings timings(options.timings, started);
     return leave(options.headless ? kal::runHeadless(options, timings) : kal::runWindow(options, timings));

@@ -39,6 +39,7 @@ public:
     Texture renderText(const std::string& fontPath, int pixelSize, const std::string& text, Color color) override;
     bool readAssetText(const std::string& path, std::string& out) override;
     std::vector<std::string> assetFiles(const std::string& folder) override { return filesIn(dir_ + "/" + folder); }
+    std::vector<std::string> preferredLanguages() override { return preferred; }
     bool loadSound(const std::string& path) override;
     void playSound(const std::string& path) override { played.push_back(path); }
     void stopSounds() override { ++cutOffs; }
@@ -98,6 +99,8 @@ public:
     Rect typingField;
     std::string typingText;
     std::vector<std::pair<std::string, std::string>> downloads;
+    // The device's languages, most preferred first.
+    std::vector<std::string> preferred;
 
 private:
     std::string dir_;

@@ -34,9 +34,6 @@ public:
 
     std::shared_ptr<Group> group;
 
-    // What of a language's texts its lettering cannot draw; empty when it draws them all.
-    std::string missingGlyphs(const std::string& code, const std::string& fileText) const;
-
 private:
     void showList();
     std::set<std::string> unoffered_;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Console.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/Photo.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RadioButton.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Switch.h"
+#include "game/Drawable.h"
 #include "game/Game.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
@@ -214,6 +216,20 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
     std::array<std::string, PartyState::kSlots> names, images;
     std::array<bool, PartyState::kSlots> typed{};
     std::vector<std::pair<int, std::string>> photos;
+    // The names were kept in the kept language's words: its default names are the game's.
+    Texts keptWords;
+    PartyState inKept;
+    inKept.words = s0.party.words;
+    if (auto l = kept.find("language"); l != kept.end() && l->is_string() && l->get<std::string>() != game_.words.language()) {
+        const auto shipped = game_.languages();
+        if (std::find(shipped.begin(), shipped.end(), l->get<std::string>()) != shipped.end()) {
+            Console quiet;
+            keptWords.load(l->get<std::string>(),
+                           [this](const std::string& f, std::string& out) { return game_.engine.platform().readAssetText(f, out); },
+                           quiet);
+            inKept.words = &keptWords;
+        }
+    }
     for (int i = 0; i < PartyState::kSlots; ++i) {
         const json& p = (*players)[i];
         const auto name = p.find("name");
@@ -224,7 +240,7 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
         names[i] = name->get<std::string>();
         // A party kept before typed names were marked: a name that is no default one was typed.
         const auto t = p.find("typed");
-        typed[i] = t != p.end() && t->is_boolean() ? t->get<bool>() : !s0.party.isDefaultName(names[i]);
+        typed[i] = t != p.end() && t->is_boolean() ? t->get<bool>() : !inKept.isDefaultName(names[i]);
         if (auto f = p.find("face"); f != p.end() && f->is_string() && face(f->get<std::string>())) {
             images[i] = f->get<std::string>();
         } else if (auto ph = p.find("photo"); ph != p.end() && ph->is_string() &&
@@ -269,15 +285,27 @@ bool PartyMemory::apply(const json& kept, std::string& error) {
     // language they were kept in, so its default names stay default ones; a --lang of
     // this run then has the last word.
     const std::string spoken = game_.words.language();
+    std::string unplayed;  // the kept language, when it cannot be played here
     if (auto l = kept.find("language"); l != kept.end() && l->is_string()) {
         const auto shipped = game_.languages();
-        if (std::find(shipped.begin(), shipped.end(), l->get<std::string>()) != shipped.end())
-            game_.setLanguage(l->get<std::string>());
-        else
+        const std::string kept = l->get<std::string>();
+        if (std::find(shipped.begin(), shipped.end(), kept) == shipped.end()) {
             tell("its language " + quoted(l->dump(), 20) + " is not shipped; " + spoken + " stays", false);
+        } else if (std::string why = kept == Texts::kEnglish ? "" : undrawable(game_, kept); !why.empty()) {
+            tell("its language " + kept + " cannot be shown here, " + why + "; " + spoken + " stays", false);
+            unplayed = kept;
+        } else {
+            game_.setLanguage(kept);
+        }
     }
     s0.party.pDataName = names;
     s0.party.pDataTyped = typed;
+    if (!unplayed.empty()) {
+        // The names the game gave in the kept language take the words of the one played.
+        for (int slot = 1; slot <= PartyState::kSlots; ++slot)
+            if (const int n = typed[slot - 1] ? 0 : inKept.defaultNumber(names[slot - 1]))
+                s0.party.pDataName[slot - 1] = s0.party.defaultName(n);
+    }
     s0.party.pDataImage = images;
     int lost = 0;
     for (const auto& [i, file] : photos) {

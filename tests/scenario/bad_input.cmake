@@ -20,6 +20,14 @@ foreach(opt "--bogus" "--seed;abc" "--size;12by3" "--scale;0" "--decks")
   expect("option ${opt} exited ${code}" code EQUAL 2)
 endforeach()
 
+# A --lang the game has no such language for stops before anything runs, naming what it has.
+file(WRITE ${OUT}/brief.txt "wait 10\n")
+kalovra_run(code err --headless --script brief.txt --lang zz)
+expect("--lang zz exited ${code}" code EQUAL 2)
+expect("the unknown language is not named: ${err}" err MATCHES "--lang \"zz\": the game has no such language \\(it has [a-z, -]*en")
+kalovra_run(code err --headless --script brief.txt --lang pt)
+expect("--lang pt, for pt-BR, exited ${code}" code EQUAL 0)
+
 kalovra_run(code err --help)
 expect("--help exited ${code}" code EQUAL 0)
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +47,58 @@ struct LanguagePageTest : ::testing::Test {
         f.wait(1000);
     }
 };
+
+// The device's languages and --lang pass over one whose lettering lacks a letter it needs:
+// the device's to its next shipped language, else English, --lang to English; each with
+// one line naming the language and the letters.
+TEST_F(LanguagePageTest, ALanguageTheLetteringCannotDrawIsNeverChosen) {
+    const std::string lacks = "its lettering lacks glyphs (page.language needs 言 of FONT1, page.language needs 語 of FONT1)";
+    struct Case {
+        std::vector<std::string> device;
+        std::string lang;  // --lang
+        std::string plays;
+        std::string told;  // the console line, or none
+    };
+    const Case cases[] = {
+        {{"ja", "tr"}, "", "tr", "the device's language ja cannot be shown here, " + lacks + "; tr plays instead"},
+        {{"ja-JP"}, "", "en", "the device's language ja cannot be shown here, " + lacks + "; en plays instead"},
+        {{"fr-FR", "ja", "ru"}, "", "ru", "the device's language ja cannot be shown here, " + lacks + "; ru plays instead"},
+        {{"tr-TR", "ja"}, "", "tr", ""},
+        {{"tr"}, "ja", "en", "ERROR: --lang \"ja\": ja cannot be shown here, " + lacks + "; playing in English"},
+        {{"ja"}, "ru", "ru", ""},
+    };
+    for (const Case& c : cases) {
+        test::GameFixture g(assets.dir.string(), false);
+        g.platform.preferred = c.device;
+        g.game.requestedLanguage = c.lang;
+        g.game.start();
+        const std::string where = c.device.front() + (c.lang.empty() ? "" : " --lang " + c.lang);
+        EXPECT_EQ(g.game.words.language(), c.plays) << where;
+        const auto& lines = g.engine.console().lines();
+        const auto told = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("cannot be shown here") != std::string::npos;
+        });
+        EXPECT_EQ(told, c.told.empty() ? 0 : 1) << where;
+        if (!c.told.empty()) EXPECT_TRUE(g.consoleHas(c.told)) << where;
+    }
+}
+
+// A change of language renames the seats the game named, never one whose name was typed,
+// even a typed name that reads like one the game gives.
+TEST_F(LanguagePageTest, ASwitchRenamesTheGamesNamesButNoTypedOne) {
+    PartyState& party = s0().party;
+    party.pDataName[2] = "PLAYER 7";
+    party.pDataTyped[2] = true;
+    party.pDataName[3] = "ДИМА";
+    party.pDataTyped[3] = true;
+    f.game.setLanguage("tr");
+    EXPECT_EQ(party.name(1), "OYUNCU 1");
+    EXPECT_EQ(party.name(3), "PLAYER 7");
+    EXPECT_EQ(party.name(4), "ДИМА");
+    f.game.setLanguage("en");
+    EXPECT_EQ(party.name(1), "PLAYER 1");
+    EXPECT_EQ(party.name(3), "PLAYER 7");
+}
 
 TEST_F(LanguagePageTest, ListsEachShippedLanguageByItsOwnNameAndLooksAgainAtEachOpening) {
     f.wait(1100);

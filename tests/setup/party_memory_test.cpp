@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -275,6 +276,28 @@ TEST_F(PartyMemoryTest, TheLanguageComesBackWithTheParty) {
     EXPECT_EQ(asked.game.words.language(), "en");
     EXPECT_EQ(asked.s0().party.name(1), "PLAYER 1");
     EXPECT_EQ(asked.s0().party.name(2), "ALİ");
+}
+
+// A party kept in a language this copy of the game cannot draw comes back whole, in the
+// language the start chose, with one line saying why.
+TEST_F(PartyMemoryTest, AKeptLanguageTheLetteringCannotDrawStaysUnplayed) {
+    test::LanguageAssets assets{{{"texts/tr.txt", "language.name = Türkçe\nplayer.default = OYUNCU {number}\n"}}};
+    {
+        Device run(prefs, assets.dir.string());
+        run.memory().setRemembered(true);
+        run.s0().party.pDataName[1] = "ALİ";
+        run.game.setLanguage("tr");
+        run.wait(PartyMemory::kSettleMs + 100);
+    }
+    assets.write("texts/tr.txt", "language.name = Türkçe\nplayer.default = OYUNCU {number}\npage.language = 言語\n");
+    Device next(prefs, assets.dir.string());
+    EXPECT_EQ(next.game.words.language(), "en");
+    EXPECT_EQ(next.s0().party.name(1), "PLAYER 1");
+    EXPECT_EQ(next.s0().party.name(2), "ALİ");
+    const auto& lines = next.engine.console().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("its language tr cannot be shown here") != std::string::npos; }),
+              1);
 }
 
 // Three own dares come back with the party, and a party kept before own prompts existed
