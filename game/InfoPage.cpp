@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Touch.h"
 #include "game/Game.h"
+#include "game/Panels.h"
 #include "game/TextStyles.h"
 
 namespace kal {
@@ -64,10 +65,7 @@ void InfoPage::fill() {
     box.y = kBoxTop;
     box.width = kBoxWidth;
     box.height = kBoxHeight;
-    box.edge = ui::Edge::Inset;
-    box.fill = Color::rgb255(153, 153, 0);
-    box.theme = "theme_2";
-    box.alpha = 0.92f;
+    asPanel(box);
     ui.newLabel(*group, box);
 
     content = std::make_shared<Group>();
@@ -108,7 +106,7 @@ void InfoPage::fillLines() {
         const bool head = text_[i].style == InfoLine::Style::Heading;
         if (head && i > 0) y += kHeadingGap;
         auto cap = std::make_shared<Caption>(e, head ? kHeadingFont : kBodyFont, head ? kHeadingSize : kBodySize,
-                                             text_[i].text, kInk);
+                                             text_[i].text, kPanelText);
         cap->anchorX = 0;
         cap->anchorY = 0;
         cap->setPosition(kTextLeft, y);

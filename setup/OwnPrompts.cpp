@@ -15,6 +15,7 @@
 #include "engine/text/Charset.h"
 #include "engine/ui/RadioButton.h"
 #include "game/Game.h"
+#include "game/Panels.h"
 #include "game/PartyState.h"
 #include "game/TextStyles.h"
 #include "setup/Setup.h"
@@ -25,7 +26,7 @@ namespace {
 
 const Color kInk{0, 0, 0, 1};
 const Color kFaint = Color::rgb255(110, 100, 80);
-const Color kFault = Color::rgb255(150, 0, 0);
+const Color kFault = Color::rgb255(255, 130, 120);
 const Color kButtonTint = Color::rgb255(255, 255, 150);
 constexpr float kLinePitch = 18;
 constexpr float kPagerY = 424;  // the list's page buttons, under its last row
@@ -176,13 +177,13 @@ struct PageButton {
     void (OwnPrompts::*act)();
 };
 const PageButton kPageButtons[] = {
-    {"ownAdd", "own.add", 86, 213, 128, 0, 16, &OwnPrompts::commit},
-    {"ownDelete", "own.delete", 234, 213, 128, 0, 16, &OwnPrompts::deleteSelected},
-    {"ownPrev", "<", 52, kPagerY, 64, 26, 16, nullptr},
-    {"ownNext", ">", 268, kPagerY, 64, 26, 16, nullptr},
-    {"ownExport", "own.export", 58, 461, 104, 0, 16, &OwnPrompts::exportShown},
-    {"ownImport", "own.import", 160, 461, 96, 0, 16, nullptr},
-    {"ownDone", "own.done", 262, 461, 104, 0, 16, &OwnPrompts::close},
+    {"ownAdd", "own.add", 86, 213, 128, 0, 18, &OwnPrompts::commit},
+    {"ownDelete", "own.delete", 234, 213, 128, 0, 18, &OwnPrompts::deleteSelected},
+    {"ownPrev", "<", 52, kPagerY, 64, 26, 18, nullptr},
+    {"ownNext", ">", 268, kPagerY, 64, 26, 18, nullptr},
+    {"ownExport", "own.export", 58, 461, 104, 0, 18, &OwnPrompts::exportShown},
+    {"ownImport", "own.import", 160, 461, 96, 0, 18, nullptr},
+    {"ownDone", "own.done", 262, 461, 104, 0, 18, &OwnPrompts::close},
 };
 
 }  // namespace
@@ -225,10 +226,7 @@ void OwnPrompts::build() {
     box.y = 44;
     box.width = 304;
     box.height = 398;
-    box.edge = ui::Edge::Inset;
-    box.fill = Color::rgb255(153, 153, 0);
-    box.theme = "theme_2";
-    box.alpha = 0.95f;
+    asPanel(box);
     ui.newLabel(*group_, box);
 
     for (auto [name, kind, x] : {std::tuple{"ownTruths", PromptKind::Truth, 20.f}, std::tuple{"ownDares", PromptKind::Dare, 170.f}}) {
@@ -239,8 +237,8 @@ void OwnPrompts::build() {
         r.x = x;
         r.y = 52;
         r.width = 136;
-        r.fontSize = 16;
-        r.textColor = kInk;
+        r.fontSize = 18;
+        r.textColor = kPanelText;
         r.onPress = [this, kind = kind] { showKind(kind); };
         ui.newRadio(*group_, r);
     }
@@ -281,7 +279,7 @@ void OwnPrompts::build() {
     group_->insert(fieldTouch);
 
     for (int i = 0; i < 2; ++i) {
-        auto line = std::make_shared<Caption>(e, kFont, kSaySize, "", kInk);
+        auto line = std::make_shared<Caption>(e, kFont, kSaySize, "", kPanelText);
         line->name = "ownSay" + std::to_string(i + 1);
         line->anchorX = line->anchorY = 0;
         line->setPosition(kFieldLeft, kFieldTop + kFieldHeight + 2 + 14 * static_cast<float>(i));
@@ -313,15 +311,14 @@ void OwnPrompts::build() {
         en.console().log("own prompts: drop a deck file on the window to import it");
     };
 
-    highlight_ = std::make_shared<Box>(292.f, kRowPitch, Color::rgb255(255, 246, 190));
+    highlight_ = std::make_shared<Box>(292.f, kRowPitch, Color::rgb255(104, 52, 122));
     highlight_->name = "ownHighlight";
     highlight_->anchorX = highlight_->anchorY = 0;
-    highlight_->alpha = 0.8f;
     highlight_->isVisible = false;
     group_->insert(highlight_);
     for (int i = 0; i < kRows; ++i) {
         const float top = kRowTop + kRowPitch * static_cast<float>(i);
-        auto row = std::make_shared<Caption>(e, kFont, kRowSize, "", kInk);
+        auto row = std::make_shared<Caption>(e, kFont, kRowSize, "", kPanelText);
         row->name = "ownRow" + std::to_string(i + 1);
         row->anchorX = row->anchorY = 0;
         row->setPosition(20, top + 4);
@@ -338,7 +335,7 @@ void OwnPrompts::build() {
         };
         group_->insert(touch);
     }
-    auto pageNo = std::make_shared<Caption>(e, kFont, kRowSize, "", kInk);
+    auto pageNo = std::make_shared<Caption>(e, kFont, kRowSize, "", kPanelText);
     pageNo->name = "ownPageNo";
     pageNo->setPosition(Game::ax, kPagerY);
     group_->insert(pageNo);
@@ -579,7 +576,7 @@ void OwnPrompts::say(const std::string& said, bool fault) {
     // the console line beside it.
     const auto lines = wrap(said_, kSaySize, kFieldWidth);
     for (size_t i = 0; i < say_.size(); ++i) {
-        say_[i]->setColor(fault ? kFault : kInk);
+        say_[i]->setColor(fault ? kFault : kPanelText);
         std::string text;
         if (i < lines.size()) text = said_.substr(lines[i].first, i + 1 < say_.size() ? lines[i].second - lines[i].first : std::string::npos);
         say_[i]->setText(fitted(text, kFieldWidth, kSaySize));

@@ -17,6 +17,7 @@
 #include "engine/ui/Switch.h"
 #include "game/Drawable.h"
 #include "game/Game.h"
+#include "game/Panels.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
 
@@ -558,8 +559,7 @@ void PartyMemory::build() {
     box.y = 150;
     box.width = 272;
     box.height = 190;
-    box.edge = ui::Edge::Inset;
-    box.fill = Color::rgb255(64, 24, 72);
+    asPanel(box);
     ui.newLabel(*confirmGroup, box);
     struct Line {
         const char* name;
@@ -577,7 +577,7 @@ void PartyMemory::build() {
         t.width = 272;
         t.height = 24;
         t.fontSize = l.size;
-        t.textColor = Color::rgb255(255, 236, 170);
+        t.textColor = kPanelText;
         ui.newLabel(*confirmGroup, t);
     }
     for (auto [name, caption, x] : {std::tuple{"forgetYes", "forget.yes", 94.f}, std::tuple{"forgetNo", "forget.no", 226.f}}) {

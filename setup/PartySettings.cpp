@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RadioButton.h"
 #include "game/Game.h"
+#include "game/Panels.h"
 #include "setup/Avatar.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
@@ -60,7 +61,7 @@ void PartySettings::buildOwnTopics() {
         r.width = 106;
         r.height = kTopicPitch;
         r.fontSize = 18;
-        r.textColor = kBlack;
+        r.textColor = kPanelText;
         r.frameGroup = truth ? "mg24" : "mg25";
         ui.newRadio(*game_.s0.shudGroup, r);
 
@@ -124,7 +125,7 @@ void PartySettings::buildLabels() {
         l.width = r.width * kWidth;
         l.fontSize = r.fontSize;
         l.align = r.align;
-        l.textColor = kBlack;
+        l.textColor = kPanelText;
         l.frameGroup = r.frameGroup;
         game_.ui.newLabel(*game_.s0.shudGroup, l);
         if (*r.caption)
@@ -218,7 +219,7 @@ void PartySettings::buildRadios() {
         b.y = r.y;
         b.width = r.width * kWidth;
         b.fontSize = 18;
-        b.textColor = kBlack;
+        b.textColor = kPanelText;
         b.frameGroup = r.frameGroup;
         if (std::string_view(r.group) != "rg1") b.height = kTopicPitch;
         game_.ui.newRadio(*game_.s0.shudGroup, b);
@@ -231,13 +232,10 @@ void PartySettings::buildRadios() {
 // The five sections of this page. The player pages' frames (6 to 10) enclose widgets
 // that are made after this page, so the roster pages make their own.
 void PartySettings::buildFrames() {
-    for (int n = 1; n <= 5; ++n) {
-        ui::FrameSpec f;
-        f.name = "boder" + std::to_string(n);
-        f.group = "mg" + std::to_string(20 + n);
-        f.alpha = 0.9f;
-        game_.ui.newFrame(*game_.s0.shudGroup, f);
-    }
+    Setup& s0 = game_.s0;
+    for (int n = 1; n <= 5; ++n)
+        liftOver(*s0.shudGroup, game_.ui.newFrame(*s0.shudGroup, panelFrame("boder" + std::to_string(n), "mg" + std::to_string(20 + n))),
+                 s0.cov2);
 }
 
 void PartySettings::labupdd() {

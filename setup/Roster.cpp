@@ -12,6 +12,7 @@
 #include "engine/Scenes.h"
 #include "game/AvatarFrame.h"
 #include "game/Game.h"
+#include "game/Panels.h"
 #include "setup/Avatar.h"
 #include "setup/Commands.h"
 #include "setup/Layout.h"
@@ -20,7 +21,6 @@
 namespace kal {
 
 namespace {
-const Color kBlack{0, 0, 0, 1};
 }  // namespace
 
 // The hint in the middle of the circle that greets the first arrival on the player page,
@@ -52,7 +52,7 @@ void Roster::buildHints() {
         l.width = h.width;
         l.height = h.height;
         l.fontSize = h.size;
-        l.textColor = kBlack;
+        l.textColor = kPanelText;
         l.frameGroup = h.group;
         l.alpha = h.alpha;
         ui.newLabel(*game_.s0.shudGroup, l);
@@ -60,10 +60,8 @@ void Roster::buildHints() {
             if (auto w = game_.ui.get(name)) w->setCaption(game_.words.get(key));
         });
     }
-    for (auto [name, group, alpha] : {std::tuple{"boder6", "mg26", 0.9f}, std::tuple{"boder7", "mg27", 0.f}}) {
-        ui::FrameSpec f;
-        f.name = name;
-        f.group = group;
+    for (auto [name, group, alpha] : {std::tuple{"boder6", "mg26", 1.f}, std::tuple{"boder7", "mg27", 0.f}}) {
+        ui::FrameSpec f = panelFrame(name, group);
         f.alpha = alpha;
         ui.newFrame(*game_.s0.shudGroup, f);
     }
@@ -494,8 +492,7 @@ void Roster::buildEditPage() {
         l.y = top;
         l.width = kPageWidth * width;
         l.fontSize = 24;
-        l.textColor = kBlack;
-        l.alpha = 0.8f;
+        l.textColor = kPanelText;
         l.frameGroup = group;
         ui.newLabel(strip, l);
     };
@@ -535,13 +532,7 @@ void Roster::buildEditPage() {
     }
 
     int n = 8;
-    for (const char* group : {"mg28", "mg29", "mg30"}) {
-        ui::FrameSpec f;
-        f.name = "boder" + std::to_string(n++);
-        f.group = group;
-        f.alpha = 0.9f;
-        ui.newFrame(strip, f);
-    }
+    for (const char* group : {"mg28", "mg29", "mg30"}) ui.newFrame(strip, panelFrame("boder" + std::to_string(n++), group));
     // Without a camera the button stays, greyed, so the page looks the same everywhere.
     if (!game_.engine.platform().hasCamera()) ui.setEnabled("mb14", false);
     game_.engine.setFileDropHandler([this](const std::string& path) { photoDropped(path); });

@@ -3,6 +3,7 @@
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/Panels.h"
 #include "setup/Commands.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
@@ -19,8 +20,8 @@ void Panel::buildVeil() {
     s0.b1tp3Group->insert(cov5);
 }
 
-// Two empty labels mark the panel's top and bottom; the frame drawn around them sinks
-// under the veil, so the olive box shows through its wash.
+// Two empty labels mark the panel's top and bottom; the panel drawn around them lies
+// right over the veil, under its buttons, whole and unwashed.
 void Panel::buildFrame() {
     Setup& s0 = game_.s0;
     auto& ui = game_.ui;
@@ -51,11 +52,7 @@ void Panel::buildFrame() {
         if (auto w = game_.ui.get("languagePanel")) w->setCaption(game_.words.get("panel.language"));
     });
 
-    ui::FrameSpec f;
-    f.name = "boder31";
-    f.group = "mg31";
-    f.alpha = 0.9f;
-    ui.newFrame(*s0.b1tp3Group, f);
+    liftOver(*s0.b1tp3Group, ui.newFrame(*s0.b1tp3Group, panelFrame("boder31", "mg31")), cov5);
 }
 
 void Panel::open() {

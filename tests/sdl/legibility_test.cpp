@@ -301,5 +301,46 @@ TEST(Legibility, EveryCaptionOfTheOverlayReadsAtArmsLength) {
     }
 }
 
+// The overlay's panels are opaque: over the animated party backdrop and over the world
+// map, every pixel inside a panel comes out the same.
+TEST(Legibility, NothingShowsThroughTheOverlaysPanels) {
+    struct Case {
+        const char* screen;
+        std::vector<std::pair<float, float>> taps;  // from the screen before
+        std::vector<const char*> panels;
+    };
+    const std::vector<Case> cases = {
+        {"party settings", {{160, 300}, {267, 463}}, {"boder1", "boder2", "boder3", "boder4", "boder5"}},
+        {"the panel", {{267, 463}, {160, 260}, {267, 463}, {273, 461}}, {"boder31"}},
+    };
+    PhoneDenseGame g;
+    ASSERT_TRUE(g.p->ok());
+    g.engine.advance(1100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        for (auto [x, y] : c.taps) {
+            g.tap(x, y);
+            g.engine.advance(1000);
+        }
+        std::vector<Shot> shots;
+        for (int theme : {1, 3}) {
+            g.game.s0.themePage.tchange(theme);
+            g.engine.advance(1500);
+            shots.push_back(g.shot());
+        }
+        for (const char* name : c.panels) {
+            SCOPED_TRACE(name);
+            // Inside the panel's gold edge.
+            const Rect r = grown(g.game.ui.get(name)->screenBounds(), -4);
+            ASSERT_GT(r.width(), 20.f);
+            const auto a = shots[0].inside(r), b = shots[1].inside(r);
+            ASSERT_EQ(a.size(), b.size());
+            size_t differ = 0;
+            for (size_t k = 0; k < a.size(); ++k) differ += std::fabs(a[k] - b[k]) > 0.002;
+            EXPECT_EQ(differ, 0u) << "of " << a.size() << " pixels";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kal

@@ -308,11 +308,11 @@ TEST_F(PartySettingsTest, FramesEncloseTheirSectionsBehindThePage) {
                         w.bottom <= box.bottom + 0.01f)
                 << name << " outside " << c.frame;
         }
-        EXPECT_FLOAT_EQ(frame->alpha, 0.9f);
-        // Under the page-2 veil, which lies under the page's controls.
-        EXPECT_LT(indexIn(strip, frame), indexIn(strip, game.s0.cov1)) << c.frame;
+        EXPECT_FLOAT_EQ(frame->alpha, 1);
+        // Over the page-2 wash, whole, and under the page's controls.
+        EXPECT_GT(indexIn(strip, frame), indexIn(strip, game.s0.cov2)) << c.frame;
+        EXPECT_LT(indexIn(strip, frame), indexIn(strip, game.ui.get("slab1"))) << c.frame;
     }
-    EXPECT_LT(indexIn(strip, game.s0.cov2), indexIn(strip, game.ui.get("slab1")));
 }
 
 TEST_F(PartySettingsTest, OnlyTheCircleSwitchesAnswer) {

@@ -58,13 +58,13 @@ struct PanelTest : ::testing::Test, test::GameFixture {
     float alpha(const char* widget) { return game.ui.get(widget)->alpha; }
 };
 
-TEST_F(PanelTest, LiesHiddenOverTheTableWithItsFrameUnderTheVeilAndTheButtonsOnTop) {
+TEST_F(PanelTest, LiesHiddenOverTheTableWithItsFrameOverTheVeilAndTheButtonsOnTop) {
     EXPECT_EQ(s0().b1tp3Group->alpha, 0);
     EXPECT_EQ(s0().gameGroup->children().back(), s0().b1tp3Group);
 
-    // Bottom to top: the frame, the veil, the two anchor labels, "Language", the seven buttons.
-    EXPECT_EQ(index("boder31"), 0);
-    EXPECT_EQ(s0().b1tp3Group->child(1), b1().panel.cov5);
+    // Bottom to top: the veil, the frame, the two anchor labels, "Language", the seven buttons.
+    EXPECT_EQ(s0().b1tp3Group->child(0), b1().panel.cov5);
+    EXPECT_EQ(index("boder31"), 1);
     EXPECT_EQ(index("panelTop"), 2);
     EXPECT_EQ(index("panelBottom"), 3);
     EXPECT_EQ(index("languagePanel"), 4);
@@ -75,7 +75,7 @@ TEST_F(PanelTest, LiesHiddenOverTheTableWithItsFrameUnderTheVeilAndTheButtonsOnT
     EXPECT_NEAR(frame.top, 56, 0.5);
     EXPECT_NEAR(frame.right, 304, 0.5);
     EXPECT_NEAR(frame.bottom, 438, 0.5);
-    EXPECT_FLOAT_EQ(alpha("boder31"), 0.9f);
+    EXPECT_FLOAT_EQ(alpha("boder31"), 1);
 
     const auto& veil = *b1().panel.cov5;
     EXPECT_EQ(veil.file, "covw.png");
