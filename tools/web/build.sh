@@ -47,6 +47,17 @@ cp "$game"/kalovra.js "$game"/kalovra.wasm "$game"/kalovra.data "$site.new/"
 cp "$repo"/tools/web/site/* "$site.new/"
 [[ -z "$note" ]] || printf '<!-- %s -->\n' "$note" >>"$site.new/index.html"
 /usr/bin/python3 "$repo/tools/web/make-icons.py" "$build_dir/assets" "$site.new"
+shots=$(/usr/bin/python3 "$repo/tools/web/make-screenshots.py" "$repo/docs/screenshots.jpg" "$site.new")
+/usr/bin/python3 - "$site.new/manifest.webmanifest" "$shots" <<'PY'
+import json, sys
+path, shots = sys.argv[1], json.loads(sys.argv[2])
+with open(path, encoding="utf-8") as f:
+    manifest = json.load(f)
+manifest["screenshots"] = shots
+with open(path, "w", encoding="utf-8") as f:
+    json.dump(manifest, f, indent=2, ensure_ascii=False)
+    f.write("\n")
+PY
 /usr/bin/python3 "$repo/tools/web/finish-site.py" "$site.new"
 rm -rf "$site"
 mv "$site.new" "$site"

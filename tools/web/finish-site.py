@@ -12,9 +12,11 @@ import re
 import sys
 
 HASHED = ("kalovra.js", "kalovra.wasm", "kalovra.data")
-# Asked for only when the game is installed (a launcher's icon, an iPhone's home screen),
-# which happens online: the offline copy leaves them out, 90 kB less on a first visit.
+# Asked for only when the game is installed (a launcher's icon, an iPhone's home screen,
+# the install dialog's screenshots), which happens online: the offline copy leaves them
+# out, 260 kB less on a first visit.
 ONLINE_ONLY = ("icon-512.png", "apple-touch-icon.png")
+ONLINE_ONLY_PREFIX = "screenshot-"
 
 
 def digest(data):
@@ -59,13 +61,13 @@ def main():
         sizes[ext] = len(content)
 
     page = read(path("index.html")).decode("utf-8")
-    if "@SITE@" not in page or "@JS@" not in page:
-        sys.exit(f"finish-site: {path('index.html')} lacks @SITE@ or @JS@")
-    page = page.replace("@SITE@", json.dumps({**names, "sizes": sizes})).replace("@JS@", names["js"])
+    if "@SITE@" not in page:
+        sys.exit(f"finish-site: {path('index.html')} lacks @SITE@")
+    page = page.replace("@SITE@", json.dumps({**names, "sizes": sizes}))
     write(path("index.html"), page.encode("utf-8"))
 
     files = sorted(f for f in os.listdir(site) if os.path.isfile(path(f)) and f not in ("sw.js", "index.html"))
-    kept = [f for f in files if f not in ONLINE_ONLY]
+    kept = [f for f in files if f not in ONLINE_ONLY and not f.startswith(ONLINE_ONLY_PREFIX)]
     listed = [["./", digest(read(path("index.html")))[:16]]] + [[f, digest(read(path(f)))[:16]] for f in kept]
     sw = read(path("sw.js")).decode("utf-8")
     if "@VERSION@" not in sw or "@FILES@" not in sw:

@@ -317,6 +317,19 @@ async function checkFirstVisit(server) {
     check(js >= 0 && data >= 0 && data < order.length, `the game's script and its assets are asked for from the start (${order.slice(0, 5).join(", ")})`);
     check(names.filter((f) => /^kalovra\.[0-9a-f]{12}\.(js|wasm|data)$/.test(f)).length === 3,
       "the game's three files are named by their content");
+    // The install dialog's screenshots: pictures of the game the browser can show, at the
+    // sizes the manifest gives, small, upright, and never part of a first visit.
+    const shown = await p.evaluate(`fetch("manifest.webmanifest").then((r) => r.json()).then((m) => Promise.all((m.screenshots || []).map(async (s) => {
+      const img = new Image();
+      img.src = s.src;
+      const ok = await img.decode().then(() => true, () => false);
+      return { src: s.src, sizes: s.sizes, narrow: s.form_factor === "narrow", size: ok ? img.naturalWidth + "x" + img.naturalHeight : "undecodable",
+        bytes: ok ? (await (await fetch(s.src)).arrayBuffer()).byteLength : 0 };
+    })))`);
+    const fine = shown.filter((s) => s.size === s.sizes && s.narrow && s.bytes > 0 && s.bytes <= 150e3 &&
+      +s.sizes.split("x")[1] > +s.sizes.split("x")[0] && !order.includes(s.src));
+    check(shown.length >= 2 && fine.length === shown.length,
+      `the manifest shows ${shown.length} screenshots of the game, upright and small (${shown.map((s) => `${s.src} ${s.size} ${(s.bytes / 1e3).toFixed(0)} kB`).join(", ")}), none moved on a first visit`);
     await p.page.close();
   } finally {
     await browser.cleanup();
