@@ -63,43 +63,77 @@ struct Fd {
 
 }  // namespace
 
-std::string readNamedFile(const std::string& file, FileKind kind, std::string& out) {
+RegularRead readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
+    using S = RegularRead::Status;
+    RegularRead r;
     out.clear();
-    // Opened without waiting, so a FIFO with no writer cannot hold the game at the open.
-    Fd f{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0) return errno == ENOENT ? "does not exist" : std::string("cannot be opened (") + std::strerror(errno) + ")";
+    Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (f.fd < 0) {
+        r.error = errno;
+        r.status = errno == ENOENT ? S::Missing : S::CannotOpen;
+        return r;
+    }
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) return "cannot be read";
-    if (S_ISDIR(st.st_mode)) return std::string("is a folder, not ") + kindName(kind);
-    if (!S_ISREG(st.st_mode)) return "is not a regular file";
-    const std::uint64_t cap = maxFileBytes(kind);
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > cap) {
-        // Just over the cap, the rounded sizes would read the same.
-        const bool close = sizeText(size) == sizeText(cap);
-        return "is " + (close ? std::to_string(size) + " bytes" : sizeText(size)) + ", over the " +
-               (close ? std::to_string(cap) + " bytes" : sizeText(cap)) + " " + kindName(kind) + " may be";
+    if (::fstat(f.fd, &st) != 0) {
+        r.error = errno;
+        r.status = S::CannotStat;
+        return r;
+    }
+    if (S_ISDIR(st.st_mode)) r.status = S::Folder;
+    else if (!S_ISREG(st.st_mode)) r.status = S::NotRegular;
+    if (r.status != S::Ok) return r;
+    r.size = static_cast<std::uint64_t>(st.st_size);
+    if (r.size > maxBytes) {
+        r.status = S::TooLarge;
+        return r;
     }
     try {
-        out.resize(static_cast<size_t>(size));
-        size_t got = 0;
-        // A file that grows while it is read stops at the size it had: never past the cap.
-        while (got < out.size()) {
-            const ssize_t n = ::read(f.fd, out.data() + got, out.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                out.clear();
-                return std::string("cannot be read (") + std::strerror(errno) + ")";
-            }
-            if (n == 0) break;
-            got += static_cast<size_t>(n);
-        }
-        out.resize(got);
+        out.resize(static_cast<size_t>(r.size));
     } catch (const std::bad_alloc&) {
         out = std::string();
-        return "is too large to read into memory (" + sizeText(size) + ")";
+        r.status = S::OutOfMemory;
+        return r;
     }
-    return {};
+    size_t got = 0;
+    // A file that grows while it is read stops at the size it had: never past the cap.
+    while (got < out.size()) {
+        const ssize_t n = ::read(f.fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.error = errno;
+            r.status = S::ReadFailed;
+            out.clear();
+            return r;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    r.complete = got == out.size();
+    out.resize(got);
+    return r;
+}
+
+std::string readNamedFile(const std::string& file, FileKind kind, std::string& out) {
+    using S = RegularRead::Status;
+    const std::uint64_t cap = maxFileBytes(kind);
+    const RegularRead r = readRegularFile(file, cap, out);
+    switch (r.status) {
+        case S::Ok: return {};
+        case S::Missing: return "does not exist";
+        case S::CannotOpen: return std::string("cannot be opened (") + std::strerror(r.error) + ")";
+        case S::CannotStat: return "cannot be read";
+        case S::Folder: return std::string("is a folder, not ") + kindName(kind);
+        case S::NotRegular: return "is not a regular file";
+        case S::TooLarge: {
+            // Just over the cap, the rounded sizes would read the same.
+            const bool close = sizeText(r.size) == sizeText(cap);
+            return "is " + (close ? std::to_string(r.size) + " bytes" : sizeText(r.size)) + ", over the " +
+                   (close ? std::to_string(cap) + " bytes" : sizeText(cap)) + " " + kindName(kind) + " may be";
+        }
+        case S::ReadFailed: return std::string("cannot be read (") + std::strerror(r.error) + ")";
+        case S::OutOfMemory: return "is too large to read into memory (" + sizeText(r.size) + ")";
+    }
+    return "cannot be read";
 }
 
 }  // namespace kal

@@ -8,6 +8,19 @@ namespace kal {
 // game's own assets only: a file a player or an option names goes through readNamedFile.
 bool readWholeFile(const std::string& file, std::string& out);
 
+// Reads the regular file at `path` whole, at most `maxBytes` of it: opened without
+// waiting (a FIFO with no writer cannot hold the game up), its kind and size checked
+// before a byte is read, and never read past the size it had then. Each reader of the
+// game words what went wrong in its own messages.
+struct RegularRead {
+    enum class Status { Ok, Missing, CannotOpen, CannotStat, Folder, NotRegular, TooLarge, ReadFailed, OutOfMemory };
+    Status status = Status::Ok;
+    std::uint64_t size = 0;  // as the file system gave it, once known
+    int error = 0;           // errno of a failed call
+    bool complete = true;    // false when fewer bytes came than the size said (it shrank)
+};
+RegularRead readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string& out);
+
 // What a named file is for, which sets how large it may be.
 enum class FileKind { Photo, Deck, Script };
 // The largest file of each kind the game reads: a phone's photo is a few megabytes, a

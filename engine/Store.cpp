@@ -1,5 +1,7 @@
 #include "engine/Store.h"
 
+#include "engine/Files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -42,46 +44,31 @@ bool Store::step(const std::string& what) {
 }
 
 Store::Read Store::read(const std::string& name, size_t maxBytes, std::string& out, std::string& error) const {
+    using S = RegularRead::Status;
     out.clear();
     if (!enabled() || !plainName(name)) {
         error = "not a file of the store";
         return Read::Failed;
     }
-    // Non-blocking, so a pipe put there in its place cannot hold the game up.
-    int fd = ::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return Read::Missing;
-        error = why();
-        return Read::Failed;
-    }
-    struct stat st{};
-    Read result = Read::Ok;
-    if (::fstat(fd, &st) != 0) {
-        error = why();
-        result = Read::Failed;
-    } else if (!S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        result = Read::Failed;
-    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        error = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
-        result = Read::Failed;
-    } else {
-        out.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < out.size()) {
-            ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        if (got != out.size()) {
+    const RegularRead r = readRegularFile(path(name), maxBytes, out);
+    switch (r.status) {
+        case S::Ok:
+            if (r.complete) return Read::Ok;
             error = "it changed while being read";
-            result = Read::Failed;
-        }
+            break;
+        case S::Missing: return Read::Missing;
+        case S::Folder:
+        case S::NotRegular: error = "not a regular file"; break;
+        case S::TooLarge:
+            error = std::to_string(r.size) + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
+            break;
+        case S::OutOfMemory: error = std::to_string(r.size) + " bytes, more than there is memory for"; break;
+        case S::CannotOpen:
+        case S::CannotStat:
+        case S::ReadFailed: error = std::strerror(r.error); break;
     }
-    ::close(fd);
-    if (result != Read::Ok) out.clear();
-    return result;
+    out.clear();
+    return Read::Failed;
 }
 
 bool Store::write(const std::string& name, std::string_view bytes, std::string& error) {

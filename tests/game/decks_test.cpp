@@ -211,8 +211,9 @@ TEST_F(DeckFixture, EveryLanguagesDecksKeepTheEnglishTagsAndRepeatNothing) {
                         ADD_FAILURE() << source << ":" << prompts[a].line << " and " << prompts[b].line << " are " << why;
                 const std::string shown = withOther(prompts[a].text, kWidestName);
                 const std::u32string chars = decodeUtf8(shownPrompt(shown, code));
-                if (std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return c == ' ' || lettering().glyph(c); }))
+                if (std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return c == ' ' || lettering().glyph(c); })) {
                     EXPECT_EQ(unshowable(shown, lettering(), dareStyle(), code), "") << source << ":" << prompts[a].line;
+                }
             }
         }
     }
