@@ -5,11 +5,23 @@
 
 namespace kal::sdldraw {
 
+namespace {
+// Whether a copy made for the quad (turned, or read back) takes its whole texture, when it is
+// small or the part much of it, so that one copy serves every part; else the part alone: a
+// glyph needs a few hundred texels of a sheet of millions.
+bool takesWholeTexture(const Quad& q) {
+    const long long texels = static_cast<long long>(q.texW) * q.texH, part = static_cast<long long>(q.src.w) * q.src.h;
+    return texels <= 4 * part || texels <= 256 * 256;
+}
+}  // namespace
+
 void Raster::newFrame() {
     ++frames_;
     std::swap(askedNow_, askedLast_);
     askedNow_.clear();
-    // Two seconds unused, a kept scaled copy goes, and so does a part turned.
+    // Two seconds unused, a kept scaled copy goes, and so do a part turned and a part's texels.
+    for (auto it = texels_.begin(); it != texels_.end();)
+        it = it->first.part.w >= 0 && it->second.used < frames_ - 60 ? texels_.erase(it) : std::next(it);
     for (auto it = turned_.begin(); it != turned_.end();) {
         if (!it->whole() && it->used < frames_ - 60) {
             if (it->to) SDL_DestroyTexture(it->to);
@@ -41,7 +53,8 @@ void Raster::forget(SDL_Texture* t) {
     }
     askedNow_.clear();
     askedLast_.clear();
-    texels_.erase(t);
+    for (auto it = texels_.begin(); it != texels_.end();)
+        it = it->first.from == t ? texels_.erase(it) : std::next(it);
     for (auto it = turned_.begin(); it != turned_.end();) {
         if (it->from == t) {
             if (it->to) SDL_DestroyTexture(it->to);
@@ -76,10 +89,7 @@ SDL_Texture* Raster::turnedCopy(const Quad& q, int turn, bool make, SDL_Point* s
         return c.to;
     }
     if (!make) return nullptr;
-    // The whole texture when the part is much of it (one copy serves every part), else the
-    // part alone.
-    const long long texels = static_cast<long long>(W) * H, part = static_cast<long long>(q.src.w) * q.src.h;
-    const bool whole = texels <= 4 * part || texels <= 256 * 256;
+    const bool whole = takesWholeTexture(q);
     const SDL_Rect r = whole ? SDL_Rect{0, 0, W, H} : q.src;
     const int tw = turn % 2 ? r.h : r.w, th = turn % 2 ? r.w : r.h;
     const SDL_Rect key = whole ? SDL_Rect{0, 0, -1, -1} : r;
@@ -118,6 +128,12 @@ long long Raster::keptTurnedTexels() const {
         if (c.to) SDL_QueryTexture(c.to, nullptr, nullptr, &w, &h);
         n += static_cast<long long>(w) * h;
     }
+    return n;
+}
+
+long long Raster::keptReadTexels() const {
+    long long n = 0;
+    for (const auto& [key, kept] : texels_) n += static_cast<long long>(kept.texels.px.size());
     return n;
 }
 
@@ -295,7 +311,8 @@ void Raster::copyCut(const Quad& q, const SDL_Rect& dst) {
 }
 
 bool Raster::drawTurned(const Quad& q, const SDL_FRect& clipRect) {
-    const Texels* texels = q.plain ? nullptr : texelsOf(q.texture);
+    SDL_Rect src = q.src;
+    const Texels* texels = q.plain ? nullptr : texelsOf(q, src);
     if (!q.plain && !texels) return false;
     const SDL_Rect clip = pixelRect(clipRect);
     SDL_Texture* target = SDL_GetRenderTarget(out.renderer);
@@ -307,7 +324,7 @@ bool Raster::drawTurned(const Quad& q, const SDL_FRect& clipRect) {
         if (!s || s->format->BytesPerPixel != 4) return false;
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
         const PixelTarget px{static_cast<uint32_t*>(s->pixels), s->pitch / 4, {0, 0, s->w, s->h}, s->format};
-        written = drawTurnedQuad(texels, q.src, q.p, q.color, clip, px);
+        written = drawTurnedQuad(texels, src, q.p, q.color, clip, px);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         if (written < 0) return false;
     } else {
@@ -337,7 +354,7 @@ bool Raster::drawTurned(const Quad& q, const SDL_FRect& clipRect) {
         targetPixels_.resize(static_cast<size_t>(area.w) * area.h);
         bool ok = SDL_RenderReadPixels(out.renderer, &area, format, targetPixels_.data(), area.w * 4) == 0;
         if (ok) {
-            written = drawTurnedQuad(texels, q.src, q.p, q.color, clip, {targetPixels_.data(), area.w, area, pf});
+            written = drawTurnedQuad(texels, src, q.p, q.color, clip, {targetPixels_.data(), area.w, area, pf});
             ok = SDL_UpdateTexture(target, &area, targetPixels_.data(), area.w * 4) == 0;
         }
         SDL_FreeFormat(pf);
@@ -350,36 +367,43 @@ bool Raster::drawTurned(const Quad& q, const SDL_FRect& clipRect) {
     return true;
 }
 
-const Texels* Raster::texelsOf(SDL_Texture* t) {
-    auto found = texels_.find(t);
-    if (found != texels_.end()) return found->second.px.empty() ? nullptr : &found->second;
-    Texels& kept = texels_[t];
-    int w = 0, h = 0;
-    if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+const Texels* Raster::texelsOf(const Quad& q, SDL_Rect& src) {
+    const bool whole = takesWholeTexture(q);
+    const SDL_Rect r = whole ? SDL_Rect{0, 0, q.texW, q.texH} : q.src;
+    src = whole ? q.src : SDL_Rect{0, 0, q.src.w, q.src.h};
+    const TexelsKey key{q.texture, whole ? SDL_Rect{0, 0, -1, -1} : r};
+    auto found = texels_.find(key);
+    if (found != texels_.end()) {
+        found->second.used = frames_;
+        return found->second.texels.px.empty() ? nullptr : &found->second.texels;
+    }
+    KeptTexels& kept = texels_[key];
+    kept.used = frames_;
+    if (r.w <= 0 || r.h <= 0) return nullptr;
     // Copied unblended into a picture of a known layout and read back.
     SDL_Texture* was = SDL_GetRenderTarget(out.renderer);
     SDL_Rect clip;
     SDL_RenderGetClipRect(out.renderer, &clip);
     const bool clipped = SDL_RenderIsClipEnabled(out.renderer);
-    SDL_Texture* copy = SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* copy = SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, r.w, r.h);
     bool ok = copy && SDL_SetRenderTarget(out.renderer, copy) == 0;
     if (ok) {
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(t, &mode);
+        SDL_GetTextureBlendMode(q.texture, &mode);
         SDL_RenderSetClipRect(out.renderer, nullptr);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        std::vector<uint32_t> rgba(static_cast<size_t>(w) * h);
-        ok = SDL_RenderCopy(out.renderer, t, nullptr, nullptr) == 0 &&
-             SDL_RenderReadPixels(out.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, rgba.data(), w * 4) == 0;
-        SDL_SetTextureBlendMode(t, mode);
+        SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(q.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(q.texture, 255);
+        std::vector<uint32_t> rgba(static_cast<size_t>(r.w) * r.h);
+        ok = SDL_RenderCopy(out.renderer, q.texture, &r, nullptr) == 0 &&
+             SDL_RenderReadPixels(out.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, rgba.data(), r.w * 4) == 0;
+        SDL_SetTextureBlendMode(q.texture, mode);
         // In the layout of the output and of the pictures drawn for it.
         SDL_PixelFormat* layout = ok ? SDL_AllocFormat(out.pictureFormat()) : nullptr;
         ok = layout != nullptr;
         if (ok) {
-            toLayout(rgba, *layout, kept.px);
-            kept.format = layout->format;
+            toLayout(rgba, *layout, kept.texels.px);
+            kept.texels.format = layout->format;
             SDL_FreeFormat(layout);
         }
     }
@@ -387,12 +411,12 @@ const Texels* Raster::texelsOf(SDL_Texture* t) {
     SDL_RenderSetClipRect(out.renderer, clipped ? &clip : nullptr);
     if (copy) SDL_DestroyTexture(copy);
     if (!ok) {
-        kept.px.clear();
+        kept.texels.px.clear();
         return nullptr;
     }
-    kept.w = w;
-    kept.h = h;
-    return &kept;
+    kept.texels.w = r.w;
+    kept.texels.h = r.h;
+    return &kept.texels;
 }
 
 void Raster::drawPolygon(const Quad& q, const SDL_FRect& clipRect, bool twoTriangles) {

@@ -1,7 +1,8 @@
 #pragma once
 #include <SDL.h>
 
-#include <unordered_map>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "engine/sdl/DrawPath.h"
@@ -59,8 +60,9 @@ public:
 
     // How many scaled copies are kept.
     int keptScaled() const { return static_cast<int>(scaled_.size()); }
-    // The texels of the turned copies kept.
+    // The texels of the turned copies kept, and of the texels read back.
     long long keptTurnedTexels() const;
+    long long keptReadTexels() const;
     // A new frame begins: scaled copies unused for a while go.
     void newFrame();
     // A texture is going away: its copies go with it.
@@ -82,8 +84,9 @@ private:
     bool copyScaled(const Quad& q, const SDL_Rect& dst);
     // Scales the part `src` of the texture unblended into `to` at `at`.
     bool scaleInto(SDL_Texture* from, const SDL_Rect& src, SDL_Texture* to, const SDL_Rect& at);
-    // The texture's pixels, read once; nullptr if they cannot be read.
-    const Texels* texelsOf(SDL_Texture* t);
+    // Texels holding the quad's part of its texture, read once, and `src` set to where the
+    // part lies in them; nullptr if they cannot be read.
+    const Texels* texelsOf(const Quad& q, SDL_Rect& src);
 
     // A turned copy of a texture, or of one part of it: a glyph of a big sheet turned whole
     // would cost a tenth of a second and megabytes for a few hundred texels.
@@ -96,7 +99,18 @@ private:
         bool whole() const { return part.w < 0; }
     };
     std::vector<Turned> turned_;
-    std::unordered_map<SDL_Texture*, Texels> texels_;  // empty: could not be read
+    struct TexelsKey {
+        SDL_Texture* from;
+        SDL_Rect part;  // w < 0: the whole texture
+        bool operator<(const TexelsKey& o) const {
+            return std::tie(from, part.x, part.y, part.w, part.h) < std::tie(o.from, o.part.x, o.part.y, o.part.w, o.part.h);
+        }
+    };
+    struct KeptTexels {
+        Texels texels;  // empty: could not be read
+        long long used = 0;
+    };
+    std::map<TexelsKey, KeptTexels> texels_;
     std::vector<uint32_t> targetPixels_;               // a picture's pixels, drawn into
     struct ScaledKey {
         SDL_Texture* from;

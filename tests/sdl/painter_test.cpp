@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -465,6 +466,61 @@ TEST(PainterRaster, APartOfASheetTurnedShowsItsTexelsTurned) {
             EXPECT_LE(rig.painter.raster().keptTurnedTexels(), 3LL * std::max(16 * 16, c.part.w * c.part.h));
         }
     }
+}
+
+}  // namespace
+}  // namespace kal::sdldraw
+
+namespace kal::sdldraw {
+namespace {
+
+// A glyph of a large sheet drawn at an angle on the software renderer is drawn from its own
+// texels, read back alone: the same pixels as from a texture holding only the glyph, and
+// none of the rest of the sheet read.
+TEST(PainterRaster, AGlyphOfALargeSheetDrawnAtAnAngleReadsOnlyItsTexels) {
+    Rig rig;
+    const int side = 600;
+    const SDL_Rect part{401, 37, 9, 13};
+    std::vector<uint32_t> sheetPx(static_cast<size_t>(side) * side), glyphPx;
+    uint32_t seed = 7;
+    for (uint32_t& p : sheetPx) {
+        seed = seed * 1103515245u + 12345u;
+        p = (seed >> 8) | ((seed >> 4) % 4 ? 0xff000000u : 0x40000000u);
+    }
+    for (int y = part.y; y < part.y + part.h; ++y)
+        for (int x = part.x; x < part.x + part.w; ++x) glyphPx.push_back(sheetPx[static_cast<size_t>(y) * side + x]);
+    auto made = [&](const std::vector<uint32_t>& px, int w, int h) {
+        SDL_Texture* t = SDL_CreateTexture(rig.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        rig.textures.push_back(t);
+        return t;
+    };
+    SDL_Texture* sheet = made(sheetPx, side, side);
+    SDL_Texture* glyph = made(glyphPx, part.w, part.h);
+    // Turned by 30 degrees and enlarged threefold, over a backdrop.
+    auto turned = [&](SDL_Texture* t, int texSide, SDL_Rect src) {
+        Quad q = quad(t, {0, 0, 1, 1}, {255, 230, 200, 220});
+        q.texW = q.texH = texSide;
+        if (t == glyph) {
+            q.texW = part.w;
+            q.texH = part.h;
+        }
+        q.src = src;
+        const float c = std::cos(0.5236f), s = std::sin(0.5236f), w = 3.f * part.w, h = 3.f * part.h;
+        const SDL_FPoint at{30, 8};
+        q.p[0] = at;
+        q.p[1] = {at.x + w * c, at.y + w * s};
+        q.p[2] = {at.x + w * c - h * s, at.y + w * s + h * c};
+        q.p[3] = {at.x - h * s, at.y + h * c};
+        return q;
+    };
+    const Quad under = backdrop(rig, 0xff304050u);
+    const std::vector<uint32_t> fromSheet = rig.draw({under, turned(sheet, side, part)});
+    EXPECT_LE(rig.painter.raster().keptReadTexels(), 4LL * part.w * part.h) << "the whole sheet was read back";
+    const std::vector<uint32_t> fromGlyph = rig.draw({under, turned(glyph, 0, {0, 0, part.w, part.h})});
+    EXPECT_EQ(fromSheet, fromGlyph);
+    EXPECT_NE(fromSheet, rig.draw({under})) << "the glyph drew nothing";
 }
 
 }  // namespace
