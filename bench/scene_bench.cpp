@@ -86,13 +86,18 @@ constexpr int kSettleFrames = 6;
 
 struct Player {
     Engine& engine;
+    // Draws the screen before each touch, as the game has drawn it for the player, so that
+    // what its first drawing makes once is made before the phase is measured, not in it.
+    std::function<void()> look{};
     void wait(long long ms) { engine.advance(ms); }
     void tap(float x, float y) {
+        if (look) look();
         engine.touchEvent(TouchPhase::Began, 0, x, y);
         engine.advance(50);
         engine.touchEvent(TouchPhase::Ended, 0, x, y);
     }
     void drag(float x0, float y, float x1) {
+        if (look) look();
         engine.touchEvent(TouchPhase::Began, 0, x0, y);
         engine.advance(30);
         engine.touchEvent(TouchPhase::Moved, 0, x1, y);
@@ -247,13 +252,14 @@ bool measure(const Scene& scene, const Target& t, uint64_t seed, int rounds, int
         Engine engine(platform, seed);
         GameRoot gameRoot(engine);
         gameRoot.start();
-        Player player{engine};
-        if (!scene.reach(player, gameRoot)) return false;
-        engine.setFrameHook([&] {
+        auto draw = [&] {
             platform.beginFrame();
             engine.render();
             platform.finishFrame();
-        });
+        };
+        Player player{engine, draw};
+        if (!scene.reach(player, gameRoot)) return false;
+        engine.setFrameHook(draw);
         // Frames to settle textures and buffers that the first drawing makes, and the
         // pictures of what stands still, made once it has held still for a few frames.
         if (scene.settle)
@@ -334,7 +340,8 @@ int main(int argc, char** argv) {
              p.wait(600);
              p.tap(160, 260);  // OK
              p.wait(600);
-             p.engine.touchEvent(TouchPhase::Began, 0, 267, 463);  // to the table, measured from the release
+             if (p.look) p.look();
+            p.engine.touchEvent(TouchPhase::Began, 0, 267, 463);  // to the table, measured from the release
              p.wait(50);
              p.engine.touchEvent(TouchPhase::Ended, 0, 267, 463);
              return true;
