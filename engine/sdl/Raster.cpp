@@ -32,7 +32,7 @@ void Raster::newFrame() {
     }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->used < frames_ - 60) {
-            scaledPixels_ -= static_cast<long long>(it->key.w) * it->key.h;
+            scaledPixels_[it->cut] -= static_cast<long long>(it->key.w) * it->key.h;
             SDL_DestroyTexture(it->to);
             it = scaled_.erase(it);
         } else {
@@ -44,7 +44,7 @@ void Raster::newFrame() {
 void Raster::forget(SDL_Texture* t) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->key.from == t) {
-            scaledPixels_ -= static_cast<long long>(it->key.w) * it->key.h;
+            scaledPixels_[it->cut] -= static_cast<long long>(it->key.w) * it->key.h;
             SDL_DestroyTexture(it->to);
             it = scaled_.erase(it);
         } else {
@@ -68,7 +68,7 @@ void Raster::forget(SDL_Texture* t) {
 void Raster::releaseAll() {
     for (const Scaled& c : scaled_) SDL_DestroyTexture(c.to);
     scaled_.clear();
-    scaledPixels_ = 0;
+    scaledPixels_[0] = scaledPixels_[1] = 0;
     askedNow_.clear();
     askedLast_.clear();
     texels_.clear();
@@ -207,7 +207,7 @@ void Raster::drawClipped(const Quad& quad, const SDL_FRect& clip) {
         copyCut(q, dst);
         return;
     }
-    if (out.software && (dst.w != q.src.w || dst.h != q.src.h) && copyScaled(q, dst)) return;
+    if (out.software && (dst.w != q.src.w || dst.h != q.src.h) && copyScaled(q, q.src, dst, false)) return;
     SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(q.texture, q.color.a);
     SDL_RenderCopy(out.renderer, q.texture, &q.src, &dst);
@@ -232,31 +232,32 @@ bool Raster::scaleInto(SDL_Texture* from, const SDL_Rect& src, SDL_Texture* to, 
     return ok;
 }
 
-bool Raster::copyScaled(const Quad& q, const SDL_Rect& dst) {
-    const ScaledKey key{q.texture, q.src, dst.w, dst.h};
+bool Raster::copyScaled(const Quad& q, const SDL_Rect& src, const SDL_Rect& dst, bool cut) {
+    const ScaledKey key{q.texture, src, dst.w, dst.h};
     Scaled* kept = nullptr;
     for (Scaled& c : scaled_)
         if (c.key == key) kept = &c;
     if (!kept) {
         const bool again = std::find(askedLast_.begin(), askedLast_.end(), key) != askedLast_.end();
         const long long pixels = static_cast<long long>(dst.w) * dst.h;
-        // Kept within two screens of pixels; what changes size every frame is never kept.
-        if (!again || scaledPixels_ + pixels > 2LL * out.w * out.h) {
+        // Kept within two screens of pixels, and cuts within two more of their own; what
+        // changes size every frame is never kept.
+        if (!again || scaledPixels_[cut] + pixels > 2LL * out.w * out.h) {
             askedNow_.push_back(key);
             return false;
         }
         Uint32 format = 0;
         SDL_QueryTexture(q.texture, &format, nullptr, nullptr, nullptr);
         SDL_Texture* to = SDL_CreateTexture(out.renderer, format, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
-        if (!to || !scaleInto(q.texture, q.src, to, {0, 0, dst.w, dst.h})) {
+        if (!to || !scaleInto(q.texture, src, to, {0, 0, dst.w, dst.h})) {
             if (to) SDL_DestroyTexture(to);
             return false;
         }
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_GetTextureBlendMode(q.texture, &mode);
         SDL_SetTextureBlendMode(to, mode);
-        scaled_.push_back({key, to, frames_});
-        scaledPixels_ += pixels;
+        scaled_.push_back({key, to, frames_, cut});
+        scaledPixels_[cut] += pixels;
         kept = &scaled_.back();
     }
     kept->used = frames_;
@@ -283,6 +284,9 @@ void Raster::copyCut(const Quad& q, const SDL_Rect& dst) {
     span(dst.y, ky, s.h, out.h, ay, by, y0, y1);
     if (ax >= bx || ay >= by || x1 <= x0 || y1 <= y0) return;
     const SDL_Rect src{s.x + ax, s.y + ay, bx - ax, by - ay}, cut{x0, y0, x1 - x0, y1 - y0};
+    // What stands still (the letterbox cover in the bars, a backdrop reaching past the
+    // edge) is cut the same way every frame: from a kept copy once it has been asked twice.
+    if (copyScaled(q, src, cut, true)) return;
     Uint32 format = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_QueryTexture(q.texture, &format, nullptr, nullptr, nullptr);

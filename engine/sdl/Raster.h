@@ -77,11 +77,12 @@ private:
     // scale the whole picture into a surface made for it and freed again (hundreds of
     // megabytes a frame on a phone's screen); only what shows is scaled, into a kept one.
     void copyCut(const Quad& q, const SDL_Rect& dst);
-    // An upright scaled copy within the output on the software renderer, from a copy kept
-    // at that size once it was asked for two frames in a row: SDL's smoothed scaling makes
-    // a surface of its own and frees it every time (four allocations a copy), and scales
-    // every frame what stands still. False when there is no kept copy (SDL draws it).
-    bool copyScaled(const Quad& q, const SDL_Rect& dst);
+    // An upright scaled copy of the part `src` of the quad's texture on the software
+    // renderer, from a copy kept at that size once it was asked for two frames in a row:
+    // SDL's smoothed scaling makes a surface of its own and frees it every time (four
+    // allocations a copy), and scales every frame what stands still. False when there is
+    // no kept copy (SDL draws it). A `cut` (copyCut's) is kept within a budget of its own.
+    bool copyScaled(const Quad& q, const SDL_Rect& src, const SDL_Rect& dst, bool cut);
     // Scales the part `src` of the texture unblended into `to` at `at`.
     bool scaleInto(SDL_Texture* from, const SDL_Rect& src, SDL_Texture* to, const SDL_Rect& at);
     // Texels holding the quad's part of its texture, read once, and `src` set to where the
@@ -124,11 +125,12 @@ private:
         ScaledKey key;
         SDL_Texture* to;
         long long used;  // the frame it was last drawn in
+        bool cut;        // made for copyCut
     };
     std::vector<Scaled> scaled_;
     std::vector<ScaledKey> askedNow_, askedLast_;  // scaled copies drawn without a kept one
     long long frames_ = 0;
-    long long scaledPixels_ = 0;
+    long long scaledPixels_[2] = {0, 0};  // kept for copies, and for cuts
     SDL_Texture* scratch_ = nullptr;  // where copyCut scales
     int scratchW_ = 0, scratchH_ = 0;
     Uint32 scratchFormat_ = 0;

@@ -525,3 +525,39 @@ TEST(PainterRaster, AGlyphOfALargeSheetDrawnAtAnAngleReadsOnlyItsTexels) {
 
 }  // namespace
 }  // namespace kal::sdldraw
+namespace kal::sdldraw {
+namespace {
+
+// A scaled copy past the output's edge that stands still (the letterbox cover in the bars)
+// is cut from a copy kept once it has been asked for twice, with the pixels the cut made
+// every frame gives; one that changes size every frame is never kept.
+TEST(PainterRaster, AScaledCopyPastTheEdgeThatStandsStillIsCutFromAKeptCopy) {
+    Rig rig;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    std::vector<uint32_t> px(16 * 16);
+    for (int i = 0; i < 256; ++i) px[i] = (i % 16 + i / 16) % 2 ? 0xffe0c0a0u : 0x80203040u;  // a checker
+    SDL_Texture* t = SDL_CreateTexture(rig.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+    SDL_UpdateTexture(t, nullptr, px.data(), 64);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    rig.textures.push_back(t);
+    Quad q = quad(t, {-40.f, -30.f, 112, 112}, {200, 120, 255, 160});
+    q.texW = q.texH = 16;
+    q.src = {0, 0, 16, 16};
+    // Behind it a plain box, which is no copy.
+    const std::vector<Quad> frame = {box(rig.texture(0xffffffffu, false), {4, 4, 56, 40}, {16, 32, 48, 255}), q};
+    const std::vector<uint32_t> cutEachTime = rig.draw(frame);
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept when asked once";
+    rig.draw(frame);
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 1);
+    EXPECT_EQ(rig.draw(frame), cutEachTime);
+    rig.painter.forget(t);
+    for (int f = 0; f < 4; ++f) {
+        std::vector<Quad> growing = frame;
+        for (SDL_FPoint& p : growing[1].p) p.x += f * (p.x + 40) * 0.1f;
+        rig.draw(growing);
+    }
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept though it changed size every frame";
+}
+
+}  // namespace
+}  // namespace kal::sdldraw
