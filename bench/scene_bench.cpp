@@ -252,10 +252,16 @@ bool measure(const Scene& scene, const Target& t, uint64_t seed, int rounds, int
         Engine engine(platform, seed);
         GameRoot gameRoot(engine);
         gameRoot.start();
+        // The wait for the renderer is the bench's own (a pixel read back), not the game's:
+        // what it allocates is left out of the frame's count.
+        long long waitMallocs = 0;
         auto draw = [&] {
             platform.beginFrame();
             engine.render();
+            platform.flushFrame();
+            const long long before = g_mallocs.load();
             platform.finishFrame();
+            waitMallocs += g_mallocs.load() - before;
         };
         Player player{engine, draw};
         if (!scene.reach(player, gameRoot)) return false;
@@ -266,11 +272,12 @@ bool measure(const Scene& scene, const Target& t, uint64_t seed, int rounds, int
             for (int f = 0; f < kSettleFrames; ++f) engine.advance(kFrameMs);
         for (int f = 0; f < frames; ++f) {
             const long long before = g_allocations.load(), mallocsBefore = g_mallocs.load();
+            waitMallocs = 0;
             Clock::time_point t0 = Clock::now();
             engine.advance(kFrameMs);
             Clock::time_point t1 = Clock::now();
             allocs += g_allocations.load() - before;
-            mallocs += g_mallocs.load() - mallocsBefore;
+            mallocs += g_mallocs.load() - mallocsBefore - waitMallocs;
             ++counted;
             const DrawStats s = platform.drawStats();
             quads = std::max(quads, s.quads);

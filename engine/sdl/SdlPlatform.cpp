@@ -607,6 +607,10 @@ void SdlPlatform::stopSounds() {
 
 void SdlPlatform::redraw(DrawPath path) { painter_->redraw(path); }
 
+void SdlPlatform::flushFrame() {
+    if (renderer_) painter_->flush();
+}
+
 void SdlPlatform::finishFrame() {
     if (!renderer_) return;
     painter_->flush();

@@ -93,6 +93,8 @@ public:
     void endFrame();
     // The window's pixels were lost (uncovered, say): the next frame is drawn whatever it is.
     void windowExposed();
+    // Draws what is pending, without presenting or waiting for the renderer.
+    void flushFrame();
     // Draws what is pending and waits until the renderer has done it, without presenting.
     void finishFrame();
     // SDL's name for the renderer in use ("software", "opengl", ...).
