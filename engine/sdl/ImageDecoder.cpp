@@ -153,13 +153,30 @@ void ImageDecoder::start(std::vector<std::string> paths, int threads, const std:
     for (const auto& p : first)
         if (jobs_.count(p) && std::find(queue_.begin(), queue_.end(), p) == queue_.end()) queue_.push_back(p);
     const size_t firstCount = queue_.size();
+    int n = std::min<int>(threads, static_cast<int>(jobs_.size()));
+    // The largest of the first, begun at once on a thread each (a charset's sheet takes
+    // longer to decode than all the others the first screen asks for before it): the
+    // others go through the rest of the first in order.
+    auto sizeOf = [&](const std::string& p) {
+        for (const auto& [size, path] : sized)
+            if (path == p) return size;
+        return uintmax_t{0};
+    };
+    const size_t early = std::min(firstCount, static_cast<size_t>(std::max(1, n / 2)));
+    std::partial_sort(queue_.begin(), queue_.begin() + static_cast<ptrdiff_t>(early),
+                      queue_.begin() + static_cast<ptrdiff_t>(firstCount),
+                      [&](const std::string& a, const std::string& b) { return sizeOf(a) > sizeOf(b); });
+    std::stable_sort(queue_.begin() + static_cast<ptrdiff_t>(early), queue_.begin() + static_cast<ptrdiff_t>(firstCount),
+                     [&](const std::string& a, const std::string& b) {
+                         return std::find(first.begin(), first.end(), a) < std::find(first.begin(), first.end(), b);
+                     });
     for (auto& [size, p] : sized)
         if (std::find(queue_.begin(), queue_.begin() + static_cast<ptrdiff_t>(firstCount), p) ==
             queue_.begin() + static_cast<ptrdiff_t>(firstCount))
             queue_.push_back(std::move(p));
     // One thread starts on the largest pictures, which would otherwise be left to the end
     // alone; the others clear the many small ones first, which the game mostly asks for first.
-    int n = std::min<int>(threads, static_cast<int>(queue_.size()));
+    n = std::min<int>(threads, static_cast<int>(queue_.size()));
     for (int i = 0; i < n; ++i)
         workers_.emplace_back([this, largest = n > 1 && i == 0] {
             work(largest);
