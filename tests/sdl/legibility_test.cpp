@@ -100,6 +100,13 @@ struct PhoneDenseGame {
         engine.advance(50);
         engine.touchEvent(TouchPhase::Ended, 0, x, y);
     }
+    // Each tap given a second to settle: the way from one screen to the next.
+    void tapEach(const std::vector<std::pair<float, float>>& taps) {
+        for (auto [x, y] : taps) {
+            tap(x, y);
+            engine.advance(1000);
+        }
+    }
     // Through the first visit's pages to the table; the player count's knob dragged to
     // `dragTo` on the way, when given.
     void toTable(std::optional<float> dragTo = std::nullopt) {
@@ -272,10 +279,7 @@ TEST(Legibility, EveryCaptionOfTheOverlayReadsAtArmsLength) {
         g.engine.advance(1100);
         for (const Screen& screen : screens) {
             SCOPED_TRACE(screen.name);
-            for (auto [x, y] : screen.taps) {
-                g.tap(x, y);
-                g.engine.advance(1000);
-            }
+            g.tapEach(screen.taps);
             const Shot s = g.shot();
             int seen = 0;
             std::function<void(const DisplayObject&, const ui::Widget*)> walk = [&](const DisplayObject& o, const ui::Widget* w) {
@@ -318,10 +322,7 @@ TEST(Legibility, NothingShowsThroughTheOverlaysPanels) {
     g.engine.advance(1100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        for (auto [x, y] : c.taps) {
-            g.tap(x, y);
-            g.engine.advance(1000);
-        }
+        g.tapEach(c.taps);
         std::vector<Shot> shots;
         for (int theme : {1, 3}) {
             g.game.s0.themePage.tchange(theme);
