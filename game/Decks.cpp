@@ -96,6 +96,7 @@ std::optional<int> tagNumber(std::string_view digits) {
 std::string readTags(std::string_view line, Prompt& prompt) {
     prompt.seconds = 0;
     prompt.minPlayers = 0;
+    prompt.aboutSpinner = false;
     std::string text;
     std::string firstEndTag;  // once one is read, only blanks and more end tags may follow
     for (size_t i = 0; i < line.size();) {
@@ -115,6 +116,12 @@ std::string readTags(std::string_view line, Prompt& prompt) {
             text += kOtherTag;
             continue;
         }
+        if ("{" + std::string(tag) + "}" == kSpinnerTag) {
+            if (prompt.aboutSpinner) return "it has two spinner tags";
+            prompt.aboutSpinner = true;
+            if (firstEndTag.empty()) firstEndTag = quotedTag(tag);
+            continue;
+        }
         const bool timed = !tag.empty() && tag.back() == 's' && tagNumber(tag.substr(0, tag.size() - 1));
         const bool seats = tag.substr(0, 4) == "min " && tagNumber(tag.substr(4));
         if (timed) {
@@ -132,7 +139,7 @@ std::string readTags(std::string_view line, Prompt& prompt) {
                        " and " + std::to_string(PartyState::kMaxPlayers) + " players";
             prompt.minPlayers = n;
         } else {
-            return "it has the unknown tag " + quotedTag(tag) + " (tags: {other}, {30s}, {min 4})";
+            return "it has the unknown tag " + quotedTag(tag) + " (tags: " + std::string(kTagList) + ")";
         }
         if (firstEndTag.empty()) firstEndTag = quotedTag(tag);
     }

@@ -17,9 +17,13 @@ enum class PromptKind { Truth, Dare };
 const char* kindName(PromptKind kind);  // "truth" or "dare"
 
 // Tags a deck line may carry, the same in every language. `{other}` stands in the text
-// for another seated player's name; `{30s}` (a dare's time) and `{min 4}` (the fewest
-// seated players it makes sense with) end the line and are never shown.
+// for another seated player's name; `{30s}` (a dare's time), `{min 4}` (the fewest
+// seated players it makes sense with) and `{spinner}` (it speaks of the player who spun,
+// so it waits while the chosen player spun themself) end the line and are never shown.
 inline constexpr std::string_view kOtherTag = "{other}";
+inline constexpr std::string_view kSpinnerTag = "{spinner}";
+// What a refused tag is told beside.
+inline constexpr std::string_view kTagList = "{other}, {spinner}, {30s}, {min 4}";
 // The widest name a player can type: a prompt naming another player must fit with it.
 inline constexpr std::string_view kWidestName = "WWWWWWWWWW";
 inline constexpr int kMaxTimedSeconds = 600;
@@ -29,6 +33,7 @@ struct Prompt {
     int line = 0;         // its line in that file
     int seconds = 0;      // the time it names, counted down on the reveal; 0 for none
     int minPlayers = 0;   // held back while fewer players are seated
+    bool aboutSpinner = false;  // held back while the chosen player spun themself
     bool namesOther() const { return text.find(kOtherTag) != std::string::npos; }
 };
 

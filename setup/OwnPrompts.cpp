@@ -79,7 +79,7 @@ std::string OwnPrompts::shownReason(std::string_view why) const {
                                            {"max", std::to_string(PartyState::kMaxPlayers)}});
     if (constexpr std::string_view unknown = "it has the unknown tag "; startsWith(why, unknown)) {
         const std::string_view rest = why.substr(unknown.size());
-        return w.get("own.why_tag_unknown", {{"tag", rest.substr(0, rest.find(" ("))}, {"tags", "{other}, {30s}, {min 4}"}});
+        return w.get("own.why_tag_unknown", {{"tag", rest.substr(0, rest.find(" ("))}, {"tags", kTagList}});
     }
     if (startsWith(why, "it holds \"|\"")) return w.get("own.why_bar");
     if (why.size() > 25 && why.substr(why.size() - 25) == " is too wide for one line") return w.get("own.why_wide");

@@ -114,13 +114,15 @@ void Table::settt() {
 }
 
 std::function<bool(const Prompt&)> Table::fitsThisTurn() const {
-    // A player who chose themself cannot kiss or toast "the spinner", and a seat prompt
+    // A player who chose themself cannot kiss or toast the spinner, and a seat prompt
     // would point back at the one asked in a party too small for it: such prompts wait.
+    // Every language's decks tag their spinner prompts; a line written without the tag
+    // (an own prompt, a group's deck folder) is known by the English word.
     const bool self = pped == ppod;
     const int seated = seatedPlayers();
     return [self, seated](const Prompt& q) {
         if (q.minPlayers > seated) return false;
-        return !self || shownPrompt(q.text).find("SPINNER") == std::string::npos;
+        return !self || (!q.aboutSpinner && shownPrompt(q.text).find("SPINNER") == std::string::npos);
     };
 }
 

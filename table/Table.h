@@ -136,15 +136,16 @@ public:
     std::optional<int> pped;
     std::optional<float> oldppodx, oldppody, oldppedx, oldppedy;
 
+    // Which prompts this turn can ask: none about "the spinner" for a player who chose
+    // themself, no seat prompt for more players than are seated.
+    std::function<bool(const Prompt&)> fitsThisTurn() const;
+
 private:
     void spin(const TouchEvent& event);
     // Draws the next prompt of that kind's marked topic and flies it in.
     void drawPrompt(PromptKind kind);
     // Shows prompt `p` of `deck` as the turn's prompt and flies it in.
     void showPrompt(int deck, const Prompt& p);
-    // Which prompts this turn can ask: none about "the spinner" for a player who chose
-    // themself, no seat prompt for more players than are seated.
-    std::function<bool(const Prompt&)> fitsThisTurn() const;
     // The Pass button as the turn stands: live while the chosen player may pass.
     void showPassButton();
     // Shows or hides Hand Pick's two buttons; they are enabled separately.

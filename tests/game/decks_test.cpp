@@ -184,6 +184,11 @@ TEST_F(DeckFixture, ShippedDecksAreFullCleanAndShareNoPrompt) {
 // whether it has is the layout test's to say).
 TEST_F(DeckFixture, EveryLanguagesDecksKeepTheEnglishTagsAndRepeatNothing) {
     Decks english = load("");
+    // The English decks are the model: each prompt that speaks of the spinner says so.
+    for (size_t i = 0; i < kDeckInfo.size(); ++i)
+        for (const Prompt& p : english.prompts(static_cast<int>(i)))
+            EXPECT_EQ(p.aboutSpinner, shownPrompt(p.text).find("SPINNER") != std::string::npos)
+                << kDeckInfo[i].file << ":" << p.line << " " << p.text;
     const auto none = [](std::string_view) { return std::string(); };
     int languages = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(KALOVRA_ASSETS_DIR) / "decks")) {
@@ -202,7 +207,8 @@ TEST_F(DeckFixture, EveryLanguagesDecksKeepTheEnglishTagsAndRepeatNothing) {
             EXPECT_GE(prompts.size(), theirs.size());
             for (size_t k = 0; k < std::min(prompts.size(), theirs.size()); ++k) {
                 const Prompt &p = prompts[k], &e = theirs[k];
-                EXPECT_EQ(std::tuple(p.seconds, p.minPlayers, p.namesOther()), std::tuple(e.seconds, e.minPlayers, e.namesOther()))
+                EXPECT_EQ(std::tuple(p.seconds, p.minPlayers, p.namesOther(), p.aboutSpinner),
+                          std::tuple(e.seconds, e.minPlayers, e.namesOther(), e.aboutSpinner))
                     << source << ":" << p.line << " \"" << p.text << "\" against \"" << e.text << "\"";
             }
             for (size_t a = 0; a < prompts.size(); ++a) {
@@ -434,8 +440,13 @@ TEST(DeckTags, EndTagsAreReadOffAndOtherStaysInTheText) {
         const char* text;
         int seconds, minPlayers;
         std::string why;
+        bool aboutSpinner = false;
     } cases[] = {
         {"Hop. {30s}", "Hop.", 30, 0, ""},
+        {"Hug the spinner. {spinner}", "Hug the spinner.", 0, 0, "", true},
+        {"Hop {min 4}{spinner} {20s}", "Hop", 20, 4, "", true},
+        {"Hop. {spinner} {spinner}", "", 0, 0, "it has two spinner tags"},
+        {"Hop. {spinner} now", "", 0, 0, "the tag \"{spinner}\" stands inside the text; it belongs at the end of the line"},
         {"Hop.{30s}{min 4}", "Hop.", 30, 4, ""},
         {"Hop. {min 18} {600s}", "Hop.", 600, 18, ""},
         {"Kiss {other} twice.", "Kiss {other} twice.", 0, 0, ""},
@@ -450,9 +461,9 @@ TEST(DeckTags, EndTagsAreReadOffAndOtherStaysInTheText) {
         {"Hop. {601s}", "", 0, 0, "the time tag \"{601s}\" is not between 1 and 600 seconds"},
         {"Hop. {min 1}", "", 0, 0, "the seat tag \"{min 1}\" is not between 2 and 18 players"},
         {"Hop. {min 19}", "", 0, 0, "the seat tag \"{min 19}\" is not between 2 and 18 players"},
-        {"Hop. {30 s}", "", 0, 0, "it has the unknown tag \"{30 s}\" (tags: {other}, {30s}, {min 4})"},
-        {"Hop. {Other}", "", 0, 0, "it has the unknown tag \"{Other}\" (tags: {other}, {30s}, {min 4})"},
-        {"Hop. {a\x1b[31m}", "", 0, 0, "it has the unknown tag \"{a\\x1B[31m}\" (tags: {other}, {30s}, {min 4})"},
+        {"Hop. {30 s}", "", 0, 0, "it has the unknown tag \"{30 s}\" (tags: {other}, {spinner}, {30s}, {min 4})"},
+        {"Hop. {Other}", "", 0, 0, "it has the unknown tag \"{Other}\" (tags: {other}, {spinner}, {30s}, {min 4})"},
+        {"Hop. {a\x1b[31m}", "", 0, 0, "it has the unknown tag \"{a\\x1B[31m}\" (tags: {other}, {spinner}, {30s}, {min 4})"},
         {"Hop. {30s", "", 0, 0, "a \"{\" is never closed by \"}\""},
     };
     for (const auto& c : cases) {
@@ -462,6 +473,7 @@ TEST(DeckTags, EndTagsAreReadOffAndOtherStaysInTheText) {
         EXPECT_EQ(p.text, c.text) << c.line;
         EXPECT_EQ(p.seconds, c.seconds) << c.line;
         EXPECT_EQ(p.minPlayers, c.minPlayers) << c.line;
+        EXPECT_EQ(p.aboutSpinner, c.aboutSpinner) << c.line;
     }
     EXPECT_EQ(withOther("Kiss {other}, then {other} again.", "ANA"), "Kiss ANA, then ANA again.");
     EXPECT_EQ(withOther("No tag.", "ANA"), "No tag.");
@@ -485,7 +497,7 @@ TEST_F(DeckFixture, ADeckFolderUsesTagsAndAnUnknownOneIsToldByFileAndLine) {
     const std::string file = (dir / "dare-normal.txt").string();
     const auto e = errors();
     ASSERT_EQ(e.size(), 3u);
-    EXPECT_EQ(e[0], file + ":2: it has the unknown tag \"{jump}\" (tags: {other}, {30s}, {min 4}); the prompt is left out");
+    EXPECT_EQ(e[0], file + ":2: it has the unknown tag \"{jump}\" (tags: {other}, {spinner}, {30s}, {min 4}); the prompt is left out");
     EXPECT_EQ(e[1].substr(0, file.size() + 4), file + ":4: ");
     EXPECT_NE(e[1].find("the reveal has room for 5"), std::string::npos) << e[1];
     // The same prompt with another time is the same prompt.

@@ -161,6 +161,46 @@ TEST(Prompts, APlayerWhoChoseThemselfGetsNoPromptAboutTheSpinner) {
     EXPECT_EQ(t.game.state()["promptText"], "Do a cartwheel.");
 }
 
+// In every language the prompts that speak of the spinner wait while the chosen player
+// spun themself: those standing where an English one names the spinner, each naming
+// the spinner in its own words (two translations put it otherwise).
+TEST(Prompts, InEveryLanguageAPlayerWhoChoseThemselfGetsNoPromptAboutTheSpinner) {
+    const std::map<std::string, std::string> spinner = {
+        {"en", "SPINNER"}, {"de", "GEDREHT"}, {"es", "GIRÓ"},    {"fr", "LANCÉ"},  {"it", "GIRATO"},
+        {"nl", "DRAAIER"}, {"pl", "KRĘCIŁ"},  {"pt-BR", "GIROU"}, {"ru", "КРУТИЛ"}, {"tr", "ÇEVİREN"},
+    };
+    const std::set<std::string> reworded = {"fr/dare-kiss-forever.txt:21", "de/dare-kiss-forever.txt:21"};
+    PromptTable t;
+    t.game.setLanguage("en");
+    std::vector<std::vector<bool>> english;  // per deck, per prompt: whether it names the spinner
+    for (int d = 0; d < static_cast<int>(kDeckInfo.size()); ++d) {
+        english.emplace_back();
+        for (const Prompt& p : t.game.decks.prompts(d)) english.back().push_back(shownPrompt(p.text).find("SPINNER") != std::string::npos);
+    }
+    for (const auto& [code, words] : spinner) {
+        SCOPED_TRACE(code);
+        t.game.setLanguage(code);
+        ASSERT_EQ(t.game.decks.language(), code);
+        t.b1().pped = t.b1().ppod;
+        const auto fits = t.b1().fitsThisTurn();
+        int held = 0;
+        for (int d = 0; d < static_cast<int>(kDeckInfo.size()); ++d) {
+            const auto& prompts = t.game.decks.prompts(d);
+            for (size_t k = 0; k < prompts.size() && k < english[static_cast<size_t>(d)].size(); ++k) {
+                const std::string where = code + "/" + kDeckInfo[static_cast<size_t>(d)].file + ":" + std::to_string(k);
+                const bool aboutSpinner = english[static_cast<size_t>(d)][k];
+                if (prompts[k].minPlayers > t.s0().party.playern) continue;
+                EXPECT_EQ(fits(prompts[k]), !aboutSpinner) << where << " " << prompts[k].text;
+                if (!aboutSpinner) continue;
+                ++held;
+                if (!reworded.count(where))
+                    EXPECT_NE(shownPrompt(prompts[k].text, code).find(words), std::string::npos) << where << " " << prompts[k].text;
+            }
+        }
+        EXPECT_GT(held, 30);
+    }
+}
+
 TEST(Prompts, ATopicWithoutPromptsLendsItsTurnToOneThatHasSome) {
     PromptTable t;
     // Assets that hold a single deck: the funny dares.
