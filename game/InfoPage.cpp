@@ -7,8 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/Touch.h"
 #include "game/Game.h"
+#include "game/PageSpecs.h"
 #include "game/Panels.h"
-#include "game/TextStyles.h"
 
 namespace kal {
 
@@ -19,13 +19,10 @@ const Color kInk{0, 0, 0, 1};
 }  // namespace
 
 void InfoPage::build(Group& into, const std::string& name, const std::string& title, const std::vector<InfoLine>& text) {
-    group = std::make_shared<Group>();
-    group->name = name;
-    group->alpha = 0;
-    into.insert(group);
+    group = addHiddenPage(into, name);
     title_ = title;
     text_ = text;
-    back_ = std::string(" ").append(game_.words.get("help.back"));
+    back_ = game_.words.get("help.back");
     filled_ = false;
     // The page is filled when it first opens; its heading font, which nothing else uses,
     // is opened now, so that a broken one is told at start like every other asset.
@@ -37,36 +34,11 @@ void InfoPage::fill() {
     filled_ = true;
     auto& ui = game_.ui;
     const std::string& name = group->name;
-    const std::string& title = title_;
 
     // The veil dims the game behind and swallows every touch that misses the page's controls.
-    auto veil = std::make_shared<Box>(320.f, 480.f, Color{0.08f, 0.04f, 0.12f, 1});
-    veil->name = name + "Veil";
-    veil->alpha = 0.85f;
-    veil->setPosition(Game::ax, Game::ay);
-    veil->onTouch = [](const TouchEvent&) { return true; };
-    group->insert(veil);
-
-    ui::LabelSpec bar;
-    bar.name = name + "Bar";
-    bar.width = 320;
-    bar.height = 40;
-    bar.edge = ui::Edge::Inset;
-    bar.fill = Color::rgb255(51, 51, 0);
-    bar.alpha = 0.8f;
-    ui.newLabel(*group, bar);
-    heading_ = makeTitle(game_.text, title, Game::ax, 22, 0.75f);
-    heading_->name = name + "Title";
-    group->insert(heading_);
-
-    ui::LabelSpec box;
-    box.name = name + "Box";
-    box.x = kBoxLeft;
-    box.y = kBoxTop;
-    box.width = kBoxWidth;
-    box.height = kBoxHeight;
-    asPanel(box);
-    ui.newLabel(*group, box);
+    group->insert(makePageVeil(name + "Veil", 0.85f));
+    heading_ = addPageBar(ui, game_.text, *group, name + "Bar", name + "Title", title_);
+    ui.newLabel(*group, pageBoxSpec(name + "Box", kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight));
 
     content = std::make_shared<Group>();
     content->name = name + "Lines";
@@ -82,19 +54,7 @@ void InfoPage::fill() {
     group->insert(dragArea_);
     scrollTo(0);
 
-    ui::ButtonSpec back;
-    back.name = name + "Back";
-    back.caption = back_;
-    back.x = Game::ax;
-    back.y = 451;
-    back.width = 120;
-    back.fontSize = 18;
-    back.icon = 10;
-    back.align = ui::Align::Left;
-    back.tint = Color::rgb255(255, 255, 150);
-    back.textColor = kInk;
-    back.onRelease = [this] { close(); };
-    ui.newButton(*group, back);
+    ui.newButton(*group, backButtonSpec(name + "Back", back_, [this] { close(); }));
 }
 
 void InfoPage::fillLines() {
@@ -120,10 +80,10 @@ void InfoPage::fillLines() {
 void InfoPage::setText(const std::string& title, const std::vector<InfoLine>& text) {
     title_ = title;
     text_ = text;
-    back_ = std::string(" ").append(game_.words.get("help.back"));
+    back_ = game_.words.get("help.back");
     if (!filled_) return;
     heading_->setText(title);
-    if (auto back = game_.ui.get(group->name + "Back")) back->setCaption(back_);
+    if (auto back = game_.ui.get(group->name + "Back")) back->setCaption(afterIcon(back_));
     fillLines();
     scrollTo(0);
 }

@@ -3,24 +3,22 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/Display.h"
+#include "engine/DisplayObject.h"
 #include "engine/Engine.h"
 #include "engine/Console.h"
 #include "engine/text/Charset.h"
 #include "engine/text/Utf8.h"
+#include "game/PageSpecs.h"
 #include "game/Utf8.h"
 #include "game/Decks.h"
 #include "game/Drawable.h"
 #include "game/Game.h"
-#include "game/TextStyles.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
 
 namespace kal {
 
 namespace {
-const Color kInk{0, 0, 0, 1};
-const Color kTint = Color::rgb255(255, 255, 150);
 // The confirm button's tick marks the language being played.
 constexpr int kTickIcon = 15;
 
@@ -29,61 +27,22 @@ constexpr int kTickIcon = 15;
 void LanguagePage::build() {
     Setup& s0 = game_.s0;
     auto& ui = game_.ui;
-    group = std::make_shared<Group>();
-    group->name = "languagePage";
-    group->alpha = 0;
-    s0.sGroup->insert(group);
+    group = addHiddenPage(*s0.sGroup, "languagePage");
 
-    auto veil = std::make_shared<Box>(320.f, 480.f, Color{0.08f, 0.04f, 0.12f, 1});
-    veil->name = "languagePageVeil";
-    veil->alpha = 0.85f;
-    veil->setPosition(Game::ax, Game::ay);
-    veil->onTouch = [](const TouchEvent&) { return true; };
-    group->insert(veil);
-
-    ui::LabelSpec bar;
-    bar.name = "languagePageBar";
-    bar.width = 320;
-    bar.height = 40;
-    bar.edge = ui::Edge::Inset;
-    bar.fill = Color::rgb255(51, 51, 0);
-    bar.alpha = 0.8f;
-    ui.newLabel(*group, bar);
-    title_ = makeTitle(game_.text, game_.words.get("page.language"), Game::ax, 22, 0.75f);
-    title_->name = "languagePageTitle";
-    group->insert(title_);
-
-    ui::ButtonSpec back;
-    back.name = "languagePageBack";
-    back.caption = std::string(" ").append(game_.words.get("button.back"));
-    back.x = Game::ax;
-    back.y = 451;
-    back.width = 120;
-    back.fontSize = 18;
-    back.icon = 10;
-    back.align = ui::Align::Left;
-    back.tint = kTint;
-    back.textColor = kInk;
-    back.onRelease = [this] { close(); };
-    ui.newButton(*group, back);
+    group->insert(makePageVeil("languagePageVeil", 0.85f));
+    title_ = addPageBar(ui, game_.text, *group, "languagePageBar", "languagePageTitle",
+                        game_.words.get("page.language"));
+    ui.newButton(*group, backButtonSpec("languagePageBack", game_.words.get("button.back"), [this] { close(); }));
 
     // On the title page, between the game's name and "Start Party": the language's own
     // name, which a player who cannot read the language played now still knows.
-    ui::ButtonSpec b;
-    b.name = "languageButton";
-    b.caption = game_.words.get("language.name");
-    b.x = pageX(0, Game::ax);
-    b.y = 232;
-    b.width = 140;
-    b.fontSize = 18;
-    b.tint = kTint;
-    b.textColor = kInk;
+    ui::ButtonSpec b = pageButtonSpec("languageButton", game_.words.get("language.name"), pageX(0, Game::ax), 232, 140, 18);
     b.onRelease = [this] { open(); };
     ui.newButton(*s0.shudGroup, b);
 
     game_.words.onChange([this] {
         title_->setText(game_.words.get("page.language"));
-        game_.ui.get("languagePageBack")->setCaption(std::string(" ").append(game_.words.get("button.back")));
+        game_.ui.get("languagePageBack")->setCaption(afterIcon(game_.words.get("button.back")));
         game_.ui.get("languageButton")->setCaption(game_.words.get("language.name"));
         if (isOpen()) showList();
     });
@@ -144,14 +103,7 @@ void LanguagePage::showList() {
         const float x = two ? Game::ax + (i < rows ? -1.f : 1.f) * (kColumnWidth / 2 + 4) : Game::ax;
         const float y = kListTop + kPitch * static_cast<float>(two ? i % rows : i);
         if (std::find(made_.begin(), made_.end(), code) == made_.end()) {
-            ui::ButtonSpec b;
-            b.name = widget;
-            b.x = x;
-            b.y = y;
-            b.width = two ? kColumnWidth : kButtonWidth;
-            b.fontSize = 18;
-            b.tint = kTint;
-            b.textColor = kInk;
+            ui::ButtonSpec b = pageButtonSpec(widget, "", x, y, two ? kColumnWidth : kButtonWidth, 18);
             b.onRelease = [this, code = code] { choose(code); };
             ui.newButton(*group, b);
             made_.push_back(code);

@@ -15,6 +15,7 @@
 #include "engine/text/Charset.h"
 #include "engine/ui/RadioButton.h"
 #include "game/Game.h"
+#include "game/PageSpecs.h"
 #include "game/Panels.h"
 #include "game/PartyState.h"
 #include "game/TextStyles.h"
@@ -27,7 +28,6 @@ namespace {
 const Color kInk{0, 0, 0, 1};
 const Color kFaint = Color::rgb255(110, 100, 80);
 const Color kFault = Color::rgb255(255, 130, 120);
-const Color kButtonTint = Color::rgb255(255, 255, 150);
 constexpr float kLinePitch = 18;
 constexpr float kPagerY = 424;  // the list's page buttons, under its last row
 
@@ -191,16 +191,10 @@ const PageButton kPageButtons[] = {
 void OwnPrompts::build() {
     Engine& e = game_.engine;
     auto& ui = game_.ui;
-    group_ = std::make_shared<Group>();
-    group_->name = "ownPromptsPage";
-    group_->alpha = 0;
-    game_.s0.sGroup->insert(group_);
+    group_ = addHiddenPage(*game_.s0.sGroup, "ownPromptsPage");
     game_.s0.overlay.restack();
 
-    auto veil = std::make_shared<Box>(320.f, 480.f, Color{0.08f, 0.04f, 0.12f, 1});
-    veil->name = "ownVeil";
-    veil->alpha = 0.96f;
-    veil->setPosition(Game::ax, Game::ay);
+    auto veil = makePageVeil("ownVeil", 0.96f);
     veil->onTouch = [this](const TouchEvent& ev) {
         // A tap beside the field puts the keyboard away, as on any phone page.
         if (ev.phase == TouchPhase::Ended) stopTyping();
@@ -208,26 +202,8 @@ void OwnPrompts::build() {
     };
     group_->insert(veil);
 
-    ui::LabelSpec bar;
-    bar.name = "ownBar";
-    bar.width = 320;
-    bar.height = 40;
-    bar.edge = ui::Edge::Inset;
-    bar.fill = Color::rgb255(51, 51, 0);
-    bar.alpha = 0.8f;
-    ui.newLabel(*group_, bar);
-    title_ = makeTitle(game_.text, game_.words.get("own.title"), Game::ax, 22, 0.75f);
-    title_->name = "ownTitle";
-    group_->insert(title_);
-
-    ui::LabelSpec box;
-    box.name = "ownBox";
-    box.x = 8;
-    box.y = 44;
-    box.width = 304;
-    box.height = 398;
-    asPanel(box);
-    ui.newLabel(*group_, box);
+    title_ = addPageBar(ui, game_.text, *group_, "ownBar", "ownTitle", game_.words.get("own.title"));
+    ui.newLabel(*group_, pageBoxSpec("ownBox", 8, 44, 304, 398));
 
     for (auto [name, kind, x] : {std::tuple{"ownTruths", PromptKind::Truth, 20.f}, std::tuple{"ownDares", PromptKind::Dare, 170.f}}) {
         ui::RadioSpec r;
@@ -288,16 +264,9 @@ void OwnPrompts::build() {
     }
 
     for (const PageButton& b : kPageButtons) {
-        ui::ButtonSpec s;
-        s.name = b.name;
-        s.caption = game_.words.has(b.caption) ? game_.words.get(b.caption) : b.caption;
-        s.x = b.x;
-        s.y = b.y;
-        s.width = b.width;
+        ui::ButtonSpec s = pageButtonSpec(b.name, game_.words.has(b.caption) ? game_.words.get(b.caption) : b.caption,
+                                          b.x, b.y, b.width, b.size);
         s.height = b.height;
-        s.fontSize = b.size;
-        s.tint = kButtonTint;
-        s.textColor = kInk;
         if (b.act) s.onRelease = [this, act = b.act] { (this->*act)(); };
         ui.newButton(*group_, s);
     }

@@ -17,6 +17,7 @@
 #include "engine/ui/Switch.h"
 #include "game/Drawable.h"
 #include "game/Game.h"
+#include "game/PageSpecs.h"
 #include "game/Panels.h"
 #include "setup/Layout.h"
 #include "setup/Setup.h"
@@ -28,7 +29,6 @@ namespace {
 using nlohmann::json;
 
 const Color kBlack{0, 0, 0, 1};
-const Color kButtonTint = Color::rgb255(255, 255, 150);
 
 constexpr const char* kPhotoPrefix = "avatar-";
 
@@ -528,23 +528,12 @@ void PartyMemory::build() {
     sw.y = 404;
     ui.newSwitch(*s0.shudGroup, sw);
 
-    ui::ButtonSpec b;
-    b.name = "forgetParty";
-    b.caption = game_.words.get("title.forget");
-    b.x = pageX(0, Game::ax);
-    b.y = 360;
-    b.width = 168;
-    b.fontSize = 18;
-    b.tint = kButtonTint;
-    b.textColor = kBlack;
+    ui::ButtonSpec b = pageButtonSpec("forgetParty", game_.words.get("title.forget"), pageX(0, Game::ax), 360, 168, 18);
     b.onRelease = [this] { askForget(); };
     ui.newButton(*s0.shudGroup, b);
 
     // The confirmation: over everything, it takes every touch until answered.
-    confirmGroup = std::make_shared<Group>();
-    confirmGroup->name = "forgetGroup";
-    confirmGroup->alpha = 0;
-    s0.sGroup->insert(confirmGroup);
+    confirmGroup = addHiddenPage(*s0.sGroup, "forgetGroup");
     s0.overlay.restack();
     auto veil = game_.engine.newImage("covw.png");
     veil->name = "forgetVeil";
@@ -553,14 +542,7 @@ void PartyMemory::build() {
     veil->onTouch = Overlay::touchblock;
     confirmGroup->insert(veil);
 
-    ui::LabelSpec box;
-    box.name = "forgetBox";
-    box.x = 24;
-    box.y = 150;
-    box.width = 272;
-    box.height = 190;
-    asPanel(box);
-    ui.newLabel(*confirmGroup, box);
+    ui.newLabel(*confirmGroup, pageBoxSpec("forgetBox", 24, 150, 272, 190));
     struct Line {
         const char* name;
         const char* text;
@@ -581,16 +563,7 @@ void PartyMemory::build() {
         ui.newLabel(*confirmGroup, t);
     }
     for (auto [name, caption, x] : {std::tuple{"forgetYes", "forget.yes", 94.f}, std::tuple{"forgetNo", "forget.no", 226.f}}) {
-        ui::ButtonSpec c;
-        c.name = name;
-        c.caption = game_.words.get(caption);
-        c.x = x;
-        c.y = 296;
-        c.width = 108;
-        c.fontSize = 18;
-        c.tint = kButtonTint;
-        c.textColor = kBlack;
-        ui.newButton(*confirmGroup, c);
+        ui.newButton(*confirmGroup, pageButtonSpec(name, game_.words.get(caption), x, 296, 108, 18));
     }
     ui.get<ui::Button>("forgetYes")->onRelease = [this] { forget(); };
     ui.get<ui::Button>("forgetNo")->onRelease = [this] { cancelForget(); };

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/Charsets.h"
 #include "game/Game.h"
+#include "game/PageSpecs.h"
 #include "game/TextStyles.h"
 #include "setup/Commands.h"
 #include "setup/Layout.h"
@@ -122,17 +123,8 @@ void Setup::buildLayers() {
 // The bars, turn title and sound switch that frame the bottle table.
 void Setup::buildTableFrame() {
     auto& ui = game_.ui;
-    for (auto [name, y] : {std::pair{"topbar", 0.f}, std::pair{"bottombar", 440.f}}) {
-        ui::LabelSpec bar;
-        bar.name = name;
-        bar.y = y;
-        bar.width = Engine::kWidth;
-        bar.height = 40;
-        bar.edge = ui::Edge::Inset;
-        bar.fill = Color::rgb255(51, 51, 0);
-        bar.alpha = 0.8f;
-        ui.newLabel(*rGroup, bar);
-    }
+    for (auto [name, y] : {std::pair{"topbar", 0.f}, std::pair{"bottombar", 440.f}})
+        ui.newLabel(*rGroup, pageBarSpec(name, 0, y));
     stitr = makeTitle(game_.text, game_.words.get("turn.title", {{"name", party.defaultName(1)}}), 160, 22, 0.75f);
     stitr->name = "stitr";
     rGroup->insert(stitr);
@@ -194,27 +186,18 @@ void Setup::buildTitleAndCovers() {
 }
 
 void Setup::buildPageHeader(int page, const char* key) {
-    ui::LabelSpec bar;
-    bar.name = "hbar" + std::to_string(page);
-    bar.x = pageX(page, 0);
-    bar.width = Engine::kWidth;
-    bar.height = 40;
-    bar.edge = ui::Edge::Inset;
-    bar.fill = Color::rgb255(51, 51, 0);
-    bar.alpha = 0.8f;
-    game_.ui.newLabel(*shudGroup, bar);
     // The edit page's title is the player's name, set as the page opens.
     const bool named = *key != '\0';
-    auto t = makeTitle(game_.text, named ? game_.words.get(key) : "", pageX(page, Game::ax), 22, 0.75f);
-    t->name = "stit" + std::to_string(page);
-    shudGroup->insert(t);
+    auto t = addPageBar(game_.ui, game_.text, *shudGroup, "hbar" + std::to_string(page), "stit" + std::to_string(page),
+                        named ? game_.words.get(key) : "", pageX(page, 0));
     if (named) game_.words.onChange([this, t, key] { t->setText(game_.words.get(key)); });
     if (page == 4) stit4 = t;
 }
 
 // An icon on the left keeps a space from its caption.
 std::string Setup::caption(const Command& c) const {
-    return std::string(c.place.icon > 0 && c.place.align == ui::Align::Left ? " " : "").append(game_.words.get(c.caption));
+    std::string word = game_.words.get(c.caption);
+    return c.place.icon > 0 && c.place.align == ui::Align::Left ? afterIcon(word) : word;
 }
 
 void Setup::buildButtons() {
