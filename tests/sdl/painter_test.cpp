@@ -389,6 +389,25 @@ TEST(PainterShown, OnlyAFrameThatRepeatsTheOneShownIsLeftUndrawn) {
 namespace kal::sdldraw {
 namespace {
 
+// Draws `frame`, whose second quad is a scaled copy of `t` with its left edge at `left`:
+// kept from the second frame on, with the pixels of the first, gone with its texture, and
+// never kept while it grows every frame.
+void keptOnceItStandsStill(Rig& rig, SDL_Texture* t, const std::vector<Quad>& frame, float left) {
+    const std::vector<uint32_t> first = rig.draw(frame);
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept when asked once";
+    rig.draw(frame);
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 1);
+    EXPECT_EQ(rig.draw(frame), first);
+    rig.painter.forget(t);
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 0);
+    for (int f = 0; f < 5; ++f) {
+        std::vector<Quad> growing = frame;
+        for (SDL_FPoint& p : growing[1].p) p.x += f * (p.x - left) * 0.1f;
+        rig.draw(growing);
+    }
+    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept though it changed size every frame";
+}
+
 // On the software renderer a scaled copy asked for two frames in a row is kept at its size
 // and copied from then on: the same pixels as SDL's own scaling, while what changes size
 // every frame is never kept, and a kept copy goes with its texture.
@@ -399,19 +418,7 @@ TEST(PainterRaster, AScaledCopyThatStandsStillIsKeptAtItsSize) {
     // Behind it a plain box, which is no copy.
     const std::vector<Quad> frame = {box(rig.texture(0xffffffffu, false), {4, 4, 56, 40}, {48, 32, 16, 255}),
                                      quad(t, {10, 9, 21, 17}, {200, 255, 120, 180})};
-    const std::vector<uint32_t> first = rig.draw(frame);
-    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept when asked once";
-    rig.draw(frame);
-    EXPECT_EQ(rig.painter.raster().keptScaled(), 1);
-    EXPECT_EQ(rig.draw(frame), first);
-    rig.painter.forget(t);
-    EXPECT_EQ(rig.painter.raster().keptScaled(), 0);
-    for (int f = 0; f < 5; ++f) {
-        std::vector<Quad> growing = frame;
-        for (SDL_FPoint& p : growing[1].p) p.x += f * (p.x - 10) * 0.1f;
-        rig.draw(growing);
-    }
-    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept though it changed size every frame";
+    keptOnceItStandsStill(rig, t, frame, 10);
 }
 
 }  // namespace
@@ -545,18 +552,7 @@ TEST(PainterRaster, AScaledCopyPastTheEdgeThatStandsStillIsCutFromAKeptCopy) {
     q.src = {0, 0, 16, 16};
     // Behind it a plain box, which is no copy.
     const std::vector<Quad> frame = {box(rig.texture(0xffffffffu, false), {4, 4, 56, 40}, {16, 32, 48, 255}), q};
-    const std::vector<uint32_t> cutEachTime = rig.draw(frame);
-    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept when asked once";
-    rig.draw(frame);
-    EXPECT_EQ(rig.painter.raster().keptScaled(), 1);
-    EXPECT_EQ(rig.draw(frame), cutEachTime);
-    rig.painter.forget(t);
-    for (int f = 0; f < 4; ++f) {
-        std::vector<Quad> growing = frame;
-        for (SDL_FPoint& p : growing[1].p) p.x += f * (p.x + 40) * 0.1f;
-        rig.draw(growing);
-    }
-    EXPECT_EQ(rig.painter.raster().keptScaled(), 0) << "kept though it changed size every frame";
+    keptOnceItStandsStill(rig, t, frame, -40);
 }
 
 }  // namespace
