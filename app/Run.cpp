@@ -43,6 +43,7 @@ FrameLoop* browserLoop = nullptr;
 Rest* browserRest = nullptr;
 SdlWindow* browserWindow = nullptr;
 StartTimings* browserTimings = nullptr;
+SdlPlatform* browserPlatform = nullptr;
 bool browserResting = false;
 long long browserFramesDrawn = 0;
 
@@ -55,7 +56,9 @@ void browserStep() {
         return;
     }
     if (browserLoop->drew()) {
-        ++browserFramesDrawn;
+        // Once the first frame is on the screen, not before: sound waits for a touch.
+        if (++browserFramesDrawn == 1)
+            emscripten_async_call([](void*) { browserPlatform->openDeferredAudio(); }, nullptr, 0);
         browserTimings->finish("first frame");
     }
     const long long now = browserGame->engine.now();
@@ -198,6 +201,7 @@ int runWindow(const Options& o, StartTimings& timings) {
     browserWindow = &window;
     browserGame = &game;
     browserTimings = &timings;
+    browserPlatform = &platform;
     emscripten_set_main_loop(browserStep, 0, true);
 #else
     // Asleep until the next frame or timer falls due, or input comes.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Console.h"
@@ -126,10 +127,18 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
     }
 
     // Looking for a sound device can take a tenth of a second (more when there is none):
-    // it is done while the window and its renderer are made, which take as long.
+    // it is done while the window and its renderer are made, which take as long. In a
+    // browser sound plays only after the first touch anyway, and the page has one thread:
+    // the device is opened once the first frame is up (openDeferredAudio).
+#ifdef __EMSCRIPTEN__
+    const bool audioNow = opt_.audio && !opt_.window;
+    audioDeferred_ = opt_.audio && opt_.window;
+#else
+    const bool audioNow = opt_.audio;
+#endif
     AudioOpened audio;
     std::thread audioThread;
-    if (opt_.audio) {
+    if (audioNow) {
         if (kThreads)
             audioThread = std::thread([&audio] {
                 audio = openAudio();
@@ -149,7 +158,7 @@ SdlPlatform::SdlPlatform(Options options, Console& console)
         return;
     }
     ok_ = true;
-    if (opt_.audio) {
+    if (audioNow) {
         // No sound card is no reason to stop: the game goes on silent.
         if (audio.open)
             audioOpen_ = true;
@@ -551,6 +560,9 @@ bool SdlPlatform::readAssetText(const std::string& path, std::string& out) {
 bool SdlPlatform::loadSound(const std::string& path) {
     std::string full = opt_.assetsDir + "/" + path;
     if (!audioOpen_) {
+#ifdef __EMSCRIPTEN__
+        if (audioDeferred_) soundsAwaited_.push_back(path);
+#endif
         // Silent, so nothing decodes the file; a missing or plainly broken one is still
         // worth saying, in a window with no sound card as in the headless runner.
         std::ifstream in(full, std::ios::binary);
@@ -564,6 +576,22 @@ bool SdlPlatform::loadSound(const std::string& path) {
     dropDecoderSilence(c);
     sounds_[path] = c;
     return true;
+}
+
+void SdlPlatform::openDeferredAudio() {
+#ifdef __EMSCRIPTEN__
+    if (!audioDeferred_ || !ok_) return;
+    audioDeferred_ = false;
+    const AudioOpened audio = openAudio();
+    if (!audio.open) {
+        console_->log("no audio device (" + audio.why + "): playing without sound");
+        soundsAwaited_.clear();
+        return;
+    }
+    audioOpen_ = true;
+    for (const std::string& path : std::exchange(soundsAwaited_, {}))
+        if (!loadSound(path)) console_->error("cannot load sound \"" + path + "\"");
+#endif
 }
 
 void SdlPlatform::playSound(const std::string& path) {

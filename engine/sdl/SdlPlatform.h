@@ -52,6 +52,9 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     // False when the window or the surface could not be made (the reason went to the console).
     bool ok() const { return ok_; }
+    // In a browser: opens the sound device the start left closed and loads the sounds the
+    // game asked for meanwhile (elsewhere the device opens with the window: nothing to do).
+    void openDeferredAudio();
 
     Texture loadImage(const std::string& path) override;
     Texture loadImageShrunk(const std::string& path, int from, int to) override;
@@ -148,6 +151,8 @@ private:
     // canvas's device pixels, and each shown frame is put on the canvas as they are.
     std::vector<uint32_t> canvasPixels_;
     bool canvasSurface_ = false;
+    bool audioDeferred_ = false;
+    std::vector<std::string> soundsAwaited_;
     float drawRatio_ = 16;  // the most pixels a point to draw at
     int canvasFrames_ = 0;
     double canvasDrawMs_ = 0;

@@ -357,6 +357,8 @@ async function playParty(browser, server, dpr) {
   const canvas = await p.evaluate("(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; })()");
   check(canvas[0] === w && canvas[1] === h, `${tag}: the canvas holds ${canvas.join("x")} pixels for a ${w}x${h} screen`);
   const box = await letterbox(p);
+  // The sound device opens once the first frame is up.
+  await p.waitFor(`${audioState} !== "none"`, 5000, `${tag}: the sound device`).catch(() => {});
   check((await p.evaluate(audioState)) === "suspended", `${tag}: no sound before the first touch`);
 
   let first = true;
