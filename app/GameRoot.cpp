@@ -15,7 +15,7 @@ namespace kal {
 
 GameRoot::GameRoot(Engine& e)
     : Game(e, s0_, s1_, s2_, s3_, s4_, b1_, loading_, menu_), s0_(*this), s1_(*this), s2_(*this, 2), s3_(*this, 3),
-      s4_(*this, 4), b1_(*this), loading_(*this), menu_(*this) {}
+      s4_(*this, 4), s5_(*this, 5), b1_(*this), loading_(*this), menu_(*this) {}
 
 void GameRoot::start(int startSwitch) {
     // A desktop has no status bar to hide.
@@ -29,6 +29,7 @@ void GameRoot::start(int startSwitch) {
     s2.registerScene();
     s3.registerScene();
     s4.registerScene();
+    s5_.registerScene();
     b1.registerScene();
     loading.registerScene();
     menu.registerScene();

@@ -36,7 +36,7 @@ public:
 private:
     Setup s0_;
     Backdrop s1_;
-    StillBackdrop s2_, s3_, s4_;
+    StillBackdrop s2_, s3_, s4_, s5_;
     Table b1_;
     Splash loading_;
     Menu menu_;

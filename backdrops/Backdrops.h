@@ -7,7 +7,7 @@ namespace kal {
 
 class Game;
 
-// The scene that shows backdrop `number`: "s1" to "s4".
+// The scene that shows backdrop `number`: "s1" to "s5".
 std::string backdropScene(int number);
 
 // The default backdrop "s1": the animated party backdrop.
@@ -23,7 +23,7 @@ public:
     AnimatedBackdrop piece;
 };
 
-// A theme backdrop of still images ("s2" to "s4").
+// A theme backdrop of still images ("s2" to "s5").
 class StillBackdrop {
 public:
     StillBackdrop(Game& game, int number) : game_(game), number_(number) {}

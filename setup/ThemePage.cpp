@@ -32,8 +32,8 @@ void ThemePage::tchange(int k) {
     const std::string scene = backdropScene(k);
     auto& scenes = game_.engine.scenes();
     if (!scenes.has(scene)) {
-        // The fifth icon has no backdrop of its own: the one showing stays, and so
-        // does the marker's claim about it.
+        // An icon without a backdrop: the one showing stays, and so does the marker's
+        // claim about it.
         game_.engine.console().log("theme " + std::to_string(k) + " has no backdrop; " + scenes.current() +
                                    " stays");
         if (auto bar = game_.ui.get<ui::IconBar>("BAR1")) bar->select(shown_);

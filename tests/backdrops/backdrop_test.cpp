@@ -54,7 +54,8 @@ TEST(Backdrop, ThemeBackdropsShowTheirStillImages) {
         const char* scene;
         std::vector<std::string> images;
     };
-    const Case cases[] = {{"s2", {"tabe1.png"}}, {"s3", {"worldmp2.png", "nsb1.png"}}, {"s4", {"tabe1.png"}}};
+    const Case cases[] = {{"s2", {"tabe1.png"}}, {"s3", {"worldmp2.png", "nsb1.png"}}, {"s4", {"tabe1.png"}},
+                          {"s5", {"stage5.png"}}};
     for (const auto& c : cases) {
         f.engine.scenes().change(c.scene, Transition::Fade, 100);
         auto view = f.engine.scenes().view(c.scene);

@@ -72,17 +72,18 @@ TEST_F(ThemePageTest, QuickPressesStartAFreshFadeEach) {
     EXPECT_EQ(bar().selected(), 4);
 }
 
-TEST_F(ThemePageTest, TheFifthIconKeepsTheBackdropAndTheMarker) {
+TEST_F(ThemePageTest, TheFifthIconShowsABackdropOfItsOwn) {
     tap(iconX(3), kIconY);
     wait(200);
     down(iconX(5), kIconY);
     EXPECT_EQ(bar().held(), 5) << "the press still shows";
     up(iconX(5), kIconY);
     wait(200);
-    EXPECT_EQ(scene(), "s3");
-    EXPECT_TRUE(view("s3").isVisible);
-    EXPECT_EQ(bar().selected(), 3);
-    EXPECT_TRUE(consoleHas("theme 5 has no backdrop; s3 stays"));
+    EXPECT_EQ(scene(), "s5");
+    EXPECT_TRUE(view("s5").isVisible);
+    EXPECT_FALSE(view("s3").isVisible);
+    EXPECT_EQ(bar().selected(), 5);
+    EXPECT_FALSE(consoleHas("theme 5 has no backdrop; s3 stays"));
     EXPECT_FALSE(anyError());
 }
 
@@ -93,7 +94,8 @@ TEST(ThemePageTable, TheTableShowsTheChosenTheme) {
         int icon;
         const char* picture;  // the theme's first picture on the table, or none
     };
-    for (const Case c : {Case{3, "worldmp2.png"}, Case{2, "tabe1.png"}, Case{4, "tabe1.png"}, Case{1, nullptr}}) {
+    for (const Case c : {Case{3, "worldmp2.png"}, Case{2, "tabe1.png"}, Case{4, "tabe1.png"}, Case{5, "stage5.png"},
+                         Case{1, nullptr}}) {
         SCOPED_TRACE(c.icon);
         GameFixture f;
         f.wait(1100);

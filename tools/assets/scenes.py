@@ -501,6 +501,78 @@ def emblem():
 
 # ---------------------------------------------------------------- covers
 
+STAGE_W, STAGE_H = 180, 270
+
+
+def surprise_stage():
+    """stage5.png: the fifth theme, its icon's star grown into a stage: gold
+    rays from a starburst over deep violet, with stars and confetti.  Drawn
+    at half the screen's points and shown at twice that: nothing in it is
+    sharp, and the browser's first visit stays small."""
+    import math
+    rng = random.Random(55)
+    w, h = STAGE_W, STAGE_H
+    cx, cy = w / 2, h * 0.42
+    rays = []
+    for k in range(16):
+        a0 = (k - 0.22) * math.tau / 16
+        a1 = (k + 0.22) * math.tau / 16
+        far = 400
+        rays.append(
+            f'<path d="M{cx:.1f},{cy:.1f} L{cx + far * math.cos(a0):.1f},'
+            f'{cy + far * math.sin(a0):.1f} L{cx + far * math.cos(a1):.1f},'
+            f'{cy + far * math.sin(a1):.1f} Z" fill="url(#ray{k % 2})"/>')
+
+    def star(x, y, r, fill, opacity):
+        pts = []
+        for i in range(10):
+            rr = r if i % 2 == 0 else r * 0.45
+            a = -math.pi / 2 + i * math.pi / 5
+            pts.append(f"{x + rr * math.cos(a):.1f},{y + rr * math.sin(a):.1f}")
+        return (f'<path d="M{" L".join(pts)} Z" fill="{fill}" '
+                f'fill-opacity="{opacity:.2f}"/>')
+
+    stars = []
+    for _ in range(26):
+        x, y = rng.uniform(0, w), rng.uniform(0, h)
+        if (x - cx) ** 2 + (y - cy) ** 2 < 50 ** 2:
+            continue
+        stars.append(star(x, y, rng.uniform(2, 6), rng.choice(
+            ["#ffd34d", "#fff2b8", "#ff9ad0"]), rng.uniform(0.5, 0.95)))
+    confetti = []
+    for _ in range(40):
+        x, y = rng.uniform(0, w), rng.uniform(0, h)
+        c = rng.choice(["#ffd34d", "#ff5c8a", "#5ce1ff", "#b98cff"])
+        a = rng.uniform(0, 180)
+        confetti.append(f'<rect x="{x:.0f}" y="{y:.0f}" width="4" height="1.6" '
+                        f'fill="{c}" fill-opacity="0.8" '
+                        f'transform="rotate({a:.0f} {x:.0f} {y:.0f})"/>')
+    defs = (
+        f'<radialGradient id="room" cx="0.5" cy="0.42" r="0.75">'
+        f'<stop offset="0" stop-color="#6a2a86"/><stop offset="0.55" '
+        f'stop-color="#3a1450"/><stop offset="1" stop-color="{PLUM_DEEP}"/>'
+        f'</radialGradient>'
+        '<radialGradient id="ray0" gradientUnits="userSpaceOnUse" '
+        f'cx="{cx:.1f}" cy="{cy:.1f}" r="240">'
+        '<stop offset="0" stop-color="#ffd34d" stop-opacity="0.45"/>'
+        '<stop offset="1" stop-color="#ffd34d" stop-opacity="0"/></radialGradient>'
+        '<radialGradient id="ray1" gradientUnits="userSpaceOnUse" '
+        f'cx="{cx:.1f}" cy="{cy:.1f}" r="200">'
+        '<stop offset="0" stop-color="#ff6fa8" stop-opacity="0.35"/>'
+        '<stop offset="1" stop-color="#ff6fa8" stop-opacity="0"/></radialGradient>'
+        '<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5">'
+        '<stop offset="0" stop-color="#fff2b8" stop-opacity="0.9"/>'
+        '<stop offset="1" stop-color="#ffd34d" stop-opacity="0"/></radialGradient>'
+        + blur("b2", 1.2))
+    body = (
+        f'<rect width="{w}" height="{h}" fill="url(#room)"/>'
+        f'<g filter="url(#b2)">{"".join(rays)}</g>'
+        f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="46" fill="url(#glow)"/>'
+        f'{star(cx, cy, 30, "#ffd34d", 1)}{star(cx, cy, 13, "#ff6fa8", 1)}'
+        f'{"".join(stars)}{"".join(confetti)}')
+    return render_svg(w, h, body, defs)
+
+
 def wash(colour_top, colour_bottom):
     defs = (f'<linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
             f'<stop offset="0" stop-color="{colour_top}"/>'
@@ -543,6 +615,7 @@ def generate():
     save_png(tabletop(), "tabe1.png")
     save_png(world_map(), "worldmp2.png")
     save_png(emblem(), "nsb1.png")
+    save_png(surprise_stage(), "stage5.png")
     save_png(wash("#ffffff", "#f4f0ff"), "covw.png")
     save_png(wash("#8fa896", "#6d8a78"), "covg.png")
     save_png(avatar_frame(), "icby.png")
