@@ -158,6 +158,10 @@ def ink_width(font, text, px):
     return box[2] - box[0]
 
 
+# Coverage below this, in 255ths, beside a resampled glyph is ringing, not ink.
+HAZE = 48
+
+
 def font_cells(font_file, px, squash=1.0, fallback=None):
     """Yield (char, mask, baseline) for every character, each rendered in
     an identical cell with the same baseline; px is in texels. A character
@@ -171,9 +175,7 @@ def font_cells(font_file, px, squash=1.0, fallback=None):
         cap = base - cap_top_of(font_file, px)
         fpx = round(px * cap / (base - cap_top_of(fallback, px)))
         ffont = ImageFont.truetype(fallback, fpx)
-        # A touch narrower than its "HON" says: its Cyrillic runs wide beside the font it
-        # stands in for, and a Russian prompt must fit the reveal as an English one does.
-        fsquash = 0.88 * squash * ink_width(font, "HON", px) / ink_width(ffont, "HON", fpx)
+        fsquash = squash * ink_width(font, "HON", px) / ink_width(ffont, "HON", fpx)
         fhas = covers(fallback)
     for c in CHARS:
         use, narrow = font, squash
@@ -184,6 +186,11 @@ def font_cells(font_file, px, squash=1.0, fallback=None):
         ImageDraw.Draw(m).text((px, base), c, font=use, fill=255, anchor="ls")
         if narrow != 1.0:
             m = m.resize((round(cw * narrow), ch), Image.LANCZOS)
+            if use is not font:
+                # The resampling rings faintly beside the ink; at one texel a point
+                # that haze would count as ink and space a letter that stands in
+                # wider than its twins.
+                m = m.point(lambda v: 0 if v < HAZE else v)
         yield c, m, base
 
 
