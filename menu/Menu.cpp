@@ -6,15 +6,11 @@
 #include "engine/Engine.h"
 #include "game/Charsets.h"
 #include "game/Game.h"
+#include "game/PageSpecs.h"
 #include "game/TextStyles.h"
 #include "setup/Setup.h"
 
 namespace kal {
-
-namespace {
-const Color kBlack{0, 0, 0, 1};
-const Color kButtonTint = Color::rgb255(255, 255, 150);
-}  // namespace
 
 void Splash::registerScene() {
     SceneHandlers h;
@@ -77,15 +73,8 @@ void Menu::build(Group& view) {
         float y;
     };
     for (const Row& r : {Row{1, "menu.spin", 300}, Row{3, "menu.more", 420}}) {
-        ui::ButtonSpec b;
-        b.name = "mb" + std::to_string(r.number);
-        b.caption = game_.words.get(r.caption);
-        b.x = Game::ax;
-        b.y = r.y;
-        b.width = 190;
-        b.fontSize = 20;  // as the overlay's title page buttons
-        b.tint = kButtonTint;
-        b.textColor = kBlack;
+        // As big as the overlay's title page buttons.
+        ui::ButtonSpec b = pageButtonSpec("mb" + std::to_string(r.number), game_.words.get(r.caption), Game::ax, r.y, 190, 20);
         const int number = r.number;
         if (number == 3) b.onPress = [this] { moreGamesPressAt_ = game_.engine.now(); };
         b.onRelease = [this, number] {

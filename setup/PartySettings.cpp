@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RadioButton.h"
 #include "game/Game.h"
+#include "game/PageSpecs.h"
 #include "game/Panels.h"
 #include "setup/Avatar.h"
 #include "setup/Layout.h"
@@ -16,7 +17,6 @@
 namespace kal {
 
 namespace {
-const Color kBlack{0, 0, 0, 1};
 // Page 2 starts here in the strip.
 constexpr float kPage = pageX(2, 0);
 constexpr float kWidth = kPageWidth;
@@ -65,16 +65,9 @@ void PartySettings::buildOwnTopics() {
         r.frameGroup = truth ? "mg24" : "mg25";
         ui.newRadio(*game_.s0.shudGroup, r);
 
-        ui::ButtonSpec b;
-        b.name = truth ? "ownTruthEdit" : "ownDareEdit";
-        b.caption = game_.words.get("party.own_edit");
-        b.x = kPage + x + 131;
-        b.y = kTopicTop + 4 * kTopicPitch + kTopicPitch / 2;
-        b.width = 48;
+        ui::ButtonSpec b = pageButtonSpec(truth ? "ownTruthEdit" : "ownDareEdit", game_.words.get("party.own_edit"),
+                                          kPage + x + 131, kTopicTop + 4 * kTopicPitch + kTopicPitch / 2, 48, 18);
         b.height = 22;
-        b.fontSize = 18;
-        b.tint = Color::rgb255(255, 255, 150);
-        b.textColor = kBlack;
         b.frameGroup = r.frameGroup;
         b.onRelease = [this, kind = kind] { game_.s0.own.open(kind); };
         ui.newButton(*game_.s0.shudGroup, b);

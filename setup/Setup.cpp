@@ -22,7 +22,6 @@ std::shared_ptr<Group> layer(Group& parent, const char* name) {
 }
 
 const Color kBlack{0, 0, 0, 1};
-const Color kButtonTint = Color::rgb255(255, 255, 150);
 }  // namespace
 
 void Setup::registerScene() {
@@ -213,17 +212,9 @@ void Setup::buildButtons() {
     };
     auto& ui = game_.ui;
     for (const Command& c : commands()) {
-        ui::ButtonSpec b;
-        b.name = c.widgetName();
-        b.caption = caption(c);
-        b.x = c.place.x;
-        b.y = c.place.y;
-        b.width = c.place.width;
-        b.fontSize = c.place.fontSize;
+        ui::ButtonSpec b = pageButtonSpec(c.widgetName(), caption(c), c.place.x, c.place.y, c.place.width, c.place.fontSize);
         b.icon = c.place.icon;
         b.align = c.place.align;
-        b.tint = kButtonTint;
-        b.textColor = kBlack;
         b.frameGroup = c.place.frameGroup;
         const int id = static_cast<int>(c.id);
         b.onRelease = [this, id] { overlay.wtouch(id); };

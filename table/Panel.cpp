@@ -3,6 +3,7 @@
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/PageSpecs.h"
 #include "game/Panels.h"
 #include "setup/Commands.h"
 #include "setup/Layout.h"
@@ -37,15 +38,7 @@ void Panel::buildFrame() {
         l.frameGroup = "mg31";
         ui.newLabel(*s0.b1tp3Group, l);
     }
-    ui::ButtonSpec b;
-    b.name = "languagePanel";
-    b.caption = game_.words.get("panel.language");
-    b.x = Game::ax;
-    b.y = 256;
-    b.width = 176;
-    b.fontSize = 18;
-    b.tint = Color::rgb255(255, 255, 150);
-    b.textColor = Color{0, 0, 0, 1};
+    ui::ButtonSpec b = pageButtonSpec("languagePanel", game_.words.get("panel.language"), Game::ax, 256, 176, 18);
     b.onRelease = [this] { game_.s0.languagePage.open(); };
     ui.newButton(*s0.b1tp3Group, b);
     game_.words.onChange([this] {
