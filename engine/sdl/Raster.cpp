@@ -7,11 +7,12 @@ namespace kal::sdldraw {
 
 namespace {
 // Whether a copy made for the quad (turned, or read back) takes its whole texture, when it is
-// small or the part much of it, so that one copy serves every part; else the part alone: a
-// glyph needs a few hundred texels of a sheet of millions.
-bool takesWholeTexture(const Quad& q) {
+// small or the part much of it, so that one copy serves every part; else the part alone: on
+// the software renderer a glyph needs a few hundred texels of a sheet of millions. A GPU
+// turns a sheet quickly, and its glyphs turned then go in one call.
+bool takesWholeTexture(const Quad& q, bool software) {
     const long long texels = static_cast<long long>(q.texW) * q.texH, part = static_cast<long long>(q.src.w) * q.src.h;
-    return texels <= 4 * part || texels <= 256 * 256;
+    return !software || texels <= 4 * part || texels <= 256 * 256;
 }
 }  // namespace
 
@@ -89,7 +90,7 @@ SDL_Texture* Raster::turnedCopy(const Quad& q, int turn, bool make, SDL_Point* s
         return c.to;
     }
     if (!make) return nullptr;
-    const bool whole = takesWholeTexture(q);
+    const bool whole = takesWholeTexture(q, out.software);
     const SDL_Rect r = whole ? SDL_Rect{0, 0, W, H} : q.src;
     const int tw = turn % 2 ? r.h : r.w, th = turn % 2 ? r.w : r.h;
     const SDL_Rect key = whole ? SDL_Rect{0, 0, -1, -1} : r;
@@ -372,7 +373,7 @@ bool Raster::drawTurned(const Quad& q, const SDL_FRect& clipRect) {
 }
 
 const Texels* Raster::texelsOf(const Quad& q, SDL_Rect& src) {
-    const bool whole = takesWholeTexture(q);
+    const bool whole = takesWholeTexture(q, out.software);
     const SDL_Rect r = whole ? SDL_Rect{0, 0, q.texW, q.texH} : q.src;
     src = whole ? q.src : SDL_Rect{0, 0, q.src.w, q.src.h};
     const TexelsKey key{q.texture, whole ? SDL_Rect{0, 0, -1, -1} : r};
