@@ -221,6 +221,18 @@ void Table::setHeading(const std::string& text) {
     heading->setScale(widest * kHeadingScale > kPromptWidth ? kPromptWidth / widest : kHeadingScale);
 }
 
+void Table::renameLifted() {
+    // A name the game gave is the language's: one shown under a lifted avatar follows.
+    if (chosenName && chosenName->alpha > 0 && pped) {
+        nameUnder(*chosenName, *pped, kChosenCornerX);
+        fitPlate(*chosenPlate, *chosenName);
+    }
+    if (spinnerName && spinnerName->alpha > 0) {
+        nameUnder(*spinnerName, ppod, kSpinnerCornerX);
+        fitPlate(*spinnerPlate, *spinnerName);
+    }
+}
+
 void Table::fitPlate(Box& plate, const BitmapText& label) {
     plate.width = label.layout().widest * label.xScale + 10;
     plate.height = kNamePlateHeight;

@@ -144,6 +144,7 @@ void Table::create(Group& view) {
 void Table::relabel() {
     Setup& s0 = game_.s0;
     s0.stitr->setText(turnTitle(nextSpinner()));
+    renameLifted();
     if (heading->text().empty()) return;
     if (promptDeck_ < 0 && picking)
         heading->setText(game_.words.get("table.pick_heading"));

@@ -158,6 +158,8 @@ private:
     void colourCard(std::optional<PromptKind> kind);
     // The plate under a name, fitted to it where it stands.
     void fitPlate(Box& plate, const BitmapText& label);
+    // The names under the lifted avatars, written again in the language now played.
+    void renameLifted();
     // The heading's text, at the heading's size or smaller where it would leave the card.
     void setHeading(const std::string& text);
     void fade(const ObjectPtr& obj, float to, long long ms);

@@ -8,8 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Caption.h"
+#include "engine/Display.h"
+#include "engine/text/BitmapText.h"
 #include "support/GameFixture.h"
 #include "support/LanguageAssets.h"
+#include "table/Table.h"
 
 namespace kal {
 namespace {
@@ -133,6 +136,25 @@ TEST_F(LanguagePageTest, ListsEachShippedLanguageByItsOwnNameAndLooksAgainAtEach
     // Each stands where the list puts it, one under another.
     EXPECT_LT(f.game.ui.get("lang_de")->y, f.game.ui.get("lang_en")->y);
     EXPECT_LT(f.game.ui.get("lang_en")->y, f.game.ui.get("lang_tr")->y);
+}
+
+// A switch during a reveal renames the two players named under their avatars where the
+// game gave their names, each plate as wide as its new name.
+TEST_F(LanguagePageTest, ASwitchDuringARevealRenamesThePlayersShownThere) {
+    f.game.setLanguage("tr");
+    reachTable();
+    f.tap(100, 200);
+    f.wait(6500);
+    kal::Table& b1 = f.game.b1;
+    ASSERT_TRUE(b1.pped);
+    ASSERT_NE(*b1.pped, b1.ppod);
+    EXPECT_EQ(b1.chosenName->text(), "OYUNCU " + std::to_string(*b1.pped));
+    const float turkishWidth = b1.chosenPlate->width;
+    f.game.setLanguage("en");
+    EXPECT_EQ(b1.chosenName->text(), "PLAYER " + std::to_string(*b1.pped));
+    EXPECT_EQ(b1.spinnerName->text(), "PLAYER " + std::to_string(b1.ppod));
+    EXPECT_LT(b1.chosenPlate->width, turkishWidth) << "PLAYER is shorter than OYUNCU";
+    EXPECT_GE(b1.chosenPlate->width, b1.chosenName->layout().widest * b1.chosenName->xScale);
 }
 
 TEST_F(LanguagePageTest, ChoosingMidPartyChangesEveryTextAtOnceAndKeepsTheParty) {
