@@ -61,9 +61,9 @@ def main():
         sizes[ext] = len(content)
 
     page = read(path("index.html")).decode("utf-8")
-    if "@SITE@" not in page:
-        sys.exit(f"finish-site: {path('index.html')} lacks @SITE@")
-    page = page.replace("@SITE@", json.dumps({**names, "sizes": sizes}))
+    if "@SITE@" not in page or "@JS@" not in page:
+        sys.exit(f"finish-site: {path('index.html')} lacks @SITE@ or @JS@")
+    page = page.replace("@SITE@", json.dumps({**names, "sizes": sizes})).replace("@JS@", names["js"])
     write(path("index.html"), page.encode("utf-8"))
 
     files = sorted(f for f in os.listdir(site) if os.path.isfile(path(f)) and f not in ("sw.js", "index.html"))
