@@ -106,6 +106,13 @@ void GameRoot::setLanguage(const std::string& code) {
     words.changed();
 }
 
+void GameRoot::assetsArrived() {
+    engine.platform().fontsReplaced();
+    // Silent: a party in the browser logs what the same party natively does.
+    reloadCharsets(text);
+    s0.languagePage.refresh();
+}
+
 std::vector<std::string> GameRoot::firstPictures() {
     std::vector<std::string> out = ui::builtinThemePictures();
     for (auto& p : charsetPictures()) out.push_back(std::move(p));

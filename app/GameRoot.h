@@ -32,6 +32,10 @@ public:
     void setLanguage(const std::string& code) override;
     // The language this run starts in: --lang, else the device's first that is shipped.
     void loadWords();
+    // The browser has written more languages and fuller letters into the assets folder:
+    // the captions' fonts and the charsets are read again, and the language page lists
+    // the new languages (at once if it is open).
+    void assetsArrived();
 
 private:
     Setup s0_;

@@ -38,7 +38,7 @@ int startSwitch(const Options& o) { return o.startMenu ? 1 : kStartSwitch; }
 
 #ifdef __EMSCRIPTEN__
 // The party the page may ask about: it reloads into a new version only between turns.
-const GameRoot* browserGame = nullptr;
+GameRoot* browserGame = nullptr;
 FrameLoop* browserLoop = nullptr;
 Rest* browserRest = nullptr;
 SdlWindow* browserWindow = nullptr;
@@ -241,6 +241,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kalovra_resting() { return kal::browserResti
 
 // How many frames the game has drawn so far.
 extern "C" EMSCRIPTEN_KEEPALIVE double kalovra_frames_drawn() { return static_cast<double>(kal::browserFramesDrawn); }
+
+// The page has written more languages (texts, decks, fuller charsets) into the assets.
+extern "C" EMSCRIPTEN_KEEPALIVE void kalovra_assets_arrived() {
+    if (kal::browserGame) kal::browserGame->assetsArrived();
+}
+
+// The language the game plays in now ("tr", "pt-BR").
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kalovra_language() {
+    return kal::browserGame ? kal::browserGame->words.language().c_str() : "";
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE int kalovra_between_turns() {
     const kal::GameRoot* game = kal::browserGame;

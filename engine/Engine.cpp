@@ -78,6 +78,18 @@ void Engine::releaseTexture(const std::string& path) {
     textures_.erase(it);
 }
 
+void Engine::releasePicture(const std::string& path) {
+    for (auto it = textures_.lower_bound(path); it != textures_.end() && it->first.compare(0, path.size(), path) == 0;) {
+        const std::string& key = it->first;
+        if (key.size() != path.size() && key[path.size()] != '@') {
+            ++it;
+            continue;
+        }
+        if (it->second) platform_.releaseTexture(it->second);
+        it = textures_.erase(it);
+    }
+}
+
 int Engine::textureLevel(int density) const {
     const int wanted = static_cast<int>(std::ceil(platform_.pixelScale() - 0.01f));
     return std::clamp(wanted, 1, std::max(1, density));

@@ -123,6 +123,9 @@ public:
     void addTexture(const std::string& path, const Texture& tex) { textures_[path] = tex; }
     // Lets a texture the game made go: the platform frees it, and the path is unknown again.
     void releaseTexture(const std::string& path);
+    // Lets a loaded picture go at every density it was made at, so the next use reads its
+    // file again (a file the browser has replaced since).
+    void releasePicture(const std::string& path);
     // A picture file handed to the game: dropped on the window, picked or photographed.
     void setFileDropHandler(std::function<void(const std::string&)> fn) { fileDrop_ = std::move(fn); }
     void dropFile(const std::string& path) {

@@ -124,6 +124,9 @@ public:
     virtual bool pickTextFile(const Rect& /*button*/) { return false; }
     // After the settings folder changed: a browser copies it to its lasting storage.
     virtual void flushPrefs() {}
+    // The captions' font files were replaced (the browser's fuller letters): fonts opened
+    // before are closed, so the next caption opens the new files.
+    virtual void fontsReplaced() {}
     // Device pixels per content point: captions are rendered at this density.
     virtual float pixelScale() const = 0;
     virtual Renderer& renderer() = 0;

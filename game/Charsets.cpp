@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/text/TextFacility.h"
 
 namespace kal {
@@ -56,6 +57,11 @@ void registerCharsets(TextFacility& text) {
 void registerTableCharsets(TextFacility& text) {
     for (const auto& d : definitions()) registerOne(text, d);
     text.setCharsetScale("FONT4", 0.8f);
+}
+
+void reloadCharsets(TextFacility& text) {
+    for (const auto& picture : charsetPictures()) text.engine().releasePicture(picture);
+    registerTableCharsets(text);
 }
 
 }  // namespace kal

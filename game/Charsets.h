@@ -28,6 +28,10 @@ inline constexpr int kSharpDensity = 3;
 void registerCharsets(TextFacility& text);
 // All four, FONT4 at scale 0.8, as the table registers them.
 void registerTableCharsets(TextFacility& text);
+// All four read again from their files, the pictures loaded before let go: the browser
+// writes fuller sheets over the first visit's once the other languages have arrived.
+// Texts already shown find their letters in the new sheets as they next draw.
+void reloadCharsets(TextFacility& text);
 // The picture files of the four charsets.
 std::vector<std::string> charsetPictures();
 

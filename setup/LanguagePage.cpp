@@ -58,6 +58,10 @@ void LanguagePage::open() {
     game_.engine.console().log("languagePage open");
 }
 
+void LanguagePage::refresh() {
+    if (isOpen()) showList();
+}
+
 void LanguagePage::close() {
     if (!isOpen()) return;
     group->alpha = 0;

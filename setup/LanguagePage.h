@@ -26,6 +26,8 @@ public:
     // Lists the languages the assets folder holds now: in the browser more arrive after
     // the first frame, so each opening looks again.
     void open();
+    // Lists them again if the page is open: the browser's languages have just arrived.
+    void refresh();
     void close();
     bool isOpen() const;
     void choose(const std::string& code);

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -502,6 +503,13 @@ TTF_Font* SdlPlatform::font(const std::string& fontPath, int pixelSize) {
     return found->second;
 }
 
+void SdlPlatform::fontsReplaced() {
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+    missingFonts_.clear();
+}
+
 bool SdlPlatform::measureText(const std::string& fontPath, int pixelSize, const std::string& text, int& w, int& h) {
     w = h = 0;
     if (!renderer_ || text.empty() || !TTF_WasInit()) return false;
@@ -542,14 +550,27 @@ std::vector<std::string> SdlPlatform::assetFiles(const std::string& folder) {
     return filesIn(opt_.assetsDir + "/" + folder);
 }
 
-// In the browser SDL asks navigator.languages.
+// The browser build's SDL has no locale support of its own: there the page's
+// navigator.languages is asked directly (Safari gives one), most preferred first.
 std::vector<std::string> SdlPlatform::preferredLanguages() {
     std::vector<std::string> out;
+#ifdef __EMSCRIPTEN__
+    char* list = reinterpret_cast<char*>(EM_ASM_INT({
+        var l = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+        return allocateUTF8(Array.prototype.join.call(l, ","));
+    }));
+    if (!list) return out;
+    std::stringstream in{std::string(list)};
+    free(list);
+    for (std::string code; std::getline(in, code, ',');)
+        if (!code.empty() && code.size() <= 35) out.push_back(code);
+#else
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) return out;
     for (const SDL_Locale* l = locales; l->language; ++l)
         out.push_back(std::string(l->language) + (l->country ? "-" + std::string(l->country) : ""));
     SDL_free(locales);
+#endif
     return out;
 }
 

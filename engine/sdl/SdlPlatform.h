@@ -66,6 +66,7 @@ public:
     bool readAssetText(const std::string& path, std::string& out) override;
     std::vector<std::string> assetFiles(const std::string& folder) override;
     std::vector<std::string> preferredLanguages() override;
+    void fontsReplaced() override;
     bool loadSound(const std::string& path) override;
     void playSound(const std::string& path) override;
     void stopSounds() override;

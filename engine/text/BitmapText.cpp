@@ -79,6 +79,7 @@ float BitmapText::capHeight() const {
 void BitmapText::dress(Glyph& g, const Charset& cs) const {
     const int lv = engine_.textureLevel(cs.density);
     drawnLevel_ = lv;
+    drawnSheet_ = cs.texture.id;
     // The density the charset was registered at is the usual one and costs no look-up.
     g.texture = lv == cs.level ? cs.texture : engine_.texture(cs.image, cs.density);
     g.source = cs.at(g.frame, lv);
@@ -86,7 +87,21 @@ void BitmapText::dress(Glyph& g, const Charset& cs) const {
 
 void BitmapText::drawSelf(Renderer&, const Affine&, float) const {
     const Charset& cs = charset();
-    if (engine_.textureLevel(cs.density) == drawnLevel_ || glyphs_.empty()) return;
+    if (glyphs_.empty()) return;
+    if (cs.texture.id != drawnSheet_) {
+        // The charset was registered again from a fuller sheet (the browser's letters
+        // arriving): each glyph finds its letter there; one laid out as the placeholder,
+        // or whose letter changed size, takes the new sheet's placeholder of its size.
+        const GlyphFrame* placeholder = cs.glyph(kPlaceholder);
+        for (const auto& g : glyphs_) {
+            const GlyphFrame* f = cs.glyph(g->c);
+            if (!f || f->rect.w != g->frame.w || f->rect.h != g->frame.h) f = placeholder;
+            if (f && f->rect.w == g->frame.w && f->rect.h == g->frame.h) g->frame = f->rect;
+            dress(*g, cs);
+        }
+        return;
+    }
+    if (engine_.textureLevel(cs.density) == drawnLevel_) return;
     for (const auto& g : glyphs_) dress(*g, cs);
 }
 

@@ -114,6 +114,7 @@ private:
     void dress(Glyph& g, const Charset& cs) const;
 
     mutable int drawnLevel_ = 0;  // texels a point of the glyphs' image
+    mutable int drawnSheet_ = 0;  // the charset's image the glyphs were dressed from
 
     Engine& engine_;
     std::shared_ptr<const CharsetRegistry> charsets_;

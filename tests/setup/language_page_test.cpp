@@ -136,6 +136,14 @@ TEST_F(LanguagePageTest, ListsEachShippedLanguageByItsOwnNameAndLooksAgainAtEach
     // Each stands where the list puts it, one under another.
     EXPECT_LT(f.game.ui.get("lang_de")->y, f.game.ui.get("lang_en")->y);
     EXPECT_LT(f.game.ui.get("lang_en")->y, f.game.ui.get("lang_tr")->y);
+
+    // One that lands while the page is open shows as soon as the game is told, as the
+    // browser tells it once a language's files have arrived.
+    assets.write("texts/ru.txt", "language.name = Русский\n");
+    f.game.assetsArrived();
+    EXPECT_EQ(page().listed(), (std::vector<std::string>{"de", "en", "ru", "tr"}));
+    EXPECT_EQ(f.game.ui.get("lang_ru")->alpha, 1);
+    EXPECT_TRUE(f.game.ui.isEnabled("lang_ru"));
 }
 
 // A switch during a reveal renames the two players named under their avatars where the

@@ -267,6 +267,42 @@ TEST(Charset, ATableWithoutAListTakesItsCharactersFromTheIds) {
     EXPECT_EQ(f.text.charset("E")->lineHeight(), 30) << "with no plain letter, the tallest of all";
 }
 
+// The browser writes a fuller sheet over the first visit's, its letters elsewhere: a text
+// shown before draws each letter from the new sheet at its new place, and one laid out as
+// the placeholder stays the placeholder until it is laid out again.
+TEST(Charset, ShownTextsDrawFromASheetRegisteredAgainFromItsFile) {
+    TextFixture f;
+    f.platform.fakeSizes["v.png"] = {64, 32};
+    f.text.registerCharsetFromText("V", "char id=65 x=0 y=0 width=10 height=20\nchar id=63 x=10 y=0 width=8 height=20\n",
+                                   "v.fnt", "v.png", "", 8);
+    TextOptions o;
+    o.charset = "V";
+    o.text = "A\u0414";
+    auto t = f.make(o);
+    ASSERT_EQ(t->glyphs().size(), 2u);
+    const int before = f.text.charset("V")->texture.id;
+
+    f.engine.releasePicture("v.png");
+    f.text.registerCharsetFromText("V",
+                                   "char id=1044 x=0 y=0 width=14 height=20\nchar id=65 x=20 y=0 width=10 height=20\n"
+                                   "char id=63 x=40 y=0 width=8 height=20\n",
+                                   "v.fnt", "v.png", "", 8);
+    const int after = f.text.charset("V")->texture.id;
+    ASSERT_NE(after, before);
+    EXPECT_NE(std::find(f.platform.released.begin(), f.platform.released.end(), before), f.platform.released.end());
+    drawTree(f.engine.stage(), f.platform.renderer());
+    for (const auto& g : t->glyphs()) EXPECT_EQ(g->texture.id, after) << static_cast<unsigned>(g->c);
+    EXPECT_EQ(t->glyphs()[0]->frame.x, 20);
+    EXPECT_EQ(t->glyphs()[1]->frame.x, 40);
+    EXPECT_EQ(t->glyphs()[1]->frame.w, 8);
+
+    t->setText("\u0414A");
+    ASSERT_EQ(t->glyphs().size(), 2u);
+    EXPECT_EQ(t->glyphs()[0]->frame.x, 0);
+    EXPECT_EQ(t->glyphs()[0]->frame.w, 14);
+    EXPECT_EQ(t->glyphs()[1]->frame.x, 20);
+}
+
 TEST(Charset, FindsEachFrameByCodePoint) {
     TextFixture f;
     const Charset& cs = *f.text.charset("U");

@@ -58,7 +58,7 @@ with open(path, "w", encoding="utf-8") as f:
     json.dump(manifest, f, indent=2, ensure_ascii=False)
     f.write("\n")
 PY
-/usr/bin/python3 "$repo/tools/web/finish-site.py" "$site.new"
+/usr/bin/python3 "$repo/tools/web/finish-site.py" "$site.new" "$build_dir/assets"
 rm -rf "$site"
 mv "$site.new" "$site"
 echo "site: $site" >&2

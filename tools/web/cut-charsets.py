@@ -6,9 +6,16 @@ cases (Turkish dotted and dotless i too), and all of printable ASCII. Each sheet
 again from the glyphs it keeps, their rectangles on multiples of the density with clear
 space between as the generator lays them, and its frame table rewritten to match; a
 letter the cut leaves out draws as the game's placeholder, and the game says which.
-  cut-charsets.py [--languages a,b] ASSETS_DIR OUT_DIR   writes OUT_DIR/fonts/NAME.{fnt,png}
-  cut-charsets.py [--languages a,b] --unicodes ASSETS_DIR  prints the characters as U+XXXX ranges
---languages keeps those shipped languages' letters only (all of them by default)."""
+Each sheet keeps what it draws: the texts the game letters in it (the language page's
+list of them, in game/Drawable.cpp, with game/Charsets.cpp naming each charset's
+sheet), and, but for the scrolling slogans' sheet, the prompts and the players' names,
+typed in the language's letters (its decks' letters stand for them).
+  cut-charsets.py [--languages a,b] [--bare] ASSETS_DIR OUT_DIR   writes OUT_DIR/fonts/NAME.{fnt,png}
+  cut-charsets.py [--languages a,b] [--bare] --unicodes ASSETS_DIR  prints the characters as U+XXXX ranges
+--languages keeps those shipped languages' letters only (all of them by default); --bare
+keeps of ASCII only the digits, the punctuation and the letters those languages write (the
+browser's first visit in one language, before every language's letters arrive), and each
+sheet only its own texts' letters and, where it draws them, the names' and prompts'."""
 
 import os
 import re
@@ -31,19 +38,95 @@ def shipped_files(assets, only=None):
     return files
 
 
-def used_characters(assets, only=None):
-    """Every character the shipped languages write, in both cases."""
-    seen = set()
-    for path in shipped_files(assets, only):
-        with open(path, encoding="utf-8", errors="replace") as fh:
-            seen.update(fh.read())
+# The title page's name, drawn as it is in every language.
+TITLE = "KALOVRA"
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The charset that draws neither names nor prompts: the scrolling slogans'.
+SLOGANS = "FONT2"
+
+
+def lettered():
+    """{sheet: (charset, the keys of the texts it draws)}, read from the game's sources."""
+    def source(rel):
+        with open(os.path.join(REPO, rel), encoding="utf-8") as f:
+            return f.read()
+    sheets = dict(re.findall(r'\{"(FONT\d)", "(\w+)"', source("game/Charsets.cpp")))
+    block = re.search(r"kLettered\[\] = \{(.*?)\};", source("game/Drawable.cpp"), re.S)
+    pairs = re.findall(r'\{"([\w.]+)", "(FONT\d)"\}', block.group(1) if block else "")
+    if not sheets or not pairs:
+        sys.exit("cut-charsets: the charsets' sheets or the texts they draw are no longer where this reads them "
+                 "(game/Charsets.cpp, game/Drawable.cpp kLettered)")
+    out = {sheet: (name, set()) for name, sheet in sheets.items()}
+    for key, name in pairs:
+        for sheet, (n, keys) in out.items():
+            if n == name:
+                keys.add(key)
+    return out
+
+
+def both_cases(seen):
     more = set()
     for c in seen:
         more.update(c.upper())
         more.update(c.lower())
-    seen |= more
-    seen |= {chr(c) for c in range(0x20, 0x7F)}
+    if seen & set("İı"):
+        more |= set("İıIi")  # Turkish upper-cases i to İ, and ı to I
+    return seen | more
+
+
+def plain():
+    """Digits, punctuation and the space of ASCII."""
+    return {chr(c) for c in range(0x20, 0x7F) if not chr(c).isalpha()}
+
+
+def drawn(text, keyed):
+    """What a texts file (`key = text` lines) or a deck shows: no notes, keys or {tags}."""
+    out = []
+    for line in text.splitlines():
+        if line.lstrip().startswith("#"):
+            continue
+        if keyed:
+            line = line.partition("=")[2]
+        out.append(re.sub(r"\{[^}]*\}", "", line.replace("\\n", " ")))
+    return "".join(out)
+
+
+def used_characters(assets, only=None, bare=False):
+    """Every character the shipped languages write, in both cases."""
+    seen = set(TITLE)
+    texts = os.path.join(assets, "texts")
+    for path in shipped_files(assets, only):
+        with open(path, encoding="utf-8", errors="replace") as fh:
+            seen.update(drawn(fh.read(), os.path.dirname(path) == texts))
+    seen = both_cases(seen) | plain()
+    if not bare:
+        seen |= {chr(c) for c in range(0x20, 0x7F)}
     return {c for c in seen if c.isprintable()}
+
+
+def sheet_characters(assets, only, charset, keys):
+    """What one sheet draws in those languages: its texts, and names and prompts (the
+    decks' letters), digits and punctuation unless it is the slogans' sheet; the
+    placeholder a missing letter draws as."""
+    # The decks' check sets the widest name, ten W, in a prompt naming a player.
+    seen = {"?"} if charset == SLOGANS else set(TITLE) | {"W"}
+    texts = os.path.join(assets, "texts")
+    for path in shipped_files(assets, only):
+        with open(path, encoding="utf-8", errors="replace") as fh:
+            text = fh.read()
+        if os.path.dirname(path) != texts:
+            if charset != SLOGANS:
+                prompts = drawn(text, False)
+                seen.update(prompts)
+                # Written in Latin letters, a language names its players on a Latin keyboard.
+                if any(c.isascii() and c.isalpha() for c in prompts):
+                    seen.update(chr(c) for c in range(ord("A"), ord("Z") + 1))
+            continue
+        for line in text.splitlines():
+            key, _, value = line.partition("=")
+            if key.strip() in keys:
+                seen.update(drawn("=" + value.strip(), True))
+    return {c for c in both_cases(seen) | (set() if charset == SLOGANS else plain()) if c.isprintable()}
 
 
 def fields(line):
@@ -118,14 +201,18 @@ def main(argv):
     if len(argv) > 2 and argv[1] == "--languages":
         only = set(argv[2].split(","))
         argv = argv[:1] + argv[3:]
+    bare = len(argv) > 1 and argv[1] == "--bare"
+    if bare:
+        argv = argv[:1] + argv[2:]
     if len(argv) == 3 and argv[1] == "--unicodes":
-        print(ranges(used_characters(argv[2], only)))
+        print(ranges(used_characters(argv[2], only, bare)))
         return 0
     if len(argv) != 3:
         print("usage: cut-charsets.py [--languages a,b] [--unicodes] ASSETS_DIR [OUT_DIR]", file=sys.stderr)
         return 2
     assets, out = argv[1], argv[2]
-    keep = used_characters(assets, only)
+    keep = used_characters(assets, only, bare)
+    sheets = lettered()
     fonts = os.path.join(assets, "fonts")
     os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
     for f in sorted(os.listdir(fonts)):
@@ -136,7 +223,14 @@ def main(argv):
         if not os.path.isfile(png):
             print(f"cut-charsets: {name}.fnt has no {name}.png beside it", file=sys.stderr)
             return 1
-        total, kept = cut(os.path.join(fonts, f), png, keep,
+        charset, keys = sheets.get(name, ("", set()))
+        if charset == SLOGANS:
+            mine = sheet_characters(assets, only, charset, keys)
+        elif bare:
+            mine = sheet_characters(assets, only, charset, keys)
+        else:
+            mine = keep
+        total, kept = cut(os.path.join(fonts, f), png, mine,
                           os.path.join(out, "fonts", f), os.path.join(out, "fonts", name + ".png"))
         print(f"cut-charsets: {name}: {kept} of {total} glyphs")
     return 0

@@ -79,19 +79,22 @@ fs.mkdirSync(opts.work, { recursive: true });
 
 // The party natively, its console, and shots of every frame whose time falls in
 // [fromMs, toMs] after it (the frames a browser screenshot may have caught).
-function nativeRun(tag, width, height, fromMs, toMs) {
+function nativeRun(tag, width, height, fromMs, toMs, party = PARTY, args = []) {
   const dir = path.join(opts.work, `native-${tag}`);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
   const lines = [];
   let now = 0;
-  for (const [cmd, a, b] of PARTY) {
+  for (const [cmd, a, b, ms, x2, y2] of party) {
     if (cmd === "wait") {
       lines.push(`wait ${a}`);
       now += a;
     } else if (cmd === "tap") {
       lines.push(`tap ${a} ${b}`);
       now += 50;
+    } else if (cmd === "press") {
+      lines.push(`down ${a} ${b} 1`, `wait ${ms}`, `move ${x2} ${y2} 1`, `up ${x2} ${y2} 1`);
+      now += ms;
     }
   }
   const shots = [];
@@ -106,7 +109,7 @@ function nativeRun(tag, width, height, fromMs, toMs) {
   lines.push("dump end.json");
   fs.writeFileSync(path.join(dir, "party.txt"), lines.join("\n") + "\n");
   const r = spawnSync(opts.native, ["--headless", "--script", "party.txt", "--seed", String(SEED),
-    "--size", `${width}x${height}`], { cwd: dir, encoding: "utf8", timeout: 240000 });
+    "--size", `${width}x${height}`, ...args], { cwd: dir, encoding: "utf8", timeout: 240000 });
   if (r.status !== 0) throw new Error(`the native runner failed (${r.status ?? r.signal}): ${r.stderr || r.error}`);
   const dump = JSON.parse(fs.readFileSync(path.join(dir, "end.json"), "utf8"));
   return { dir, console: dump.console, shots };
@@ -123,7 +126,7 @@ function bestMatch(shot, candidates, cellPx) {
 }
 
 // Shots of every frame in [fromMs, toMs] from start-up, touching nothing.
-function nativeFrames(tag, width, height, fromMs, toMs) {
+function nativeFrames(tag, width, height, fromMs, toMs, args = []) {
   const dir = path.join(opts.work, `native-${tag}`);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
@@ -138,7 +141,7 @@ function nativeFrames(tag, width, height, fromMs, toMs) {
   }
   fs.writeFileSync(path.join(dir, "frames.txt"), lines.join("\n") + "\n");
   const r = spawnSync(opts.native, ["--headless", "--script", "frames.txt", "--seed", String(SEED),
-    "--size", `${width}x${height}`], { cwd: dir, encoding: "utf8", timeout: 240000 });
+    "--size", `${width}x${height}`, ...args], { cwd: dir, encoding: "utf8", timeout: 240000 });
   if (r.status !== 0) throw new Error(`the native runner failed (${r.status ?? r.signal}): ${r.stderr || r.error}`);
   return shots;
 }
@@ -169,7 +172,7 @@ function startServer() {
     const root = path.resolve(state.site);
     const file = path.join(root, path.normalize(p).replace(/^([/\\])+/, ""));
     if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      served.push({ path: p, status: 404, bytes: 0 });
+      served.push({ path: p, status: 404, bytes: 0, at: Date.now() });
       res.writeHead(404);
       res.end("not found");
       return;
@@ -179,7 +182,7 @@ function startServer() {
     const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", ETag: etag,
       "Cache-Control": /\.[0-9a-f]{12}\./.test(p) ? "public, max-age=31536000, immutable" : "no-cache" };
     if (req.headers["if-none-match"] === etag) {
-      served.push({ path: p, status: 304, bytes: 0 });
+      served.push({ path: p, status: 304, bytes: 0, at: Date.now() });
       res.writeHead(304, headers);
       res.end();
       return;
@@ -194,11 +197,11 @@ function startServer() {
     res.writeHead(200, headers);
     if (state.dropOnce && p.endsWith(state.dropOnce)) {
       state.dropOnce = null;
-      served.push({ path: p, status: "dropped", bytes: body.length >> 1 });
+      served.push({ path: p, status: "dropped", bytes: body.length >> 1, at: Date.now() });
       res.write(body.subarray(0, body.length >> 1), () => res.socket.destroy());
       return;
     }
-    served.push({ path: p, status: 200, bytes: body.length });
+    served.push({ path: p, status: 200, bytes: body.length, at: Date.now() });
     res.end(body);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
@@ -236,11 +239,18 @@ function instrument() {
     value: { request: async () => { window.__wakeLocks++; return lock; } } });
 }
 
-async function openPhone(browser, dpr, url) {
+// A phone set to these languages, most preferred first, as navigator.languages gives them.
+function speaking(languages) {
+  Object.defineProperty(navigator, "languages", { configurable: true, get: () => languages });
+  Object.defineProperty(navigator, "language", { configurable: true, get: () => languages[0] });
+}
+
+async function openPhone(browser, dpr, url, languages) {
   const page = await browser.newPage();
   await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: dpr, isMobile: true, hasTouch: true },
     userAgent: (await browser.userAgent()).replace("Headless", "") + " Mobile" });
   await page.evaluateOnNewDocument(instrument);
+  if (languages) await page.evaluateOnNewDocument(speaking, languages);
   const cdp = await page.createCDPSession();
   const responses = [];
   page.on("response", (r) => responses.push({ url: r.url(), sw: r.fromServiceWorker(), status: r.status() }));
@@ -293,47 +303,93 @@ const audioState = "(() => { const c = window.Module && Module.SDL2 && Module.SD
 
 // --- the checks ----------------------------------------------------------------------
 
-// A first visit in a fresh profile, until the offline copy is complete: every byte the
-// server sent, the page's and the worker's.
-async function checkFirstVisit(server) {
+// The language the game plays in.
+const PLAYS = "Module.ccall('kalovra_language', 'string', [], [])";
+// The page's errors and the game's error lines (a deck it cannot read, a letter its
+// lettering lacks).
+const ALL_ERRORS = "kalovra.errors.concat(kalovra.console.filter((l) => /^ERROR/.test(l)))";
+
+// Each language's packs in the site: {code: {words, letters}} with their gzipped bytes.
+function languagePacks() {
+  const out = {};
+  for (const f of fs.readdirSync(opts.site)) {
+    const m = /^(words|letters)-([\w-]+)\.[0-9a-f]{12}\.pack$/.exec(f);
+    if (!m || m[2] === "all") continue;
+    out[m[2]] = out[m[2]] || {};
+    out[m[2]][m[1]] = zlib.gzipSync(fs.readFileSync(path.join(opts.site, f)), { level: 9 }).length;
+  }
+  return out;
+}
+
+// A first visit in a fresh profile on a phone set to `languages`, until the offline copy is
+// complete and every other language has arrived: every byte the server sent, the page's and
+// the worker's. The first visit is what the language it opens in needs; the other
+// languages follow its first frame.
+async function checkFirstVisit(server, languages, expected) {
   const browser = await launch();
   try {
     const from = server.served.length;
-    const p = await openPhone(browser, 1, server.url);
+    const p = await openPhone(browser, 1, server.url, languages);
     await p.waitFor("window.kalovra && kalovra.running", 30000, "first visit: the first frame");
-    await p.waitFor("navigator.serviceWorker.controller && caches.keys().then((k) => k.length > 0)", 30000,
-      "first visit: the offline copy");
+    const code = await p.evaluate(PLAYS);
+    const frameAt = await p.evaluate("performance.timeOrigin + kalovra.firstFrame");
+    await p.waitFor("navigator.serviceWorker.controller && caches.keys().then((k) => k.length > 0) && kalovra.packsLeft() === 0",
+      60000, "first visit: the offline copy and every language");
     await sleep(500);
+    check(code === expected, `a phone set to ${languages.join(", ")} opens the game in ${code}`);
     const answers = server.served.slice(from);
-    const bytes = answers.reduce((n, a) => n + a.bytes, 0);
-    check(bytes <= SIZE_BUDGET, `a first visit, page and offline copy, moves ${(bytes / 1e6).toFixed(2)} MB on the wire (at most ${SIZE_BUDGET / 1e6})`);
-    console.log(`     ${answers.map((a) => `${path.basename(a.path)} ${a.status} ${(a.bytes / 1e3).toFixed(1)} kB`).join(", ")}`);
+    const mine = (a) => new RegExp(`^(words|letters)-${code}\\.`).test(path.basename(a.path));
+    const later = answers.filter((a) => /^(words|letters)-/.test(path.basename(a.path)) && !mine(a));
+    const first = answers.filter((a) => !later.includes(a));
+    const bytes = first.reduce((n, a) => n + a.bytes, 0);
+    check(bytes <= SIZE_BUDGET, `a first visit in ${code}, page and offline copy, moves ${(bytes / 1e6).toFixed(2)} MB on the wire (at most ${SIZE_BUDGET / 1e6})`);
+    console.log(`     ${first.map((a) => `${path.basename(a.path)} ${a.status} ${(a.bytes / 1e3).toFixed(1)} kB`).join(", ")}`);
+    const moved = later.reduce((n, a) => n + a.bytes, 0);
+    const others = Object.keys(languagePacks()).length - 1;
+    const early = later.filter((a) => a.at < frameAt).map((a) => path.basename(a.path));
+    check(later.length === others + 1 && early.length === 0,
+      `the other ${others} languages and every language's letters (${later.length} packs, ${(moved / 1e3).toFixed(0)} kB) are asked for after the first frame${early.length ? ", not " + early.join(", ") : ""}`);
     const whole = answers.filter((a) => a.status === 200).map((a) => a.path);
     const twice = whole.filter((f, i) => whole.indexOf(f) !== i);
-    check(twice.length === 0, `a first visit downloads no file twice${twice.length ? ": " + twice.join(", ") : ""}`);
-    const names = fs.readdirSync(opts.site);
-    const order = answers.map((a) => path.basename(a.path));
-    const js = order.findIndex((f) => /^kalovra\..*\.js$/.test(f)), data = order.findIndex((f) => /\.data$/.test(f));
-    check(js >= 0 && data >= 0 && data < order.length, `the game's script and its assets are asked for from the start (${order.slice(0, 5).join(", ")})`);
-    check(names.filter((f) => /^kalovra\.[0-9a-f]{12}\.(js|wasm|data)$/.test(f)).length === 3,
-      "the game's three files are named by their content");
-    // The install dialog's screenshots: pictures of the game the browser can show, at the
-    // sizes the manifest gives, small, upright, and never part of a first visit.
-    const shown = await p.evaluate(`fetch("manifest.webmanifest").then((r) => r.json()).then((m) => Promise.all((m.screenshots || []).map(async (s) => {
-      const img = new Image();
-      img.src = s.src;
-      const ok = await img.decode().then(() => true, () => false);
-      return { src: s.src, sizes: s.sizes, narrow: s.form_factor === "narrow", size: ok ? img.naturalWidth + "x" + img.naturalHeight : "undecodable",
-        bytes: ok ? (await (await fetch(s.src)).arrayBuffer()).byteLength : 0 };
-    })))`);
-    const fine = shown.filter((s) => s.size === s.sizes && s.narrow && s.bytes > 0 && s.bytes <= 150e3 &&
-      +s.sizes.split("x")[1] > +s.sizes.split("x")[0] && !order.includes(s.src));
-    check(shown.length >= 2 && fine.length === shown.length,
-      `the manifest shows ${shown.length} screenshots of the game, upright and small (${shown.map((s) => `${s.src} ${s.size} ${(s.bytes / 1e3).toFixed(0)} kB`).join(", ")}), none moved on a first visit`);
+    check(twice.length === 0, `a first visit in ${code} downloads no file twice${twice.length ? ": " + twice.join(", ") : ""}`);
+    if (code === "en") {
+      const names = fs.readdirSync(opts.site);
+      const order = answers.map((a) => path.basename(a.path));
+      const js = order.findIndex((f) => /^kalovra\..*\.js$/.test(f)), data = order.findIndex((f) => /\.data$/.test(f));
+      check(js >= 0 && data >= 0 && data < order.length, `the game's script and its assets are asked for from the start (${order.slice(0, 5).join(", ")})`);
+      check(names.filter((f) => /^kalovra\.[0-9a-f]{12}\.(js|wasm|data)$/.test(f)).length === 3,
+        "the game's three files are named by their content");
+      // The install dialog's screenshots: pictures of the game the browser can show, at the
+      // sizes the manifest gives, small, upright, and never part of a first visit.
+      const shown = await p.evaluate(`fetch("manifest.webmanifest").then((r) => r.json()).then((m) => Promise.all((m.screenshots || []).map(async (s) => {
+        const img = new Image();
+        img.src = s.src;
+        const ok = await img.decode().then(() => true, () => false);
+        return { src: s.src, sizes: s.sizes, narrow: s.form_factor === "narrow", size: ok ? img.naturalWidth + "x" + img.naturalHeight : "undecodable",
+          bytes: ok ? (await (await fetch(s.src)).arrayBuffer()).byteLength : 0 };
+      })))`);
+      const fine = shown.filter((s) => s.size === s.sizes && s.narrow && s.bytes > 0 && s.bytes <= 150e3 &&
+        +s.sizes.split("x")[1] > +s.sizes.split("x")[0] && !order.includes(s.src));
+      check(shown.length >= 2 && fine.length === shown.length,
+        `the manifest shows ${shown.length} screenshots of the game, upright and small (${shown.map((s) => `${s.src} ${s.size} ${(s.bytes / 1e3).toFixed(0)} kB`).join(", ")}), none moved on a first visit`);
+    }
+    const errors = await p.evaluate(ALL_ERRORS);
+    check(errors.length === 0, `a first visit in ${code}: no error, the game's or the page's${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
     await p.page.close();
   } finally {
     await browser.cleanup();
   }
+}
+
+// The first visits to measure: English, Turkish, and the language whose own texts, decks
+// and letters weigh most.
+function firstVisits() {
+  const packs = languagePacks();
+  const weight = (c) => (packs[c].words || 0) + (packs[c].letters || 0);
+  const worst = Object.keys(packs).sort((a, b) => weight(b) - weight(a))[0];
+  const visits = [[["en-US", "en"], "en"], [["tr-TR", "tr"], "tr"]];
+  if (worst && !["en", "tr"].includes(worst)) visits.push([[worst], worst]);
+  return visits;
 }
 
 // The reveal at rest: the closed curtains cover the table at the content's left, where
@@ -669,6 +725,113 @@ async function checkRemembered() {
   }
 }
 
+// A party on a phone set to Turkish: its first visit plays Turkish from the first frame; a
+// player named on the game's keyboard with Turkish letters (ö and ü held for their
+// accents); a turn; then mid-party the panel's "Dil" switches to English and back, and the
+// next prompt comes from the Turkish decks again. The same script natively with --lang tr
+// gives the same console, and the last frame matches the native one. Then, the server
+// stopped, a phone set to Russian opens the offline copy in Russian.
+const TURKISH = [
+  ["wait", 1500], ["tap", 160, 304],  // Partiyi başlat
+  ["wait", 1000], ["tap", 256, 464],  // İleri
+  ["wait", 1000], ["tap", 256, 464],  // İleri
+  ["wait", 1000], ["tap", 160, 272],  // Tamam on the players' hint
+  ["wait", 1000], ["tap", 160, 96],   // player 1's page
+  ["wait", 1200], ["tap", 192, 112],  // the name bar: the game's keyboard
+  ["wait", 800], ["press", 256, 368, 700, 256, 336],  // o held: ö
+  ["wait", 400], ["tap", 224, 432],   // m
+  ["wait", 400], ["press", 192, 368, 700, 192, 336],  // u held: ü
+  ["wait", 400], ["tap", 128, 368],   // r
+  ["wait", 400], ["tap", 288, 432],   // Enter
+  ["wait", 800], ["tap", 64, 464],    // Geri: the circle
+  ["wait", 1200], ["tap", 256, 464],  // İleri: the table
+  ["wait", 1500], ["tap", 96, 208],   // spin
+  ["wait", 5000], ["tap", 160, 368],  // Sonraki tur
+  ["wait", 2200], ["tap", 288, 464],  // Ayarlar: the panel
+  ["wait", 1000], ["tap", 160, 272],  // Dil
+  ["wait", 1000], ["tap", 160, 112],  // English
+  ["wait", 1200], ["tap", 160, 272],  // Language
+  ["wait", 1000], ["tap", 160, 400],  // Türkçe
+  ["wait", 1200], ["tap", 160, 416],  // Geri: the table
+  ["wait", 1000], ["tap", 96, 208],   // spin
+  ["wait", 5600], ["shot", "table"],
+];
+async function playScript(p, box, script) {
+  let shot = null;
+  for (const [cmd, a, b, ms, x2, y2] of script) {
+    if (cmd === "wait") await sleep(a);
+    else if (cmd === "tap") await touchTap(p, box, a, b);
+    else if (cmd === "press") {
+      const at = (x, y) => [{ x: box.x + x * box.s, y: box.y + y * box.s, id: 1, radiusX: 2, radiusY: 2, force: 1 }];
+      await p.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(a, b) });
+      await sleep(ms);
+      await p.cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(x2, y2) });
+      await p.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    } else if (cmd === "shot") {
+      shot = { file: path.join(opts.work, `web-turkish-${a}.png`) };
+      Object.assign(shot, await gameShot(p, shot.file));
+    }
+  }
+  return shot;
+}
+async function checkTurkish() {
+  const server = await startServer();  // an origin of its own: a first visit, then offline
+  const browser = await launch();
+  try {
+    const p = await openPhone(browser, 1, `${server.url}?args=--seed%20${SEED}`, ["tr-TR", "tr", "en-US"]);
+    await p.waitFor("window.kalovra && kalovra.running", 30000, "Turkish: the first frame");
+    check((await p.evaluate(PLAYS)) === "tr", "Turkish: a phone set to Turkish opens the game in Turkish");
+    await sleep(800);
+    const titleFile = path.join(opts.work, "web-turkish-title.png");
+    const title = await gameShot(p, titleFile);
+    const titleCmp = bestMatch(titleFile, nativeFrames("title-tr", PHONE.width, PHONE.height, title.from, title.to, ["--lang", "tr"]), 30);
+    check(titleCmp.size_match && titleCmp.worst_cell <= WORST_CELL && titleCmp.mean <= MEAN,
+      `Turkish: the first frames are the Turkish title page as natively (${titleCmp.file}: worst cell ${titleCmp.worst_cell}, mean ${titleCmp.mean})`);
+    // The party begins once every language is here, the language page listing all of them
+    // as the native one does; the native run waits as long.
+    await p.waitFor("navigator.serviceWorker.controller && kalovra.packsLeft() === 0", 60000, "Turkish: every language");
+    const start = await p.evaluate("performance.now() - kalovra.firstFrame");
+    const box = await letterbox(p);
+    const shot = await playScript(p, box, TURKISH);
+    const native = nativeRun("turkish", PHONE.width, PHONE.height, shot.from, shot.to,
+      [["wait", Math.round(start)], ...TURKISH], ["--lang", "tr"]);
+    const lines = await p.evaluate("kalovra.console");
+    const web = lines.map(sameButHold), ref = native.console.map(sameButHold);
+    if (!check(JSON.stringify(web) === JSON.stringify(ref), `Turkish: the same ${ref.length} console lines as the native runner with --lang tr`)) {
+      const i = Math.max(0, web.findIndex((l, k) => l !== ref[k]));
+      console.log(`     first difference at line ${i + 1} of ${web.length}: web "${web[i]}", native "${ref[i]}"`);
+    }
+    const switched = lines.filter((l) => /^language |^name 1 |^(dare|truth), /.test(l));
+    check(switched.length === 5 && switched[0] === 'name 1 "ÖMÜR"' && /decks\/tr\//.test(switched[1]) &&
+      switched[2] === "language en" && switched[3] === "language tr" && /decks\/tr\//.test(switched[4]),
+      `Turkish: ÖMÜR named on the game's keyboard, a Turkish prompt, English and back mid-party, a Turkish prompt again (${JSON.stringify(switched)})`);
+    const errors = await p.evaluate("kalovra.errors");
+    check(errors.length === 0, `Turkish: nothing on the error console, no letter drawn as "?"${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
+    const cmp = bestMatch(shot.file, native.shots, 30);
+    check(cmp.size_match && cmp.worst_cell <= WORST_CELL && cmp.mean <= MEAN,
+      `Turkish: the table after the switch back shows ÖMÜR and the prompt as natively (${cmp.file}: worst cell ${cmp.worst_cell}, mean ${cmp.mean})`);
+    await p.page.close();
+
+    await server.stop();
+    const ru = await openPhone(browser, 1, `${server.url}?args=--seed%20${SEED}`, ["ru-RU", "ru"]);
+    await ru.waitFor("window.kalovra && kalovra.running", 30000, "offline in Russian: the first frame");
+    const local = ru.responses.filter((r) => r.url.startsWith(server.url));
+    check((await ru.evaluate(PLAYS)) === "ru" && local.length >= 4 && local.every((r) => r.sw && r.status === 200),
+      `offline, a phone set to Russian opens the offline copy in Russian (${local.length} files from it)`);
+    await sleep(800);
+    const ruFile = path.join(opts.work, "web-russian-title.png");
+    const ruShot = await gameShot(ru, ruFile);
+    const ruCmp = bestMatch(ruFile, nativeFrames("title-ru", PHONE.width, PHONE.height, ruShot.from, ruShot.to, ["--lang", "ru"]), 30);
+    check(ruCmp.size_match && ruCmp.worst_cell <= WORST_CELL && ruCmp.mean <= MEAN,
+      `offline in Russian: the title page as natively in Russian (${ruCmp.file}: worst cell ${ruCmp.worst_cell}, mean ${ruCmp.mean})`);
+    const ruErrors = await ru.evaluate(ALL_ERRORS);
+    check(ruErrors.length === 0, `offline in Russian: no error, the game's or the page's${ruErrors.length ? ": " + ruErrors.slice(0, 3).join(" | ") : ""}`);
+    await ru.page.close();
+  } finally {
+    await browser.cleanup();
+  }
+}
+
 // To the table and the first spin's reveal at rest, touching as a player would.
 const TO_REVEAL = [[1500, 160, 304], [1000, 256, 464], [1000, 256, 464], [1000, 160, 272], [1000, 256, 464], [1500, 96, 208]];
 async function toReveal(p) {
@@ -874,14 +1037,14 @@ async function main() {
   const watchdog = setTimeout(() => { console.error("web-test: out of time"); process.exit(1); }, 960000);
   const server = await startServer();
   if (opts.bench) {
-    await checkFirstVisit(server);
+    for (const [languages, code] of firstVisits()) await checkFirstVisit(server, languages, code);
     await bench(server);
     await server.stop();
     clearTimeout(watchdog);
     return;
   }
   if (opts.again) checkAgain();
-  await checkFirstVisit(server);
+  for (const [languages, code] of firstVisits()) await checkFirstVisit(server, languages, code);
   const browser = await launch();
   try {
     for (const dpr of [1, 3]) {
@@ -896,6 +1059,7 @@ async function main() {
     await turning.page.close();
     await checkPhotos(browser, server);
     await checkRemembered();
+    await checkTurkish();
     await checkRest(browser, server);
     await checkBadOption(browser, server);
     await checkWithoutWebGL(server);
