@@ -45,8 +45,8 @@ void StillBackdrop::build(Group& view) {
             place("nsb1.png", 0, 0.8f);
             break;
         case 4: place("tabe1.png", 0, 1); break;
-        // Drawn at half the screen's points: soft rays, which gain nothing from more pixels.
-        case 5: place("stage5.png", 0, 2); break;
+        // Drawn at a third of the screen's points: flat rays, which gain nothing from more pixels.
+        case 5: place("stage5.png", 0, 3); break;
         default: break;
     }
 }

@@ -24,8 +24,8 @@ std::shared_ptr<Group> addHiddenPage(Group& into, std::string name) {
 }
 
 ui::LabelSpec pageBarSpec(std::string name, float x, float y) {
-    return {.name = std::move(name), .x = x, .y = y, .width = Engine::kWidth, .height = 40, .edge = ui::Edge::Inset,
-            .fill = Color::rgb255(51, 51, 0), .alpha = 0.8f};
+    return {.name = std::move(name), .x = x, .y = y, .width = Engine::kWidth, .height = 40, .edge = ui::Edge::Plain,
+            .cornerRadius = 0, .lineWidth = 1.5f, .fill = kPanelBar, .stroke = kPanelEdge};
 }
 
 std::shared_ptr<BitmapText> addPageBar(ui::Toolkit& ui, TextFacility& text, Group& into, std::string barName,

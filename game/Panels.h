@@ -14,6 +14,8 @@ namespace kal {
 inline const Color kPanelFill = Color::rgb255(44, 17, 60);
 inline const Color kPanelEdge = Color::rgb255(242, 196, 83);
 inline const Color kPanelText = Color::rgb255(255, 236, 170);
+// The title bars over and under the pages, darker than the panels between them.
+inline const Color kPanelBar = Color::rgb255(26, 9, 36);
 
 // A panel drawn round every widget of frame group `group`.
 inline ui::FrameSpec panelFrame(const std::string& name, const std::string& group) {

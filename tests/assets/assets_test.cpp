@@ -100,7 +100,7 @@ TEST_F(Assets, ImagesHaveTheSizesTheGameDrawsThemAt) {
         {"zk12o.png", 58, 58},   {"zk13.png", 58, 58},
         {"zk13o.png", 58, 58},   {"zk14.png", 58, 58},
         {"zk14o.png", 58, 58},   {"nsb1.png", 200, 200},
-        {"stage5.png", 180, 270},
+        {"stage5.png", 120, 180},
     };
     for (const auto& c : cases) {
         Surface s = load(c.file);

@@ -501,76 +501,57 @@ def emblem():
 
 # ---------------------------------------------------------------- covers
 
-STAGE_W, STAGE_H = 180, 270
+STAGE_W, STAGE_H = 180, 270  # in the picture's own units; 120 x 180 pixels
 
 
 def surprise_stage():
-    """stage5.png: the fifth theme, its icon's star grown into a stage: gold
-    rays from a starburst over deep violet, with stars and confetti.  Drawn
-    at half the screen's points and shown at twice that: nothing in it is
-    sharp, and the browser's first visit stays small."""
+    """stage5.png: the fifth theme, its icon's star grown into a stage: a
+    sunburst of violet and plum rays round a gold star, with stars and
+    confetti.  Flat colours, drawn at a third of the screen's points and
+    shown at three times that: nothing in it needs more, and the browser's
+    first visit stays small."""
     import math
     rng = random.Random(55)
     w, h = STAGE_W, STAGE_H
     cx, cy = w / 2, h * 0.42
     rays = []
-    for k in range(16):
-        a0 = (k - 0.22) * math.tau / 16
-        a1 = (k + 0.22) * math.tau / 16
+    for k in range(20):
+        a0 = k * math.tau / 20
+        a1 = (k + 0.5) * math.tau / 20
         far = 400
         rays.append(
             f'<path d="M{cx:.1f},{cy:.1f} L{cx + far * math.cos(a0):.1f},'
             f'{cy + far * math.sin(a0):.1f} L{cx + far * math.cos(a1):.1f},'
-            f'{cy + far * math.sin(a1):.1f} Z" fill="url(#ray{k % 2})"/>')
+            f'{cy + far * math.sin(a1):.1f} Z" fill="{"#5a2378" if k % 2 else "#4a1a64"}"/>')
 
-    def star(x, y, r, fill, opacity):
+    def star(x, y, r, fill):
         pts = []
         for i in range(10):
             rr = r if i % 2 == 0 else r * 0.45
             a = -math.pi / 2 + i * math.pi / 5
             pts.append(f"{x + rr * math.cos(a):.1f},{y + rr * math.sin(a):.1f}")
-        return (f'<path d="M{" L".join(pts)} Z" fill="{fill}" '
-                f'fill-opacity="{opacity:.2f}"/>')
+        return f'<path d="M{" L".join(pts)} Z" fill="{fill}"/>'
 
     stars = []
-    for _ in range(26):
+    for _ in range(24):
         x, y = rng.uniform(0, w), rng.uniform(0, h)
         if (x - cx) ** 2 + (y - cy) ** 2 < 50 ** 2:
             continue
-        stars.append(star(x, y, rng.uniform(2, 6), rng.choice(
-            ["#ffd34d", "#fff2b8", "#ff9ad0"]), rng.uniform(0.5, 0.95)))
+        stars.append(star(x, y, rng.uniform(2, 5), rng.choice(["#ffd34d", "#fff2b8", "#ff9ad0"])))
     confetti = []
-    for _ in range(40):
+    for _ in range(36):
         x, y = rng.uniform(0, w), rng.uniform(0, h)
         c = rng.choice(["#ffd34d", "#ff5c8a", "#5ce1ff", "#b98cff"])
         a = rng.uniform(0, 180)
         confetti.append(f'<rect x="{x:.0f}" y="{y:.0f}" width="4" height="1.6" '
-                        f'fill="{c}" fill-opacity="0.8" '
-                        f'transform="rotate({a:.0f} {x:.0f} {y:.0f})"/>')
-    defs = (
-        f'<radialGradient id="room" cx="0.5" cy="0.42" r="0.75">'
-        f'<stop offset="0" stop-color="#6a2a86"/><stop offset="0.55" '
-        f'stop-color="#3a1450"/><stop offset="1" stop-color="{PLUM_DEEP}"/>'
-        f'</radialGradient>'
-        '<radialGradient id="ray0" gradientUnits="userSpaceOnUse" '
-        f'cx="{cx:.1f}" cy="{cy:.1f}" r="240">'
-        '<stop offset="0" stop-color="#ffd34d" stop-opacity="0.45"/>'
-        '<stop offset="1" stop-color="#ffd34d" stop-opacity="0"/></radialGradient>'
-        '<radialGradient id="ray1" gradientUnits="userSpaceOnUse" '
-        f'cx="{cx:.1f}" cy="{cy:.1f}" r="200">'
-        '<stop offset="0" stop-color="#ff6fa8" stop-opacity="0.35"/>'
-        '<stop offset="1" stop-color="#ff6fa8" stop-opacity="0"/></radialGradient>'
-        '<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5">'
-        '<stop offset="0" stop-color="#fff2b8" stop-opacity="0.9"/>'
-        '<stop offset="1" stop-color="#ffd34d" stop-opacity="0"/></radialGradient>'
-        + blur("b2", 1.2))
+                        f'fill="{c}" transform="rotate({a:.0f} {x:.0f} {y:.0f})"/>')
+    halo = "".join(f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r}" fill="{c}"/>'
+                   for r, c in ((52, "#6e2c86"), (42, "#8a3a8c"), (33, "#b0527e")))
     body = (
-        f'<rect width="{w}" height="{h}" fill="url(#room)"/>'
-        f'<g filter="url(#b2)">{"".join(rays)}</g>'
-        f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="46" fill="url(#glow)"/>'
-        f'{star(cx, cy, 30, "#ffd34d", 1)}{star(cx, cy, 13, "#ff6fa8", 1)}'
+        f'<rect width="{w}" height="{h}" fill="#3a1450"/>{"".join(rays)}{halo}'
+        f'{star(cx, cy, 30, "#ffd34d")}{star(cx, cy, 13, "#ff6fa8")}'
         f'{"".join(stars)}{"".join(confetti)}')
-    return render_svg(w, h, body, defs)
+    return render_svg(w * 2 // 3, h * 2 // 3, body, view=f"0 0 {w} {h}")
 
 
 def wash(colour_top, colour_bottom):
