@@ -96,13 +96,15 @@ void Table::settt() {
                       float cornerX, const std::shared_ptr<Avatar>& avatar) {
         nameUnder(*label, player, cornerX);
         fitPlate(*plate, *label);
-        TweenTo t;
-        t.x = label->x;
-        t.y = label->y;
-        t.alpha = 1;
-        t.time = kRevealMs;
+        const float nameY = label->y;
         for (const ObjectPtr& o : {ObjectPtr(label), ObjectPtr(plate)}) {
-            if (avatar) o->setPosition(avatar->x, avatar->y + (kNameY - kCornerY));
+            TweenTo t;
+            t.x = o->x;
+            t.y = o->y;
+            t.alpha = 1;
+            t.time = kRevealMs;
+            // Each rides up from under the avatar, the plate where it stands to the name.
+            if (avatar) o->setPosition(avatar->x, avatar->y + (kNameY - kCornerY) + (o->y - nameY));
             o->alpha = 0;
             e.tween(o, t, this);
         }
@@ -235,8 +237,13 @@ void Table::renameLifted() {
 
 void Table::fitPlate(Box& plate, const BitmapText& label) {
     plate.width = label.layout().widest * label.xScale + 10;
-    plate.height = kNamePlateHeight;
-    plate.setPosition(label.x, label.y);
+    // An accent over a capital (JOÃO, ÇAĞLA) stands on the plate, not on the curtain:
+    // the plate reaches up as far as the name's letters do.
+    const float bottom = label.y + kNamePlateHeight / 2;
+    float top = label.y - kNamePlateHeight / 2;
+    if (const Rect r = label.localBounds(); !r.empty()) top = std::min(top, label.y + r.top * label.yScale);
+    plate.height = bottom - top;
+    plate.setPosition(label.x, (top + bottom) / 2);
 }
 
 void Table::fade(const ObjectPtr& obj, float to, long long ms) {

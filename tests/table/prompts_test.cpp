@@ -201,6 +201,26 @@ TEST(Prompts, InEveryLanguageAPlayerWhoChoseThemselfGetsNoPromptAboutTheSpinner)
     }
 }
 
+// The dark plate under a name in the reveal reaches over the accents of its capitals, so
+// no tilde or breve stands on the curtain; a plain name keeps the plate's own height.
+TEST(Prompts, ANamePlateCoversTheAccentsOfItsName) {
+    for (const char* name : {"JOÃO", "ÇAĞLA", "ЙОЖИК", "ANNA"}) {
+        SCOPED_TRACE(name);
+        PromptTable t;
+        for (auto& n : t.s0().party.pDataName) n = name;
+        t.s0().pnppupdd();
+        t.tap(100, 200);
+        t.wait(6500);
+        for (auto [label, plate] : {std::pair{t.b1().chosenName, t.b1().chosenPlate}, std::pair{t.b1().spinnerName, t.b1().spinnerPlate}}) {
+            ASSERT_EQ(label->text(), name);
+            const Rect ink = label->screenBounds(), box = plate->screenBounds();
+            EXPECT_LE(box.top, ink.top + 0.01f);
+            EXPECT_GE(box.bottom, label->y + kal::Table::kNamePlateHeight / 2 - 0.01f);
+            if (std::string(name) == "ANNA") EXPECT_FLOAT_EQ(box.bottom - box.top, kal::Table::kNamePlateHeight);
+        }
+    }
+}
+
 TEST(Prompts, ATopicWithoutPromptsLendsItsTurnToOneThatHasSome) {
     PromptTable t;
     // Assets that hold a single deck: the funny dares.
