@@ -47,6 +47,16 @@ struct OwnPage : test::GameFixture {
     }
     void type(const std::string& text) { engine.textInput({TextInputEvent::Kind::Insert, text}); }
     void key(TextKey k) { engine.textInput({TextInputEvent::Kind::Key, {}, k}); }
+    // Types a line and Enter, and what the page then says; what was refused stays in the
+    // field to be mended, and is cleared after.
+    std::string tryLine(const std::string& typed) {
+        type(typed);
+        key(TextKey::Enter);
+        const std::string said = state()["say"];
+        key(TextKey::End);
+        for (size_t i = 0; i < 300; ++i) key(TextKey::Backspace);
+        return said;
+    }
     // Opens the page for dares, taps the field and types each line with Enter after it.
     void addDares(const std::vector<std::string>& lines) {
         if (!own().isOpen()) press("ownDareEdit");
@@ -130,14 +140,9 @@ TEST(OwnPrompts, APromptTheRevealCannotShowIsRefusedSayingWhy) {
         {"Choose a | side", "which would break the line"},
     };
     for (const Case& c : cases) {
-        g.type(c.typed);
-        g.key(TextKey::Enter);
-        const std::string said = g.state()["say"];
+        const std::string said = g.tryLine(c.typed);
         EXPECT_NE(said.find(c.why), std::string::npos) << c.typed << " -> " << said;
         EXPECT_EQ(g.own().lines(PromptKind::Dare).size(), 1u) << c.typed;
-        // What was refused stays in the field to be mended.
-        g.key(TextKey::End);
-        for (size_t i = 0; i < 300; ++i) g.key(TextKey::Backspace);
     }
     // A prompt at the edge of the reveal's room is taken.
     g.type("Tell the group about the longest journey you ever made, and the people you met on the way");
@@ -180,12 +185,8 @@ TEST(OwnPrompts, APartyInTurkishIsToldWhyInTurkish) {
         {"Bir | taraf seç", "İçindeki \"|\" satırı orada böler"},
     };
     for (const Case& c : cases) {
-        g.type(c.typed);
-        g.key(TextKey::Enter);
-        EXPECT_EQ(g.state()["say"], c.said) << c.typed;
+        EXPECT_EQ(g.tryLine(c.typed), c.said) << c.typed;
         EXPECT_EQ(g.own().lines(PromptKind::Dare).size(), 1u) << c.typed;
-        g.key(TextKey::End);
-        for (size_t i = 0; i < 300; ++i) g.key(TextKey::Backspace);
     }
     EXPECT_TRUE(g.consoleHas("own prompts: the same prompt is there already"));
 

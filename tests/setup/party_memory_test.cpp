@@ -73,6 +73,15 @@ struct PartyMemoryTest : ::testing::Test {
         std::sort(out.begin(), out.end());
         return out;
     }
+    static constexpr const char* kTurkish = "language.name = Türkçe\nplayer.default = OYUNCU {number}\n";
+    // A party remembered in Turkish with one name typed, as an earlier start left it.
+    void keepTurkishParty(const test::LanguageAssets& assets) {
+        Device run(prefs, assets.dir.string());
+        run.memory().setRemembered(true);
+        run.s0().party.pDataName[1] = "ALİ";
+        run.game.setLanguage("tr");
+        run.wait(PartyMemory::kSettleMs + 100);
+    }
     void writeFile(const std::string& name, const std::string& text) {
         fs::create_directories(prefs);
         std::ofstream(prefs / name, std::ios::binary) << text;
@@ -258,14 +267,8 @@ TEST_F(PartyMemoryTest, ForgetDeletesEveryTraceAndSwitchingOffDeletesTheFiles) {
 // The party comes back in the language it was kept in, its default names still default
 // ones, and a --lang of the next run has the last word.
 TEST_F(PartyMemoryTest, TheLanguageComesBackWithTheParty) {
-    test::LanguageAssets assets{{{"texts/tr.txt", "language.name = Türkçe\nplayer.default = OYUNCU {number}\n"}}};
-    {
-        Device run(prefs, assets.dir.string());
-        run.memory().setRemembered(true);
-        run.s0().party.pDataName[1] = "ALİ";
-        run.game.setLanguage("tr");
-        run.wait(PartyMemory::kSettleMs + 100);
-    }
+    test::LanguageAssets assets{{{"texts/tr.txt", kTurkish}}};
+    keepTurkishParty(assets);
     Device next(prefs, assets.dir.string());
     EXPECT_EQ(next.game.words.language(), "tr");
     EXPECT_EQ(next.s0().party.name(1), "OYUNCU 1");
@@ -281,15 +284,9 @@ TEST_F(PartyMemoryTest, TheLanguageComesBackWithTheParty) {
 // A party kept in a language this copy of the game cannot draw comes back whole, in the
 // language the start chose, with one line saying why.
 TEST_F(PartyMemoryTest, AKeptLanguageTheLetteringCannotDrawStaysUnplayed) {
-    test::LanguageAssets assets{{{"texts/tr.txt", "language.name = Türkçe\nplayer.default = OYUNCU {number}\n"}}};
-    {
-        Device run(prefs, assets.dir.string());
-        run.memory().setRemembered(true);
-        run.s0().party.pDataName[1] = "ALİ";
-        run.game.setLanguage("tr");
-        run.wait(PartyMemory::kSettleMs + 100);
-    }
-    assets.write("texts/tr.txt", "language.name = Türkçe\nplayer.default = OYUNCU {number}\npage.language = 言語\n");
+    test::LanguageAssets assets{{{"texts/tr.txt", kTurkish}}};
+    keepTurkishParty(assets);
+    assets.write("texts/tr.txt", std::string(kTurkish) + "page.language = 言語\n");
     Device next(prefs, assets.dir.string());
     EXPECT_EQ(next.game.words.language(), "en");
     EXPECT_EQ(next.s0().party.name(1), "PLAYER 1");
