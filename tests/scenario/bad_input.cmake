@@ -25,6 +25,11 @@ file(WRITE ${OUT}/brief.txt "wait 10\n")
 kalovra_run(code err --headless --script brief.txt --lang zz)
 expect("--lang zz exited ${code}" code EQUAL 2)
 expect("the unknown language is not named: ${err}" err MATCHES "--lang \"zz\": the game has no such language \\(it has [a-z, -]*en")
+# An empty --lang, which the helper above would drop, is refused too.
+execute_process(COMMAND ${KALOVRA} --headless --script brief.txt --lang "" RESULT_VARIABLE code ERROR_VARIABLE err
+                OUTPUT_QUIET WORKING_DIRECTORY ${OUT})
+expect("an empty --lang exited ${code}" code EQUAL 2)
+expect("the empty --lang is not named: ${err}" err MATCHES "--lang needs a language code")
 kalovra_run(code err --headless --script brief.txt --lang pt)
 expect("--lang pt, for pt-BR, exited ${code}" code EQUAL 0)
 
