@@ -372,13 +372,19 @@ void OwnPrompts::refresh() {
     highlight_->isVisible = false;
     for (int i = 0; i < kRows; ++i) {
         const size_t at = static_cast<size_t>(page_ * kRows + i);
+        rows_[static_cast<size_t>(i)]->setSize(kRowSize);
         rows_[static_cast<size_t>(i)]->setText(at < all.size() ? fitted(all[at], 282, kRowSize) : "");
         if (selected_ && *selected_ == at) {
             highlight_->isVisible = true;
             highlight_->setPosition(14, kRowTop + kRowPitch * static_cast<float>(i));
         }
     }
-    if (all.empty()) rows_[0]->setText(w.get(kind_ == PromptKind::Truth ? "own.none_truths" : "own.none_dares"));
+    if (all.empty()) {
+        // Said whole, drawn smaller where a language needs more than the row.
+        const std::string none = w.get(kind_ == PromptKind::Truth ? "own.none_truths" : "own.none_dares");
+        rows_[0]->setSize(std::min(kRowSize, kRowSize * 282 / std::max(1.f, textWidth(none, kRowSize))));
+        rows_[0]->setText(none);
+    }
     showField();
 }
 

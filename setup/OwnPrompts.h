@@ -26,7 +26,7 @@ public:
     static constexpr float kFieldLeft = 16, kFieldTop = 84, kFieldWidth = 288, kFieldHeight = 78;
     static constexpr float kRowTop = 236, kRowPitch = 24;
     static constexpr const char* kFont = "fonts/NotoSerif-Regular.ttf";
-    static constexpr float kFieldSize = 14, kRowSize = 13, kSaySize = 12;
+    static constexpr float kFieldSize = 14, kRowSize = 18, kSaySize = 12;
     // The field shows this many lines; a longer prompt scrolls with its caret.
     static constexpr int kFieldLines = 4;
 
