@@ -43,6 +43,8 @@ TITLE = "KALOVRA"
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The charset that draws neither names nor prompts: the scrolling slogans'.
 SLOGANS = "FONT2"
+# What a name may hold besides letters: the name keyboards' digits and marks, the space.
+NAME_MARKS = set("0123456789-'. ")
 
 
 def lettered():
@@ -106,10 +108,10 @@ def used_characters(assets, only=None, bare=False):
 
 def sheet_characters(assets, only, charset, keys):
     """What one sheet draws in those languages: its texts, and names and prompts (the
-    decks' letters), digits and punctuation unless it is the slogans' sheet; the
-    placeholder a missing letter draws as."""
+    decks' letters and marks, the name keyboards' digits and marks) unless it is the
+    slogans' sheet; the placeholder a missing letter draws as."""
     # The decks' check sets the widest name, ten W, in a prompt naming a player.
-    seen = {"?"} if charset == SLOGANS else set(TITLE) | {"W"}
+    seen = {"?"} if charset == SLOGANS else set(TITLE) | {"W", "?"}
     texts = os.path.join(assets, "texts")
     for path in shipped_files(assets, only):
         with open(path, encoding="utf-8", errors="replace") as fh:
@@ -126,7 +128,7 @@ def sheet_characters(assets, only, charset, keys):
             key, _, value = line.partition("=")
             if key.strip() in keys:
                 seen.update(drawn("=" + value.strip(), True))
-    return {c for c in both_cases(seen) | (set() if charset == SLOGANS else plain()) if c.isprintable()}
+    return {c for c in both_cases(seen) | (set() if charset == SLOGANS else NAME_MARKS) if c.isprintable()}
 
 
 def fields(line):
