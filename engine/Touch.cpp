@@ -84,12 +84,18 @@ void TouchDispatcher::dispatch(TouchPhase phase, int touchId, float x, float y, 
     // A touch held by what has since slid wholly out of sight (its page left while the
     // finger stayed) ends as a cancel before another finger's touch does anything more:
     // what it holds settles while its own page is still the one that follows.
-    std::vector<int> unseen;
-    for (const auto& [id, holder] : focus_)
-        if (id != touchId && offArea(id)) unseen.push_back(id);
-    for (int id : unseen) {
-        const Active a = active_.count(id) ? active_[id] : Active{x, y};
-        dispatch(TouchPhase::Cancelled, id, a.xStart, a.yStart, time);
+    // Those cancels look for no more of their own: two fingers held out of sight would
+    // otherwise cancel each other without end.
+    if (!cancellingUnseen_) {
+        std::vector<int> unseen;
+        for (const auto& [id, holder] : focus_)
+            if (id != touchId && offArea(id)) unseen.push_back(id);
+        cancellingUnseen_ = true;
+        for (int id : unseen) {
+            const Active a = active_.count(id) ? active_[id] : Active{x, y};
+            dispatch(TouchPhase::Cancelled, id, a.xStart, a.yStart, time);
+        }
+        cancellingUnseen_ = false;
     }
     if (phase == TouchPhase::Began && focus_.count(touchId)) {
         // The same finger down again without an up between (a lost event): whatever holds

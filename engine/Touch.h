@@ -32,6 +32,7 @@ private:
     };
     Group& root_;
     Rect area_;  // empty: everywhere
+    bool cancellingUnseen_ = false;
     std::map<int, std::weak_ptr<DisplayObject>> focus_;
     std::set<int> dead_;
     std::map<int, Active> active_;

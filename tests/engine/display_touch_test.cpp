@@ -239,6 +239,31 @@ TEST(Touch, AHeldTouchEndsAsACancelWhenItsHolderIsGoneFromSight) {
     EXPECT_EQ(held, (Seen{{P::Began, 50}, {P::Cancelled, 50}, {P::Ended, 10}}));
 }
 
+// Two fingers on what has slid out of sight together (a page left while both stayed):
+// the next touch of a third finger cancels each of them once, then goes on.
+TEST(Touch, TwoTouchesHeldOutOfSightAreEachCancelledOnce) {
+    EngineFixture f;
+    std::vector<std::pair<int, TouchPhase>> seen;
+    std::vector<ObjectPtr> knobs;
+    for (float y : {50.f, 150.f}) {
+        auto knob = f.box(50, y, 40, 40);
+        knob->onTouch = [&, held = std::weak_ptr<DisplayObject>(knob)](const TouchEvent& e) {
+            seen.emplace_back(e.id, e.phase);
+            if (e.phase == TouchPhase::Began) f.engine.touch().setFocus(held.lock(), e.id);
+            return true;
+        };
+        knobs.push_back(knob);
+    }
+    using P = TouchPhase;
+    f.engine.touchEvent(P::Began, 1, 50, 50);
+    f.engine.touchEvent(P::Began, 2, 50, 150);
+    for (auto& k : knobs) k->x = 400;  // the page they were on slid away
+    f.engine.touchEvent(P::Began, 3, 160, 400);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, P>>{{1, P::Began}, {2, P::Began}, {1, P::Cancelled}, {2, P::Cancelled}}));
+    EXPECT_FALSE(f.engine.touch().focus(1));
+    EXPECT_FALSE(f.engine.touch().focus(2));
+}
+
 // In a paged group (the setup pages side by side) a child answers only on its own page:
 // whatever of it pokes past the page's edge is dead.
 TEST(Touch, APagedGroupKeepsEachChildToItsPage) {
